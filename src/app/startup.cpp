@@ -1,0 +1,12 @@
+#include "app/startup.h"
+
+#include "app/maindialog.h"
+#include "app/state.h"
+
+int runProgram() {
+    AppState.selectedKind = kPlaneParametric;
+    AppState.construction = kFrenetFrame;
+    MainDialog main;
+    main.run();
+    return 0;
+}

@@ -1,0 +1,146 @@
+// The one global record of the program's state, and the two code sets that run through
+// the whole program. Every folder reads and writes these fields directly.
+#pragma once
+
+#include <array>
+#include <cfloat>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "formula/compiled.h"
+
+// All computation is in 80-bit extended precision.
+using Extended = long double;
+static_assert(LDBL_MANT_DIG == 64, "Extended must be the x86-64 80-bit extended real");
+
+namespace platform {
+class Dialog;
+class Surface;
+
+} // namespace platform
+class QCursor;
+class QWidget;
+
+// Curve kind: equal to the id of the kind's radio button in the main dialog.
+using CurveKind = std::uint16_t;
+constexpr CurveKind kPlaneParametric = 105;
+constexpr CurveKind kPlaneImplicit = 107;
+constexpr CurveKind kPlaneCurvature = 108;
+constexpr CurveKind kPlaneField = 109;
+constexpr CurveKind kSpaceParametric = 112;
+constexpr CurveKind kSpaceImplicit = 113;
+constexpr CurveKind kSpaceCurvatureTorsion = 114;
+
+// Codes 105 to 109 are plane kinds; every plane-or-space decision is this range test.
+constexpr bool isPlaneKind(CurveKind k) { return k >= 105 && k <= 109; }
+// The scroll dispatch and the construction rules test the space range 112..115.
+constexpr bool isSpaceKind(CurveKind k) { return k >= 112 && k <= 115; }
+
+// Construction kind: equal to the id of the construction's radio button.
+using ConstructionKind = std::uint16_t;
+constexpr ConstructionKind kFrenetFrame = 126;
+constexpr ConstructionKind kInvolute = 127;
+constexpr ConstructionKind kEvolute = 128;
+constexpr ConstructionKind kSphereCentres = 129;
+
+// A rectangle of four signed 16-bit integers (left, top, right, bottom), as the
+// platform reports client and window rectangles.
+struct Rect16 {
+    std::int16_t left = 0, top = 0, right = 0, bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
+
+// The inner rectangle used to fit pictures, widened to 32-bit integers.
+struct Rect32 {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A screen point. Screen coordinates are kept in 32 bits: nothing is cut to 16 bits, so far
+// points never wrap round into stray lines; the surface clips them.
+struct ScreenPoint {
+    std::int32_t x = 0, y = 0;
+    bool operator==(const ScreenPoint&) const = default;
+};
+
+struct PlaneBounds {
+    float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+struct SpaceBounds {
+    float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
+};
+struct Vec2f {
+    float x = 0, y = 0;
+};
+
+struct AppStateRecord {
+    // Curve definition. Index 1..3 as in the documents; index 0 is unused.
+    std::array<std::string, 4> formulaText;
+    std::string compileMessage;
+    std::array<CompiledFormula, 4> compiledFormula;
+    Extended t0 = 0, t1 = 0;
+    Vec2f startPoint, startDirection;
+    Extended xFrom = 0, xTo = 0, yFrom = 0, yTo = 0, zFrom = 0, zTo = 0;
+
+    // Selection and status.
+    CurveKind selectedKind = kPlaneParametric;
+    CurveKind shownKind = kPlaneParametric;
+    ConstructionKind construction = kFrenetFrame;
+    bool curveDrawn = false;
+    bool planeImplicit = false;
+    bool spaceImplicit = false;
+    bool figureOk = false;
+    std::array<std::int32_t, 6> overflowCount{}; // index 1..5
+    std::int16_t scrollPos = 255;
+    std::int16_t prevScrollPos = 255;
+    Extended halfTurn = 0;
+
+    // Windows, surfaces and geometry (set while the main dialog initialises).
+    platform::Dialog* mainDialog = nullptr;
+    platform::Dialog* activeDialog = nullptr;
+    QWidget* drawArea = nullptr;
+    QWidget* dialArea = nullptr;
+    QWidget* scrollBar = nullptr;
+    platform::Surface* drawDC = nullptr;
+    platform::Surface* dialDC = nullptr;
+    Rect16 clipRegion;
+    std::uint32_t currentPen = 0; // the colour of the pen selected on both surfaces
+    Rect16 drawRect, dialRect;
+    Rect16 drawWindowRect, dialWindowRect;
+    ScreenPoint dialCentre{26, 26};
+    const QCursor* waitCursor = nullptr;
+    PlaneBounds planeBounds;
+    SpaceBounds spaceBounds;
+
+    // Drawing state shared by both surfaces.
+    Rect32 viewRect;
+    std::uint32_t penColour = 0;
+    std::uint8_t rasterMode = 0;
+
+    // Plane view transform.
+    Extended planeScale = 0, planeOffsetX = 0, planeOffsetY = 0;
+
+    // Construction state shared by the scrollbar handling and the constructions.
+    bool frameDrawn = false;
+    bool markDrawn = false;
+    bool freshStart = true;
+    std::int32_t traceHigh = 0, traceLow = 0;
+    float anchorArc = 0;
+
+    // Start-point picker.
+    ScreenPoint pickerCentre, pickerStart;
+    Extended pickerUnit = 0;
+
+    // Kept by the space generator from curvature and torsion.
+    bool intrinsicSpaceFlag = false;
+};
+
+// The one global record. Tests reset it with resetAppState().
+extern AppStateRecord AppState;
+
+// Puts every field back to its start value (the compiled formulas are emptied too).
+void resetAppState();
+
+// Sets the five overflow counters to 0; called just before every generation.
+void resetOverflowCounters();

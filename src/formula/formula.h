@@ -1,0 +1,40 @@
+// The formula language: compiling a typed text into a CompiledFormula, evaluating it, reading
+// numbers from text fields and checking the variables a formula uses. No Qt here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "formula/compiled.h"
+
+using Extended = long double;
+
+struct CompileResult {
+    int code = 0;        // 0 on success, else the error code shown through showError
+    std::string message; // the compiler's message of the failed check; empty on success
+};
+
+struct NumberResult {
+    Extended value = 0;
+    bool ok = false;
+};
+
+// Fills the keyword, message and character-class tables; called once at start-up.
+void initCompilerTables();
+
+// Compiles `text` (Windows-1252, at most 255 characters) into `formula`. Shows the error box
+// for a non-zero code before returning; on failure `formula` holds no tree.
+CompileResult compileFormula(std::string_view text, CompiledFormula& formula);
+
+// Evaluates the formula with the variables l1, l2, l3 set to v1, v2, v3 (a letter of 0 sets
+// nothing). Never fails: guarded functions give substitute values, a formula without a tree
+// gives 0, overflows are counted in AppState.overflowCount.
+Extended evaluateFormula(const CompiledFormula& formula, Extended v1, Extended v2, Extended v3,
+                         char l1, char l2, char l3);
+
+// Reads a number typed in a field; shows error 20 when the text holds no digit.
+NumberResult readNumber(std::string_view text);
+
+// True when the tree uses only the variables in `allowed` (lower-case letters); marks the
+// powers with a constant exponent as '$'.
+bool checkVariables(FormulaNode* root, std::string_view allowed);

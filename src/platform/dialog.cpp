@@ -1,0 +1,338 @@
+#include "platform/dialog.h"
+
+#include "platform/surface.h"
+#include "platform/text.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <map>
+#include <stdexcept>
+
+static void initResources() { Q_INIT_RESOURCE(resources); }
+
+namespace platform {
+
+namespace {
+
+ControlKind kindFromName(const QString& s) {
+    static const std::map<QString, ControlKind> names = {
+        {"scrollbar", ControlKind::ScrollBar}, {"panel", ControlKind::Panel},
+        {"frame", ControlKind::Frame},         {"blackframe", ControlKind::BlackFrame},
+        {"radio", ControlKind::Radio},         {"static", ControlKind::Static},
+        {"button", ControlKind::Button},       {"edit", ControlKind::Edit}};
+    auto it = names.find(s);
+    if (it == names.end())
+        throw std::runtime_error("unknown control kind " + s.toStdString());
+    return it->second;
+}
+
+std::vector<DialogTemplate> loadTemplates() {
+    initResources();
+    QFile f(":/dialogs.json");
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("dialog templates missing");
+    const QJsonArray all = QJsonDocument::fromJson(f.readAll()).array();
+    std::vector<DialogTemplate> out;
+    for (const auto& v : all) {
+        const QJsonObject o = v.toObject();
+        DialogTemplate t;
+        t.name = o["name"].toString();
+        t.caption = o["caption"].toString();
+        t.font = o["font"].toString();
+        t.pointSize = o["size"].toInt();
+        const QJsonArray r = o["rect"].toArray();
+        t.x = r[0].toInt(), t.y = r[1].toInt(), t.w = r[2].toInt(), t.h = r[3].toInt();
+        for (const auto& cv : o["controls"].toArray()) {
+            const QJsonArray c = cv.toArray();
+            ControlTemplate ct;
+            ct.id = c[0].toInt();
+            ct.kind = kindFromName(c[1].toString());
+            ct.text = c[2].toString();
+            ct.x = c[3].toInt(), ct.y = c[4].toInt(), ct.w = c[5].toInt(), ct.h = c[6].toInt();
+            const QString style = c.size() > 7 ? c[7].toString() : QString();
+            ct.align = style.contains("centre")  ? Align::Centre
+                       : style.contains("right") ? Align::Right
+                                                 : Align::Left;
+            ct.autoScroll = style.contains("autoscroll");
+            t.controls.push_back(ct);
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+// A shaded panel or frame of the old custom-control look: a light bevel, nothing else.
+class BevelPanel : public QFrame {
+  public:
+    BevelPanel(QWidget* parent, bool raised) : QFrame(parent) {
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(raised ? QFrame::Raised : QFrame::Sunken);
+        setLineWidth(1);
+    }
+};
+
+int mulDiv(int a, int b, int c) {
+    const long long p = static_cast<long long>(a) * b;
+    return static_cast<int>(p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c));
+}
+
+} // namespace
+
+const DialogTemplate& dialogTemplate(const QString& name) {
+    static const std::vector<DialogTemplate> all = loadTemplates();
+    for (const auto& t : all)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return t;
+    throw std::out_of_range("no dialog template " + name.toStdString());
+}
+
+SurfaceControl::SurfaceControl(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    surface_ = new Surface(1, 1);
+    surface_->setChangedCallback([](void* self) { static_cast<SurfaceControl*>(self)->update(); },
+                                 this);
+}
+
+SurfaceControl::~SurfaceControl() { delete surface_; }
+
+void SurfaceControl::resetSurface() {
+    delete surface_;
+    surface_ = new Surface(width(), height());
+    surface_->setChangedCallback([](void* self) { static_cast<SurfaceControl*>(self)->update(); },
+                                 this);
+}
+
+void SurfaceControl::resizeEvent(QResizeEvent*) {
+    if (surface_->width() != width() || surface_->height() != height())
+        resetSurface();
+}
+
+void SurfaceControl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, surface_->image());
+    // The control's own black frame, over the edge pixels of its client area.
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, width() - 1, height() - 1);
+}
+
+Dialog::Dialog(const DialogTemplate& tpl, QWidget* owner) : QDialog(owner), tpl_(tpl) {
+    setWindowTitle(tpl.caption);
+    QFont font(tpl.font == "Times New Roman" ? QStringLiteral("Liberation Serif") : tpl.font);
+    font.setPointSize(tpl.pointSize);
+    setFont(font);
+    const QFontMetrics fm(font);
+    const int w52 = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    baseX_ = std::max(1, (w52 / 26 + 1) / 2);
+    baseY_ = std::max(1, fm.height());
+
+    std::vector<QWidget*> panels;
+    for (const ControlTemplate& c : tpl.controls) {
+        QWidget* w = nullptr;
+        const QString text = c.text;
+        switch (c.kind) {
+        case ControlKind::ScrollBar: {
+            auto* sb = new QScrollBar(Qt::Vertical, this);
+            w = sb;
+            break;
+        }
+        case ControlKind::Panel:
+        case ControlKind::Frame: {
+            auto* p = new BevelPanel(this, c.kind == ControlKind::Panel);
+            panels.push_back(p);
+            w = p;
+            break;
+        }
+        case ControlKind::BlackFrame:
+            w = new SurfaceControl(this);
+            break;
+        case ControlKind::Radio: {
+            auto* rb = new QRadioButton(text, this);
+            rb->setAutoExclusive(false);
+            const int id = c.id;
+            connect(rb, &QRadioButton::clicked, this, [this, id] { command(id); });
+            w = rb;
+            break;
+        }
+        case ControlKind::Static: {
+            auto* l = new QLabel(text, this);
+            l->setAlignment((c.align == Align::Centre  ? Qt::AlignHCenter
+                             : c.align == Align::Right ? Qt::AlignRight
+                                                       : Qt::AlignLeft) |
+                            Qt::AlignTop);
+            l->setWordWrap(c.align == Align::Centre && c.h > 10);
+            w = l;
+            break;
+        }
+        case ControlKind::Button: {
+            auto* b = new QPushButton(text, this);
+            b->setAutoDefault(false);
+            const int id = c.id;
+            connect(b, &QPushButton::clicked, this, [this, id] { command(id); });
+            w = b;
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* e = new QLineEdit(this);
+            e->setMaxLength(199);
+            e->setFrame(true);
+            w = e;
+            break;
+        }
+        }
+        w->setGeometry(unitsToPixelsX(c.x), unitsToPixelsY(c.y), unitsToPixelsX(c.w),
+                       unitsToPixelsY(c.h));
+        controls_.emplace_back(c.id, w);
+    }
+    // Panels and frames lie under every other control, the first one lowest.
+    for (auto it = panels.rbegin(); it != panels.rend(); ++it)
+        (*it)->lower();
+    setFixedSize(unitsToPixelsX(tpl.w), unitsToPixelsY(tpl.h));
+    if (owner)
+        move(owner->mapToGlobal(QPoint(unitsToPixelsX(tpl.x), unitsToPixelsY(tpl.y))));
+}
+
+Dialog::~Dialog() = default;
+
+int Dialog::unitsToPixelsX(int du) const { return mulDiv(du, baseX_, 4); }
+int Dialog::unitsToPixelsY(int du) const { return mulDiv(du, baseY_, 8); }
+
+QWidget* Dialog::control(int id) const {
+    for (const auto& [cid, w] : controls_)
+        if (cid == id)
+            return w;
+    return nullptr;
+}
+
+void Dialog::setControlText(int id, const std::string& text1252) {
+    QWidget* w = control(id);
+    const QString t = fromWin1252(text1252);
+    if (auto* e = dynamic_cast<QLineEdit*>(w)) {
+        e->setText(t);
+        e->setCursorPosition(0);
+    } else if (auto* l = dynamic_cast<QLabel*>(w))
+        l->setText(t);
+    else if (auto* b = dynamic_cast<QAbstractButton*>(w))
+        b->setText(t);
+}
+
+std::string Dialog::controlText(int id, int limit) const {
+    QWidget* w = control(id);
+    QString t;
+    if (auto* e = dynamic_cast<QLineEdit*>(w))
+        t = e->text();
+    else if (auto* l = dynamic_cast<QLabel*>(w))
+        t = l->text();
+    else if (auto* b = dynamic_cast<QAbstractButton*>(w))
+        t = b->text();
+    std::string s = toWin1252(t);
+    if (limit > 0 && static_cast<int>(s.size()) > limit - 1)
+        s.resize(static_cast<size_t>(limit - 1));
+    return s;
+}
+
+void Dialog::setControlEnabled(int id, bool enabled) {
+    if (QWidget* w = control(id))
+        w->setEnabled(enabled);
+}
+
+bool Dialog::isControlEnabled(int id) const {
+    QWidget* w = control(id);
+    return w && w->isEnabled();
+}
+
+void Dialog::checkRadioButton(int first, int last, int id) {
+    for (const auto& [cid, w] : controls_)
+        if (cid >= first && cid <= last)
+            if (auto* rb = dynamic_cast<QRadioButton*>(w))
+                rb->setChecked(cid == id);
+}
+
+bool Dialog::isChecked(int id) const {
+    auto* b = dynamic_cast<QAbstractButton*>(control(id));
+    return b && b->isChecked();
+}
+
+void Dialog::focusControl(int id) {
+    if (QWidget* w = control(id))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void Dialog::start(DialogProcedure* proc) {
+    proc_ = proc;
+    proc_->dialog = this;
+    ended_ = false;
+    proc_->beforeMessage();
+    if (proc_->init()) {
+        for (const auto& [cid, w] : controls_)
+            if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+    }
+}
+
+void Dialog::command(int id) {
+    if (!proc_ || ended_)
+        return;
+    proc_->beforeMessage();
+    proc_->command(id);
+}
+
+void Dialog::end(int result) {
+    ended_ = true;
+    result_ = result;
+    done(result);
+}
+
+int Dialog::run(DialogProcedure* proc) {
+    start(proc);
+    if (ended_)
+        return result_;
+    exec();
+    return result_;
+}
+
+// Escape does not close a dialog of this program; only its own buttons do.
+void Dialog::reject() {}
+
+void Dialog::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (proc_ && !ended_)
+        proc_->closeRequested();
+}
+
+// The procedure's repaint runs just after the paint event, not inside it: it may show a
+// message box, and no modal loop may run inside a paint event.
+void Dialog::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    if (proc_ && !ended_ && !paintPending_) {
+        paintPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                paintPending_ = false;
+                repaintNow();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void Dialog::repaintNow() {
+    if (proc_ && !ended_) {
+        proc_->beforeMessage();
+        proc_->paint();
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,135 @@
+// Dialogs built from templates. A template is data (resources/dialogs.json): a name, a
+// caption, a font, a position and size and a list of controls, all in dialog units. A dialog
+// procedure (a class in src/app/) receives the initialisation and the commands; a dialog can be
+// built, initialised and driven in a test without exec().
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace platform {
+
+class Surface;
+
+enum class ControlKind { ScrollBar, Panel, Frame, BlackFrame, Radio, Static, Button, Edit };
+enum class Align { Left, Centre, Right };
+
+struct ControlTemplate {
+    int id = 0;
+    ControlKind kind = ControlKind::Static;
+    QString text;
+    int x = 0, y = 0, w = 0, h = 0;
+    Align align = Align::Left;
+    bool autoScroll = false; // edit fields that scroll horizontally
+};
+
+struct DialogTemplate {
+    QString name;
+    QString caption;
+    QString font;
+    int pointSize = 10;
+    int x = 0, y = 0, w = 0, h = 0;
+    std::vector<ControlTemplate> controls;
+};
+
+// The template of that name (compared without regard to case); throws std::out_of_range for
+// an unknown name.
+const DialogTemplate& dialogTemplate(const QString& name);
+
+class Dialog;
+
+// What a dialog does with its messages. `init` runs once before the dialog is shown and
+// returns true when the focus goes to the first control that takes it. `beforeMessage` runs at
+// the start of every message (initialisation, command, repaint).
+class DialogProcedure {
+  public:
+    virtual ~DialogProcedure() = default;
+    virtual void beforeMessage() {}
+    virtual bool init() = 0;
+    virtual void command(int id) = 0;
+    // The window frame's close button; the default does nothing.
+    virtual void closeRequested() {}
+    // A repaint of the dialog (the controls have painted themselves already).
+    virtual void paint() {}
+    Dialog* dialog = nullptr;
+};
+
+// The dialog control showing a Surface inside a one-pixel black frame.
+class SurfaceControl : public QWidget {
+  public:
+    explicit SurfaceControl(QWidget* parent);
+    ~SurfaceControl() override;
+    Surface& surface() { return *surface_; }
+    // Makes a fresh white surface of the control's size.
+    void resetSurface();
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+  private:
+    Surface* surface_ = nullptr;
+};
+
+class Dialog : public QDialog {
+  public:
+    // Builds every control of the template at its place; `owner` may be null.
+    Dialog(const DialogTemplate& tpl, QWidget* owner);
+    ~Dialog() override;
+
+    const DialogTemplate& dialogTemplateData() const { return tpl_; }
+    // The first control with that id in template order, or null.
+    QWidget* control(int id) const;
+    template <typename T> T* controlAs(int id) const { return dynamic_cast<T*>(control(id)); }
+
+    // Dialog units to pixels: horizontal unit = average width of "A..Za..z" / 4,
+    // vertical unit = font height / 8.
+    int unitsToPixelsX(int du) const;
+    int unitsToPixelsY(int du) const;
+    int baseUnitX() const { return baseX_; }
+    int baseUnitY() const { return baseY_; }
+
+    // Texts in Windows-1252. Edit fields hand back at most `limit` - 1 characters.
+    void setControlText(int id, const std::string& text1252);
+    std::string controlText(int id, int limit = 200) const;
+    void setControlEnabled(int id, bool enabled);
+    bool isControlEnabled(int id) const;
+    // Checks `id` and unchecks every other radio button whose id lies in first..last.
+    void checkRadioButton(int first, int last, int id);
+    bool isChecked(int id) const;
+    void focusControl(int id);
+
+    // Installs the procedure (not owned), runs beforeMessage + init and places the focus.
+    void start(DialogProcedure* proc);
+    // Delivers a command as a click of control `id` would.
+    void command(int id);
+    // Ends the dialog with a result; exec() then returns it.
+    void end(int result);
+    bool ended() const { return ended_; }
+    int endResult() const { return result_; }
+    // start() then exec(); returns the result given to end().
+    int run(DialogProcedure* proc);
+    // Runs the procedure's repaint at once (the paint event runs it just after painting).
+    void repaintNow();
+
+  protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    DialogTemplate tpl_;
+    std::vector<std::pair<int, QWidget*>> controls_;
+    DialogProcedure* proc_ = nullptr;
+    int baseX_ = 6, baseY_ = 16;
+    bool ended_ = false;
+    bool paintPending_ = false;
+    int result_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,85 @@
+#include "view/drawing.h"
+
+#include "platform/convert.h"
+#include "platform/surface.h"
+#include "store/store.h"
+
+#include <QCursor>
+#include <cmath>
+
+ColourTableRecord ColourTable;
+
+namespace {
+void forBothSurfaces(void (*fn)(platform::Surface&, void*), void* ctx) {
+    if (AppState.drawDC)
+        fn(*AppState.drawDC, ctx);
+    if (AppState.dialDC)
+        fn(*AppState.dialDC, ctx);
+}
+} // namespace
+
+void initDrawing() {
+    const Rect16& d = AppState.drawRect;
+    AppState.viewRect.right = static_cast<std::int32_t>(d.right) - 5;
+    AppState.viewRect.left = static_cast<std::int32_t>(d.left) + 4;
+    AppState.viewRect.bottom = static_cast<std::int32_t>(d.bottom) - 4;
+    AppState.viewRect.top = static_cast<std::int32_t>(d.top) + 3;
+    AppState.halfTurn = std::sin(0.025L) * 6.283185307179586L / 0.05L;
+    ColourTable.entries[static_cast<int>(Colour::Black)] = {0, 0, 0};
+    ColourTable.entries[static_cast<int>(Colour::Grey)] = {200, 200, 200};
+    ColourTable.entries[static_cast<int>(Colour::Magenta)] = {255, 0, 255};
+    ColourTable.entries[static_cast<int>(Colour::Cyan)] = {0, 255, 255};
+    ColourTable.entries[static_cast<int>(Colour::LightRed)] = {255, 64, 64};
+    ColourTable.entries[static_cast<int>(Colour::LightCyan)] = {64, 255, 255};
+    ColourTable.entries[static_cast<int>(Colour::DarkGreen)] = {0, 128, 0};
+    ColourTable.entries[static_cast<int>(Colour::Teal)] = {0, 128, 128};
+    ColourTable.entries[static_cast<int>(Colour::DarkRed)] = {100, 0, 0};
+    static const QCursor hourglass(Qt::WaitCursor);
+    AppState.waitCursor = &hourglass;
+    allocateSampleStore();
+}
+
+void setRasterMode(std::uint8_t code) {
+    AppState.rasterMode = code;
+    auto mode = code == 0 ? platform::RasterMode::Copy : platform::RasterMode::Xor;
+    forBothSurfaces([](platform::Surface& s, void* m) { s.setRasterMode(*static_cast<platform::RasterMode*>(m)); },
+                    &mode);
+}
+
+void setCopyMode() { setRasterMode(0); }
+
+void selectPen(Colour c) {
+    std::uint32_t rgb = ColourTable[c].rgb();
+    AppState.penColour = rgb;
+    AppState.currentPen = rgb;
+    forBothSurfaces([](platform::Surface& s, void* v) { s.setPenColour(*static_cast<std::uint32_t*>(v)); },
+                    &rgb);
+}
+
+void clearDrawArea() {
+    platform::Surface* s = AppState.drawDC;
+    if (!s)
+        return;
+    const std::uint8_t remembered = AppState.rasterMode;
+    setCopyMode();
+    const Rect16& d = AppState.drawRect;
+    s->rectangle(d.left + 1, d.top + 1, d.right - 1, d.bottom - 1, true);
+    setRasterMode(remembered);
+}
+
+void drawCircleThrough(ScreenPoint c, ScreenPoint p) {
+    platform::Surface* s = AppState.drawDC;
+    if (!s)
+        return;
+    const long long dx = static_cast<long long>(p.x) - c.x;
+    const long long dy = static_cast<long long>(p.y) - c.y;
+    const long double r = std::sqrt(static_cast<long double>(dx * dx + dy * dy));
+    if (r >= 10000) {
+        // Too large to draw: its tangent line at P, reaching far beyond the drawing area.
+        s->moveTo(platform::roundSaturate(p.x - dy / 10), platform::roundSaturate(p.y + dx / 10));
+        s->lineTo(platform::roundSaturate(p.x + dy / 10), platform::roundSaturate(p.y - dx / 10));
+        return;
+    }
+    const int f = platform::roundSaturate(r);
+    s->ellipse(c.x - f, c.y - f, c.x + f + 1, c.y + f + 1, false);
+}

@@ -1,0 +1,46 @@
+// What every drawing routine shares: the colour table, one pen colour and one raster mode
+// applied to both surfaces (DrawArea = AppState.drawDC, Dial = AppState.dialDC), and three
+// small operations used by several views.
+#pragma once
+
+#include "app/state.h"
+
+#include <cstdint>
+
+struct ColourEntry {
+    std::uint16_t red, green, blue;
+    // red + green*256 + blue*65536, from the low byte of each word.
+    std::uint32_t rgb() const {
+        return (red & 0xffu) | ((green & 0xffu) << 8) | ((blue & 0xffu) << 16);
+    }
+};
+
+enum class Colour { Black, Grey, Magenta, Cyan, LightRed, LightCyan, DarkGreen, Teal, DarkRed };
+
+struct ColourTableRecord {
+    ColourEntry entries[9] = {};
+    const ColourEntry& operator[](Colour c) const { return entries[static_cast<int>(c)]; }
+};
+extern ColourTableRecord ColourTable;
+
+// Once AppState.drawRect is known: AppState.viewRect (drawRect inset by 4 left, 3 top,
+// 5 right, 4 bottom), AppState.halfTurn, the colour table, AppState.waitCursor, then the
+// allocation of the sample store.
+void initDrawing();
+
+// Stores the code in AppState.rasterMode: 0 is copy, 1..3 XOR (all three alike), on both
+// surfaces.
+void setRasterMode(std::uint8_t code);
+void setCopyMode();
+
+// Makes the entry the pen colour of both surfaces; the raster mode stays as it is.
+void selectPen(Colour c);
+
+// Paints the inside of the drawing frame white, outlined with the current pen, in copy mode
+// whatever mode is in force; the mode in force is restored afterwards.
+void clearDrawArea();
+
+// The osculating-circle primitive on DrawArea, current pen and mode: a circle outline of
+// radius |CP| (rounded, halves to even) centred on C, or, from 10000 pixels on, a segment
+// through P perpendicular to CP with half-length |CP|/10.
+void drawCircleThrough(ScreenPoint c, ScreenPoint p);

@@ -1,0 +1,3 @@
+#include "view/marks.h"
+
+ConstructionMarksRecord ConstructionMarks;

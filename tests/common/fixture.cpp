@@ -1,0 +1,42 @@
+#include "common/fixture.h"
+
+#include "store/store.h"
+#include "view/drawing.h"
+#include "view/marks.h"
+
+#include <QRect>
+
+void TrazolaTest::SetUp() {
+    resetAppState();
+    clearSampleStore();
+    ConstructionMarks = {};
+    boxes.clear();
+    sounds.clear();
+    platform::setMessageBoxRecorder(
+        [this](const platform::MessageBoxCall& c) { boxes.push_back(c); });
+    platform::setSoundRecorder([this](platform::Sound s) { sounds.push_back(s); });
+}
+
+void TrazolaTest::TearDown() {
+    platform::setMessageBoxRecorder({});
+    platform::setSoundRecorder({});
+    AppState.drawDC = nullptr;
+    AppState.dialDC = nullptr;
+}
+
+void TrazolaTest::makeSurfaces(int drawW, int drawH, int dialW, int dialH) {
+    drawSurface = std::make_unique<platform::Surface>(drawW, drawH);
+    dialSurface = std::make_unique<platform::Surface>(dialW, dialH);
+    AppState.drawDC = drawSurface.get();
+    AppState.dialDC = dialSurface.get();
+    AppState.drawRect = {0, 0, static_cast<std::int16_t>(drawW), static_cast<std::int16_t>(drawH)};
+    AppState.dialRect = {0, 0, static_cast<std::int16_t>(dialW), static_cast<std::int16_t>(dialH)};
+    AppState.drawWindowRect = {100, 100, static_cast<std::int16_t>(100 + drawW),
+                               static_cast<std::int16_t>(100 + drawH)};
+    AppState.dialWindowRect = {700, 300, static_cast<std::int16_t>(700 + dialW),
+                               static_cast<std::int16_t>(300 + dialH)};
+    AppState.clipRegion = AppState.drawRect;
+    drawSurface->setClip(QRect(0, 0, drawW, drawH));
+    AppState.dialCentre = {26, 26};
+    initDrawing();
+}
