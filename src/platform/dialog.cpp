@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -128,8 +130,13 @@ void SurfaceControl::paintEvent(QPaintEvent*) {
 
 Dialog::Dialog(const DialogTemplate& tpl, QWidget* owner) : QDialog(owner), tpl_(tpl) {
     setWindowTitle(tpl.caption);
+    // Liberation Serif has the metrics of Times New Roman. The size is set as the font's em
+    // height in logical pixels, as the templates' own system did; Qt scales logical pixels to
+    // the screen, so the dialogs keep their proportions at any screen scale.
     QFont font(tpl.font == "Times New Roman" ? QStringLiteral("Liberation Serif") : tpl.font);
-    font.setPointSize(tpl.pointSize);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int dpi = screen ? static_cast<int>(screen->logicalDotsPerInchY() + 0.5) : 96;
+    font.setPixelSize(std::max(1, mulDiv(tpl.pointSize, dpi, 72)));
     setFont(font);
     const QFontMetrics fm(font);
     const int w52 = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");

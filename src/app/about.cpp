@@ -1,0 +1,18 @@
+#include "app/about.h"
+
+#include "app/state.h"
+
+void AboutDialog::run(QWidget* owner) {
+    platform::Dialog d(platform::dialogTemplate("About"), owner);
+    d.run(this);
+}
+
+bool AboutDialog::init() {
+    AppState.activeDialog = dialog;
+    return true;
+}
+
+void AboutDialog::command(int id) {
+    if (id == 1)
+        dialog->end(1);
+}

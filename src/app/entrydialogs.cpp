@@ -1,0 +1,214 @@
+#include "app/entrydialogs.h"
+
+#include "app/errors.h"
+#include "app/maindialog.h"
+#include "app/state.h"
+#include "curves/parametric.h"
+#include "formula/formula.h"
+#include "platform/messages.h"
+#include "store/store.h"
+#include "view/planeview.h"
+#include "view/spaceview.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// 1e-1000 as an extended real: added to every number typed in an entry dialog, so that a typed
+// 0 is never an exact zero.
+const Extended kTiny = 1e-1000L;
+
+// Field texts are read with a limit of 200 characters including the terminator.
+constexpr int kFieldLimit = 200;
+
+// Reads a number field: the value plus 1e-1000, and whether it was valid.
+bool readLimit(platform::Dialog& d, int id, Extended& target) {
+    const NumberResult r = readNumber(d.controlText(id, kFieldLimit));
+    target = r.value + kTiny;
+    return r.ok;
+}
+
+// Compiles formula i into its slot; the dialog goes on only when the message is empty.
+bool compileSlot(int i) {
+    const CompileResult r = compileFormula(AppState.formulaText[i], AppState.compiledFormula[i]);
+    AppState.compileMessage = r.message;
+    return AppState.compileMessage.empty();
+}
+
+// Checks the variables of slot i against `allowed`; error 24 when it uses others.
+bool checkSlot(int i, const char* allowed) {
+    if (checkVariables(AppState.compiledFormula[i].root.get(), allowed))
+        return true;
+    showError(24);
+    return false;
+}
+
+} // namespace
+
+std::string formatLimit(long double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%3.3Lf", v);
+    std::string s = buf;
+    if (s.size() > 40) // values too large for plain fixed notation
+        std::snprintf(buf, sizeof buf, "%.3Le", v), s = buf;
+    return s;
+}
+
+void ParamEntryDialog::beforeMessage() {
+    const CurveKind k = AppState.selectedKind;
+    dialog->setControlEnabled(104, k == kPlaneParametric || k == kSpaceParametric ||
+                                       k == kSpaceCurvatureTorsion);
+    dialog->setControlEnabled(105, k == kSpaceParametric);
+    dialog->setControlEnabled(112, !(k == kPlaneCurvature || k == kPlaneField ||
+                                     k == kSpaceCurvatureTorsion));
+}
+
+bool ParamEntryDialog::init() {
+    platform::Dialog& d = *dialog;
+    AppState.activeDialog = &d;
+    d.setControlText(112, formatLimit(AppState.t0));
+    d.setControlText(111, formatLimit(AppState.t1));
+    const std::string* f = &AppState.formulaText[0];
+    switch (AppState.selectedKind) {
+    case kPlaneParametric:
+        d.setControlText(120, "x(t) =");
+        d.setControlText(121, "y(t) =");
+        d.setControlText(122, "");
+        d.setControlText(103, f[1]);
+        d.setControlText(104, f[2]);
+        break;
+    case kPlaneCurvature:
+    case kPlaneField:
+        d.setControlText(120, AppState.selectedKind == kPlaneCurvature ? "Cur(t) =" : "Cur(x,y) =");
+        d.setControlText(121, "");
+        d.setControlText(122, "");
+        d.setControlText(103, f[1]);
+        d.setControlText(112, "0");
+        break;
+    case kSpaceParametric:
+        d.setControlText(103, f[1]);
+        d.setControlText(104, f[2]);
+        d.setControlText(105, f[3]);
+        break;
+    case kSpaceCurvatureTorsion:
+        d.setControlText(120, "Cur(t) =");
+        d.setControlText(121, "Tor(t) =");
+        d.setControlText(122, "");
+        d.setControlText(103, f[1]);
+        d.setControlText(104, f[2]);
+        d.setControlText(112, "0");
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void ParamEntryDialog::command(int id) {
+    if (id == 1)
+        accept();
+    else if (id == 0)
+        cancelEntryDialog(*dialog);
+}
+
+void ParamEntryDialog::accept() {
+    platform::Dialog& d = *dialog;
+    platform::WaitCursor wait;
+    const std::string t1 = d.controlText(103, kFieldLimit);
+    const std::string t2 = d.controlText(104, kFieldLimit);
+    const std::string t3 = d.controlText(105, kFieldLimit);
+    AppState.formulaText[1] = t1;
+    AppState.formulaText[2] = t2;
+    AppState.formulaText[3] = t3;
+    if (!readLimit(d, 112, AppState.t0))
+        return;
+    if (!readLimit(d, 111, AppState.t1))
+        return;
+    if (!(AppState.t1 > AppState.t0)) {
+        showError(25);
+        return;
+    }
+    const CurveKind k = AppState.selectedKind;
+    switch (k) {
+    case kPlaneParametric:
+        if (!compileSlot(1) || !checkSlot(1, "t") || !compileSlot(2) || !checkSlot(2, "t"))
+            return;
+        d.end(1);
+        resetOverflowCounters();
+        sampleParametricPlane(AppState.compiledFormula[1], AppState.compiledFormula[2],
+                              AppState.t0, AppState.t1);
+        AppState.curveDrawn = true;
+        drawPlaneView();
+        AppState.shownKind = k;
+        applyConstructionRules();
+        break;
+    case kSpaceParametric:
+        if (!compileSlot(1) || !checkSlot(1, "t") || !compileSlot(2) || !checkSlot(2, "t") ||
+            !compileSlot(3) || !checkSlot(3, "t"))
+            return;
+        d.end(1);
+        resetOverflowCounters();
+        sampleParametricSpace(AppState.compiledFormula[1], AppState.compiledFormula[2],
+                              AppState.compiledFormula[3], AppState.t0, AppState.t1);
+        AppState.curveDrawn = true;
+        drawSpaceView();
+        AppState.shownKind = k;
+        applyConstructionRules();
+        break;
+    default:
+        // The generators from curvature, from a curvature field and from curvature and
+        // torsion are not part of the program yet: the dialog stays open.
+        break;
+    }
+}
+
+bool ImplicitEntryDialog::init() {
+    platform::Dialog& d = *dialog;
+    AppState.activeDialog = &d;
+    d.setControlText(110, formatLimit(AppState.xFrom));
+    d.setControlText(111, formatLimit(AppState.xTo));
+    d.setControlText(112, formatLimit(AppState.yFrom));
+    d.setControlText(113, formatLimit(AppState.yTo));
+    if (space_) {
+        d.setControlText(114, formatLimit(AppState.zFrom));
+        d.setControlText(115, formatLimit(AppState.zTo));
+    }
+    d.setControlText(103, AppState.formulaText[1]);
+    if (space_)
+        d.setControlText(104, AppState.formulaText[2]);
+    return true;
+}
+
+void ImplicitEntryDialog::command(int id) {
+    // The implicit tracers are not part of the program yet: only "Cancelar" acts.
+    if (id == 0)
+        cancelEntryDialog(*dialog);
+}
+
+void cancelEntryDialog(platform::Dialog& d) {
+    d.end(0);
+    AppState.selectedKind = AppState.shownKind;
+    if (AppState.mainDialog)
+        AppState.mainDialog->checkRadioButton(105, 114, AppState.selectedKind);
+    applyConstructionRules();
+    applyFocusRule();
+}
+
+void runEntryDialog(QWidget* owner) {
+    const CurveKind k = AppState.selectedKind;
+    if (k == kPlaneImplicit || k == kSpaceImplicit) {
+        ImplicitEntryDialog proc(k == kSpaceImplicit);
+        platform::Dialog d(platform::dialogTemplate(k == kSpaceImplicit ? "FImpl3D" : "FImpl2D"),
+                           owner);
+        d.run(&proc);
+    } else {
+        ParamEntryDialog proc;
+        platform::Dialog d(platform::dialogTemplate("FParam3D"), owner);
+        d.run(&proc);
+    }
+}
+
+void openRescaleDialog() {}
+void saveCurveWithChooser() {}
+void loadCurveWithChooser() {}

@@ -1,0 +1,338 @@
+#include "app/maindialog.h"
+
+#include "app/about.h"
+#include "app/entrydialogs.h"
+#include "app/errors.h"
+#include "app/state.h"
+#include "formula/formula.h"
+#include "platform/surface.h"
+#include "store/store.h"
+#include "view/drawing.h"
+#include "view/planeconstructions.h"
+#include "view/planeview.h"
+#include "view/spaceconstructions.h"
+#include "view/spaceview.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+platform::Dialog* mainWindow() { return AppState.mainDialog; }
+
+constexpr int kKindFirst = 105, kKindLast = 114;
+constexpr int kConstructionFirst = 126, kConstructionLast = 129;
+
+} // namespace
+
+void checkSelectionRadios() {
+    if (platform::Dialog* d = mainWindow()) {
+        d->checkRadioButton(kKindFirst, kKindLast, AppState.selectedKind);
+        d->checkRadioButton(kConstructionFirst, kConstructionLast, AppState.construction);
+    }
+}
+
+void applyConstructionRules() {
+    const CurveKind k = AppState.selectedKind;
+    platform::Dialog* d = mainWindow();
+    AppState.construction = kFrenetFrame;
+    if (!d)
+        return;
+    d->setControlEnabled(126, !(k == kPlaneImplicit || k == kSpaceImplicit));
+    const bool planeTraces = isPlaneKind(k) && k != kPlaneImplicit;
+    d->setControlEnabled(127, planeTraces);
+    d->setControlEnabled(128, planeTraces);
+    d->setControlEnabled(129, isSpaceKind(k) && k != kSpaceImplicit);
+    d->checkRadioButton(kConstructionFirst, kConstructionLast, kFrenetFrame);
+    d->setControlText(126, isPlaneKind(k) ? "Diedro de Frenet" : "Triedro de Frenet");
+}
+
+void applyFocusRule() {
+    if (!AppState.planeImplicit && !AppState.spaceImplicit && AppState.scrollBar)
+        AppState.scrollBar->setFocus(Qt::OtherFocusReason);
+}
+
+MainDialog::MainDialog() {
+    dialog_ = std::make_unique<platform::Dialog>(platform::dialogTemplate("principal"), nullptr);
+    // The only window of the program: a normal frame so that it can be moved, a fixed size.
+    dialog_->setWindowTitle("TRAZOLA");
+    dialog_->setWindowIcon(QIcon(":/icono.png"));
+    scrollBar_ = dialog_->controlAs<QScrollBar>(101);
+    scrollBar_->setFocusPolicy(Qt::StrongFocus);
+    scrollBar_->setSingleStep(1);
+    scrollBar_->setPageStep(25);
+    scrollBar_->installEventFilter(this);
+    QObject::connect(scrollBar_, &QScrollBar::actionTriggered, this, [this](int action) {
+        if (applyingScroll_)
+            return;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: scroll(kLineUp); break;
+        case QAbstractSlider::SliderSingleStepAdd: scroll(kLineDown); break;
+        case QAbstractSlider::SliderPageStepSub: scroll(kPageUp); break;
+        case QAbstractSlider::SliderPageStepAdd: scroll(kPageDown); break;
+        case QAbstractSlider::SliderToMinimum: scroll(kTop); break;
+        case QAbstractSlider::SliderToMaximum: scroll(kBottom); break;
+        case QAbstractSlider::SliderMove:
+            if (scrollBar_->isSliderDown())
+                scroll(kThumbTrack, scrollBar_->sliderPosition());
+            break;
+        default: break;
+        }
+    });
+    wheelEnd_.setSingleShot(true);
+    wheelEnd_.setInterval(250);
+    QObject::connect(&wheelEnd_, &QTimer::timeout, this, [this] { endScrollAction(); });
+}
+
+MainDialog::~MainDialog() {
+    if (AppState.mainDialog == dialog_.get()) {
+        AppState.mainDialog = nullptr;
+        AppState.activeDialog = nullptr;
+        AppState.drawDC = nullptr;
+        AppState.dialDC = nullptr;
+        AppState.drawArea = AppState.dialArea = AppState.scrollBar = nullptr;
+    }
+}
+
+void MainDialog::start() { dialog_->start(this); }
+
+int MainDialog::run() {
+    start();
+    dialog_->show();
+    applyFocusRule();
+    return dialog_->exec();
+}
+
+void MainDialog::beforeMessage() {
+    if (AppState.mainDialog == dialog_.get())
+        checkSelectionRadios();
+}
+
+bool MainDialog::init() {
+    platform::Dialog& d = *dialog_;
+    d.checkRadioButton(kKindFirst, kKindLast, AppState.selectedKind);
+    d.checkRadioButton(kConstructionFirst, kConstructionLast, AppState.construction);
+
+    auto* drawArea = d.controlAs<platform::SurfaceControl>(102);
+    auto* dialArea = d.controlAs<platform::SurfaceControl>(131);
+    AppState.drawArea = drawArea;
+    AppState.dialArea = dialArea;
+    applyingScroll_ = true;
+    scrollBar_->setRange(0, 255);
+    scrollBar_->setValue(255);
+    applyingScroll_ = false;
+    AppState.scrollBar = scrollBar_;
+    AppState.scrollPos = 255;
+    AppState.prevScrollPos = 255;
+
+    auto screenRect = [](QWidget* w) {
+        const QPoint g = w->mapToGlobal(QPoint(0, 0));
+        return Rect16{static_cast<std::int16_t>(g.x()), static_cast<std::int16_t>(g.y()),
+                      static_cast<std::int16_t>(g.x() + w->width()),
+                      static_cast<std::int16_t>(g.y() + w->height())};
+    };
+    AppState.dialWindowRect = screenRect(dialArea);
+    AppState.drawWindowRect = screenRect(drawArea);
+
+    drawArea->resetSurface();
+    dialArea->resetSurface();
+    AppState.drawDC = &drawArea->surface();
+    AppState.dialDC = &dialArea->surface();
+    AppState.dialCentre = {26, 26};
+
+    AppState.drawRect = {0, 0, static_cast<std::int16_t>(drawArea->width()),
+                         static_cast<std::int16_t>(drawArea->height())};
+    AppState.clipRegion = AppState.drawRect;
+    AppState.drawDC->setClip(QRect(0, 0, drawArea->width(), drawArea->height()));
+    AppState.dialRect = {0, 0, static_cast<std::int16_t>(dialArea->width()),
+                         static_cast<std::int16_t>(dialArea->height())};
+
+    initDrawing();
+    initCompilerTables();
+
+    AppState.mainDialog = &d;
+    AppState.activeDialog = &d;
+    for (int i = 1; i <= 3; ++i)
+        AppState.formulaText[i].clear();
+    AppState.frameDrawn = false;
+    AppState.markDrawn = false;
+    AppState.curveDrawn = false;
+    applyConstructionRules();
+    AppState.freshStart = true;
+    AppState.intrinsicSpaceFlag = false;
+    AppState.shownKind = AppState.selectedKind;
+    AppState.t0 = AppState.t1 = 0;
+    AppState.xFrom = AppState.xTo = AppState.yFrom = AppState.yTo = 0;
+    AppState.zFrom = AppState.zTo = 0;
+    return false;
+}
+
+void MainDialog::command(int id) {
+    switch (id) {
+    case 1:
+        shutdown();
+        return;
+    case 105: case 107: case 108: case 109: case 112: case 113: case 114:
+        AppState.selectedKind = static_cast<CurveKind>(id);
+        dialog_->checkRadioButton(kKindFirst, kKindLast, id);
+        break;
+    case 126: case 127: case 128: case 129:
+        AppState.construction = static_cast<ConstructionKind>(id);
+        dialog_->checkRadioButton(kConstructionFirst, kConstructionLast, id);
+        break;
+    case 124:
+        openEntryDialog();
+        AppState.activeDialog = dialog_.get();
+        break;
+    case 140:
+        openRescaleDialog();
+        AppState.activeDialog = dialog_.get();
+        break;
+    case 130:
+        if (AppState.curveDrawn)
+            saveCurveWithChooser();
+        else
+            showError(21);
+        AppState.activeDialog = dialog_.get();
+        break;
+    case 132:
+        loadCurveWithChooser();
+        AppState.activeDialog = dialog_.get();
+        break;
+    case 123: {
+        AboutDialog about;
+        about.run(dialog_.get());
+        AppState.activeDialog = dialog_.get();
+        break;
+    }
+    default:
+        return; // ignored, no focus change
+    }
+    applyFocusRule();
+}
+
+void MainDialog::openEntryDialog() { runEntryDialog(dialog_.get()); }
+
+void MainDialog::paint() {
+    if (AppState.mainDialog != dialog_.get())
+        return;
+    selectPen(Colour::Grey);
+    // The dial face is always drawn in copy mode, whatever mode the last drawing left.
+    AppState.drawDC->setRasterMode(platform::RasterMode::Copy);
+    AppState.dialDC->setRasterMode(platform::RasterMode::Copy);
+    const Rect16& r = AppState.dialRect;
+    AppState.dialDC->ellipse(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, true);
+    AppState.dialDC->ellipse(r.left + 4, r.top + 4, r.right - 4, r.bottom - 4, true);
+    if (AppState.curveDrawn) {
+        if (isPlaneKind(AppState.shownKind))
+            drawPlaneView();
+        else
+            drawSpaceView();
+    }
+}
+
+void MainDialog::closeRequested() { shutdown(); }
+
+void MainDialog::shutdown() {
+    releaseSampleStore();
+    AppState.drawDC = nullptr;
+    AppState.dialDC = nullptr;
+    AppState.currentPen = 0;
+    dialog_->end(1);
+}
+
+void MainDialog::scroll(int code, int thumbPos) {
+    AppState.prevScrollPos = AppState.scrollPos;
+    int p = 255 - AppState.scrollPos;
+    switch (code) {
+    case kLineUp: p -= 1; break;
+    case kLineDown: p += 1; break;
+    case kPageUp: p -= 25; break;
+    case kPageDown: p += 25; break;
+    case kThumbPosition:
+    case kThumbTrack: p = thumbPos & 0xff; break;
+    case kTop: p -= 5; break;
+    case kBottom: p += 5; break;
+    case kEndScroll:
+        if (isPlaneKind(AppState.selectedKind))
+            erasePlaneConstruction();
+        else if (isSpaceKind(AppState.selectedKind))
+            eraseSpaceConstruction();
+        break;
+    default: break;
+    }
+    int pos = 255 - p;
+    pos = pos < 0 ? 0 : (pos > 255 ? 255 : pos);
+    AppState.scrollPos = static_cast<std::int16_t>(pos);
+    applyingScroll_ = true;
+    scrollBar_->setSliderPosition(255 - pos);
+    scrollBar_->setValue(255 - pos);
+    applyingScroll_ = false;
+    if (code != kEndScroll)
+        scrolling_ = true;
+    if (AppState.scrollPos == AppState.prevScrollPos || !AppState.curveDrawn)
+        return;
+    const CurveKind k = AppState.selectedKind;
+    const ConstructionKind c = AppState.construction;
+    if (isPlaneKind(k)) {
+        if (c == kFrenetFrame)
+            drawDihedron();
+        else if (c == kInvolute)
+            drawInvoluteStep(AppState.t0 + (AppState.t1 - AppState.t0) / 256 * AppState.scrollPos);
+        else if (c == kEvolute)
+            drawEvoluteStep();
+    } else if (isSpaceKind(k)) {
+        if (c == kFrenetFrame)
+            drawTrihedron();
+        else if (c == kSphereCentres)
+            drawSphereCentresStep();
+    }
+}
+
+// "End of scroll" arrives once when the user lets go: the mouse button, the key, or the end of
+// a burst of wheel steps.
+void MainDialog::endScrollAction() {
+    wheelEnd_.stop();
+    if (!scrolling_)
+        return;
+    scrolling_ = false;
+    scroll(kEndScroll);
+}
+
+bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != scrollBar_)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (scrollBar_->isSliderDown()) {
+            scroll(kThumbPosition, scrollBar_->sliderPosition());
+            // Let the scrollbar see the release (it ends the drag), then end the action.
+            scrollBar_->event(event);
+            endScrollAction();
+            return true;
+        }
+        QMetaObject::invokeMethod(this, [this] { endScrollAction(); }, Qt::QueuedConnection);
+        return false;
+    case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (!ke->isAutoRepeat())
+            endScrollAction();
+        return false;
+    }
+    case QEvent::Wheel: {
+        auto* we = static_cast<QWheelEvent*>(event);
+        const int dy = we->angleDelta().y();
+        if (dy != 0) {
+            const int steps = std::max(1, std::abs(dy) / 120);
+            for (int i = 0; i < steps; ++i)
+                scroll(dy > 0 ? kLineUp : kLineDown);
+            wheelEnd_.start();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
