@@ -5,6 +5,7 @@
 #include "app/maindialog.h"
 #include "app/state.h"
 #include "platform/text.h"
+#include "store/store.h"
 
 #include <QAbstractButton>
 #include <QApplication>
