@@ -1,0 +1,62 @@
+// The stereo projection of space pictures: two eyes 0.02 radian to either side of a central
+// eye that looks at the centre of the curve's box from far out and above. setSpaceView (fit.h)
+// fills it from AppState.spaceBounds and AppState.viewRect; the space view and the space
+// constructions project through it. No Qt here.
+#pragma once
+
+#include "app/state.h"
+
+// A 3-vector of extended reals.
+struct SpaceVector {
+    Extended x = 0, y = 0, z = 0;
+};
+
+inline Extended dotProduct(const SpaceVector& a, const SpaceVector& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// a x b = (ay*bz - az*by, az*bx - ax*bz, ax*by - ay*bx).
+inline SpaceVector crossProduct(const SpaceVector& a, const SpaceVector& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// A point of space as the store holds it.
+struct SpacePoint {
+    float x = 0, y = 0, z = 0;
+};
+
+// Indices of the per-eye values. The central eye's values are kept as well, computed in the
+// same way, so that the fit can be checked against the eye it was made for.
+constexpr int kLeftEye = 0;
+constexpr int kRightEye = 1;
+constexpr int kCentralEye = 2;
+
+struct SpaceProjectionRecord {
+    SpaceVector depthAxis; // a: unit vector from the target point toward the central eye
+    SpaceVector rightAxis; // b: horizontal, to the viewer's right, times the scale S
+    SpaceVector downAxis;  // c = b x a (before scaling), times S: down the screen
+    // Per eye (kLeftEye, kRightEye, kCentralEye), with the scaled b and c:
+    Extended eyeNumerator[3] = {}; // a.(target - eye)
+    Extended depthOffset[3] = {};  // -a.eye
+    Extended rightOffset[3] = {};  // -b.eye
+    Extended downOffset[3] = {};   // -c.eye
+    Extended screenX0[3] = {};     // screen x added after the perspective division
+    Extended screenY0[3] = {};     // screen y added after the perspective division
+};
+
+extern SpaceProjectionRecord SpaceProjection;
+
+// Space point to screen point for one eye: d = eyeNumerator / (a.P + depthOffset),
+// X = round(d*(b.P + rightOffset) + screenX0), Y = round(d*(c.P + downOffset) + screenY0),
+// rounded halves to even and saturated to 32 bits (never cut to 16 bits). A point in the
+// plane of the eye (zero denominator) maps to the far corner (INT32_MAX, INT32_MAX).
+ScreenPoint projectEye(int eye, float x, float y, float z);
+inline ScreenPoint projectEye(int eye, const SpacePoint& p) {
+    return projectEye(eye, p.x, p.y, p.z);
+}
+inline ScreenPoint projectLeft(const SpacePoint& p) {
+    return projectEye(kLeftEye, p);
+}
+inline ScreenPoint projectRight(const SpacePoint& p) {
+    return projectEye(kRightEye, p);
+}

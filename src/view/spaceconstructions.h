@@ -1,0 +1,47 @@
+// The constructions that follow the parameter scrollbar over a space curve: the Frenet
+// trihedron (126) and the centres of the osculating spheres with their trace (129), drawn for
+// both eyes in XOR mode (DarkRed for the left eye, Teal for the right, seen as light cyan and
+// light red) and erased by drawing them again from the screen points in ConstructionMarks.
+// Nothing is drawn for an implicit space curve.
+#pragma once
+
+#include "app/state.h"
+#include "view/fit/spacefit.h"
+
+// The index of the sample for parameter value v: 0 when v <= t_0, n when v >= t_n, otherwise
+// a binary search for the last sample whose t does not exceed v (n = SampleStore.spaceCount).
+// A NaN value or a store whose t does not grow still ends with an index in 0..n.
+int spaceIndexAtParameter(Extended v);
+
+// The sample selected by AppState.scrollPos: v = t_0 + (t_n - t_0)/254 * scrollPos.
+int spaceIndexAtScrollPos();
+
+// Selects the Black pen, then writes t_i, kappa_i and tau_i of space sample i into the
+// readouts 120 ("t ="), 121 ("Cur =") and 122 ("Tor =") of AppState.mainDialog, in fixed
+// point with two decimals and at least three characters. Nothing is written without a main
+// dialog. NaN and infinities are written as "nan", "inf", "-inf".
+void writeSpaceReadouts(int i);
+
+// The trihedron step for construction 126: erases the previous trihedron if it is on screen,
+// then draws T, N and B = T x N, one world unit each, from the point of the selected sample
+// when its speed and curvature are above 0 (AppState.frameDrawn tells whether it did), and
+// writes the readouts of that sample in any case. Leaves copy mode selected.
+void drawTrihedron();
+
+// The centre of the osculating sphere at sample i: (N/kappa + P) + m*B with B = T x N and
+// m = -kappa' / (kappa^2 * tau * speed), kappa' the forward difference of the curvature over
+// the parameter. Fails (returns false) at the last sample, where speed, kappa or |tau| is not
+// above 0.000001, or where the next sample has the same parameter (kappa' undefined).
+bool sphereCentre(int i, SpacePoint& centre);
+
+// The sphere-centre step for construction 129: erases the previous segment to the centre,
+// draws the new one when the selected sample has a centre (AppState.markDrawn), writes its
+// readouts, and extends the trace of centres (copy mode, stereo colours) from the lowest and
+// highest samples reached during this scroll action to the selected one. Leaves raster code 1
+// (XOR) selected.
+void drawSphereCentresStep();
+
+// End of a scroll action for AppState.construction: for 126 the trihedron is erased and the
+// readouts emptied; for 129 the segment is erased, the readouts emptied and the view redrawn
+// (the trace disappears). AppState.freshStart is set for both; other constructions do nothing.
+void eraseSpaceConstruction();

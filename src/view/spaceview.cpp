@@ -1,0 +1,122 @@
+#include "view/spaceview.h"
+
+#include "app/errors.h"
+#include "platform/convert.h"
+#include "platform/surface.h"
+#include "store/store.h"
+#include "view/drawing.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool isNear(ScreenPoint s) {
+    return std::llabs(s.x) < kFarPixels && std::llabs(s.y) < kFarPixels;
+}
+
+void line(ScreenPoint from, ScreenPoint to) {
+    AppState.drawDC->moveTo(from.x, from.y);
+    AppState.drawDC->lineTo(to.x, to.y);
+}
+
+SpacePoint positionOf(int i) {
+    const SpaceSample& s = spaceSampleAt(i);
+    return {s.x, s.y, s.z};
+}
+
+} // namespace
+
+void drawStereoSegment(const SpacePoint& p, const SpacePoint& q) {
+    const ScreenPoint lp = projectLeft(p), lq = projectLeft(q);
+    setCopyMode();
+    if (AppState.drawDC && isNear(lp) && isNear(lq)) {
+        selectPen(Colour::LightCyan);
+        line(lp, lq);
+    }
+    const ScreenPoint rp = projectRight(p), rq = projectRight(q);
+    if (AppState.drawDC && isNear(rp) && isNear(rq)) {
+        selectPen(Colour::LightRed);
+        line(rp, rq);
+    }
+    setRasterMode(1);
+}
+
+ScreenPoint pullInFrameEnd(ScreenPoint base, ScreenPoint target) {
+    if (isNear(target)) return target;
+    const long long dx = static_cast<long long>(target.x) - base.x;
+    const long long dy = static_cast<long long>(target.y) - base.y;
+    if (dx == 0 && dy == 0) return base; // no direction to pull in along: nothing is drawn
+    const Extended q = static_cast<Extended>(std::max(std::llabs(dx), std::llabs(dy))) / kFarPixels;
+    const std::int32_t ox = platform::roundSaturate(dx / q);
+    const std::int32_t oy = platform::roundSaturate(dy / q);
+    return {platform::roundSaturate(static_cast<Extended>(base.x) + ox),
+            platform::roundSaturate(static_cast<Extended>(base.y) + oy)};
+}
+
+void drawFrameSegment(const SpacePoint& p, const SpacePoint& q, ScreenPoint& leftBase,
+                      ScreenPoint& rightBase, ScreenPoint& leftEnd, ScreenPoint& rightEnd) {
+    leftBase = projectLeft(p);
+    leftEnd = pullInFrameEnd(leftBase, projectLeft(q));
+    rightBase = projectRight(p);
+    rightEnd = pullInFrameEnd(rightBase, projectRight(q));
+    if (!AppState.drawDC) return;
+    selectPen(Colour::DarkRed);
+    line(leftBase, leftEnd);
+    selectPen(Colour::Teal);
+    line(rightBase, rightEnd);
+}
+
+void drawSpaceView() {
+    if (!AppState.figureOk) {
+        clearDrawArea();
+        showError(128);
+        AppState.curveDrawn = false;
+        return;
+    }
+    if (AppState.overflowCount[1] > 5) {
+        clearDrawArea();
+        showError(129);
+        AppState.curveDrawn = false;
+        return;
+    }
+    setCopyMode();
+    clearDrawArea();
+    setRasterMode(1);
+
+    // For an implicit curve the field t is the tracer's pen flag: a sample whose flag is not
+    // above 0 starts a new piece.
+    SpacePoint p = positionOf(0);
+    for (int i = 1; i <= SampleStore.spaceCount; ++i) {
+        const SpacePoint q = positionOf(i);
+        if (spaceSampleAt(i).t > 0 || !AppState.spaceImplicit) drawStereoSegment(p, q);
+        p = q;
+    }
+
+    const SpacePoint origin{0, 0, 0};
+    drawStereoSegment(origin, {1.5f, 0, 0});
+    drawStereoSegment(origin, {0, 1.5f, 0});
+    drawStereoSegment(origin, {0, 0, 1.5f});
+}
+
+void rescaleSpaceView(Extended f) {
+    SpaceProjectionRecord& pr = SpaceProjection;
+    for (SpaceVector* axis : {&pr.rightAxis, &pr.downAxis}) {
+        axis->x *= f;
+        axis->y *= f;
+        axis->z *= f;
+    }
+    const Rect32& view = AppState.viewRect;
+    const Extended xc = (static_cast<Extended>(view.right) + view.left) / 2;
+    const Extended yc = (static_cast<Extended>(view.bottom) + view.top) / 2;
+    for (int e = 0; e < 3; ++e) {
+        // The offsets are -b.eye and -c.eye of the axes just scaled, so they scale with them;
+        // kept unscaled they would shift each eye's image by its own amount and part the two
+        // images at the target point.
+        pr.rightOffset[e] *= f;
+        pr.downOffset[e] *= f;
+        pr.screenX0[e] = xc + (pr.screenX0[e] - xc) * f;
+        pr.screenY0[e] = yc + (pr.screenY0[e] - yc) * f;
+    }
+    drawSpaceView();
+}
