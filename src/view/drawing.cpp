@@ -11,10 +11,8 @@ ColourTableRecord ColourTable;
 
 namespace {
 void forBothSurfaces(void (*fn)(platform::Surface&, void*), void* ctx) {
-    if (AppState.drawDC)
-        fn(*AppState.drawDC, ctx);
-    if (AppState.dialDC)
-        fn(*AppState.dialDC, ctx);
+    if (AppState.drawDC) fn(*AppState.drawDC, ctx);
+    if (AppState.dialDC) fn(*AppState.dialDC, ctx);
 }
 } // namespace
 
@@ -42,24 +40,30 @@ void initDrawing() {
 void setRasterMode(std::uint8_t code) {
     AppState.rasterMode = code;
     auto mode = code == 0 ? platform::RasterMode::Copy : platform::RasterMode::Xor;
-    forBothSurfaces([](platform::Surface& s, void* m) { s.setRasterMode(*static_cast<platform::RasterMode*>(m)); },
+    forBothSurfaces([](platform::Surface& s,
+                       void* m) { s.setRasterMode(*static_cast<platform::RasterMode*>(m)); },
                     &mode);
 }
 
-void setCopyMode() { setRasterMode(0); }
+void setCopyMode() {
+    setRasterMode(0);
+}
 
 void selectPen(Colour c) {
     std::uint32_t rgb = ColourTable[c].rgb();
     AppState.penColour = rgb;
     AppState.currentPen = rgb;
-    forBothSurfaces([](platform::Surface& s, void* v) { s.setPenColour(*static_cast<std::uint32_t*>(v)); },
-                    &rgb);
+    forBothSurfaces(
+        [](platform::Surface& s, void* v) { s.setPenColour(*static_cast<std::uint32_t*>(v)); },
+        &rgb);
+    // The raster mode of the record is in force after a pen change, even where a surface's
+    // mode was set directly.
+    setRasterMode(AppState.rasterMode);
 }
 
 void clearDrawArea() {
     platform::Surface* s = AppState.drawDC;
-    if (!s)
-        return;
+    if (!s) return;
     const std::uint8_t remembered = AppState.rasterMode;
     setCopyMode();
     const Rect16& d = AppState.drawRect;
@@ -69,17 +73,23 @@ void clearDrawArea() {
 
 void drawCircleThrough(ScreenPoint c, ScreenPoint p) {
     platform::Surface* s = AppState.drawDC;
-    if (!s)
-        return;
+    if (!s) return;
+    // 32-bit points: the differences need 33 bits and their squares more than 64, so the
+    // squares are summed in extended precision.
     const long long dx = static_cast<long long>(p.x) - c.x;
     const long long dy = static_cast<long long>(p.y) - c.y;
-    const long double r = std::sqrt(static_cast<long double>(dx * dx + dy * dy));
+    const long double fx = static_cast<long double>(dx), fy = static_cast<long double>(dy);
+    const long double r = std::sqrt(fx * fx + fy * fy);
     if (r >= 10000) {
         // Too large to draw: its tangent line at P, reaching far beyond the drawing area.
         s->moveTo(platform::roundSaturate(p.x - dy / 10), platform::roundSaturate(p.y + dx / 10));
         s->lineTo(platform::roundSaturate(p.x + dy / 10), platform::roundSaturate(p.y - dx / 10));
         return;
     }
-    const int f = platform::roundSaturate(r);
-    s->ellipse(c.x - f, c.y - f, c.x + f + 1, c.y + f + 1, false);
+    const long long f = platform::roundSaturate(r);
+    const long long left = c.x - f, top = c.y - f, right = c.x + f + 1, bottom = c.y + f + 1;
+    // A circle wholly off the surface has no pixel to draw (and its box may not fit in 32 bits).
+    if (right <= 0 || bottom <= 0 || left >= s->width() || top >= s->height()) return;
+    s->ellipse(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+               static_cast<int>(bottom), false);
 }

@@ -1,0 +1,296 @@
+#include "view/planeconstructions.h"
+
+#include "platform/convert.h"
+#include "platform/dialog.h"
+#include "platform/surface.h"
+#include "store/store.h"
+#include "view/drawing.h"
+#include "view/marks.h"
+#include "view/planeview.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The raster code the plane constructions draw their moving marks with.
+constexpr std::uint8_t kMarkMode = 3;
+
+// Parameter step of one scrollbar position: 254 steps from the first sample to the last.
+Extended positionStep() {
+    const Extended t0 = planeSampleAt(0).t;
+    const Extended tn = planeSampleAt(SampleStore.planeCount).t;
+    return (tn - t0) / 254;
+}
+
+// The sample that AppState.scrollPos selects.
+int selectedSample() {
+    return indexAtParameter(planeSampleAt(0).t + positionStep() * AppState.scrollPos);
+}
+
+// The line a -> b on `s` with the current pen and mode, as drawPlaneSegment drew it.
+void line(platform::Surface* s, ScreenPoint a, ScreenPoint b) {
+    if (!s) return;
+    s->moveTo(a.x, a.y);
+    s->lineTo(b.x, b.y);
+}
+
+bool zeroTangent(const PlaneSample& p) {
+    return p.tx == 0 && p.ty == 0;
+}
+
+// The four lines of the dihedron on screen, drawn again (XOR mode in force).
+void xorDihedron() {
+    const ConstructionMarksRecord& m = ConstructionMarks;
+    selectPen(Colour::Magenta);
+    line(AppState.dialDC, AppState.dialCentre, m.dialTangentEnd);
+    selectPen(Colour::Cyan);
+    line(AppState.dialDC, AppState.dialCentre, m.dialNormalEnd);
+    selectPen(Colour::Magenta);
+    line(AppState.drawDC, m.frameBase, m.tangentEnd);
+    selectPen(Colour::Cyan);
+    line(AppState.drawDC, m.frameBase, m.normalEnd);
+}
+
+// The radius of curvature and the osculating circle on screen, drawn again (XOR mode).
+void xorEvoluteMarks() {
+    const ConstructionMarksRecord& m = ConstructionMarks;
+    selectPen(Colour::Cyan);
+    line(AppState.drawDC, m.curvePoint, m.centreEnd);
+    selectPen(Colour::Magenta);
+    drawCircleThrough(m.centreEnd, m.curvePoint);
+}
+
+// The involute's string on screen, drawn again (XOR mode).
+void xorInvoluteString() {
+    selectPen(Colour::Magenta);
+    line(AppState.drawDC, ConstructionMarks.curvePoint, ConstructionMarks.involuteEnd);
+}
+
+// Grows a trace from the samples it has reached (AppState.traceLow..traceHigh) to sample i,
+// joining the points `pointAt` finds for consecutive samples when `joins` allows it. The pen
+// and the mode are the caller's.
+template <typename PointAt, typename Joins> void extendTrace(int i, PointAt pointAt, Joins joins) {
+    ScreenPoint from, to;
+    auto walk = [&](int j, int dir) {
+        Vec2f p1{}, p2{};
+        bool s1 = false, s2 = false;
+        bool ok1 = pointAt(j, p1, s1);
+        while (j != i) {
+            j += dir;
+            const bool ok2 = pointAt(j, p2, s2);
+            if (ok1 && ok2 && joins(s1, s2)) drawPlaneSegment(AppState.drawDC, p1, p2, from, to);
+            ok1 = ok2;
+            p1 = p2;
+            s1 = s2;
+        }
+    };
+    if (i > AppState.traceHigh) {
+        walk(AppState.traceHigh, 1);
+        AppState.traceHigh = i;
+    }
+    if (i < AppState.traceLow) {
+        walk(AppState.traceLow, -1);
+        AppState.traceLow = i;
+    }
+}
+
+} // namespace
+
+int indexAtParameter(Extended v) {
+    const int n = SampleStore.planeCount;
+    if (v < planeSampleAt(0).t) return 0;
+    if (v > planeSampleAt(n).t) return n;
+    int lo = 0, hi = n, mid = (lo + hi) / 2;
+    for (;;) {
+        if (mid == lo || mid == hi) return mid;
+        const Extended t = planeSampleAt(mid).t;
+        if (v < t)
+            hi = mid;
+        else if (v > t)
+            lo = mid;
+        else
+            lo = hi = mid;
+        mid = (lo + hi) / 2;
+    }
+}
+
+std::string planeReadoutText(Extended v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Inf" : "-Inf";
+    char text[64];
+    if (std::fabs(v) < 1e6L)
+        std::snprintf(text, sizeof text, "%3.2Lf", v);
+    else
+        std::snprintf(text, sizeof text, "%.2Le", v);
+    return text;
+}
+
+void writePlaneReadouts(int i) {
+    selectPen(Colour::Black);
+    platform::Dialog* d = AppState.mainDialog;
+    if (!d) return;
+    const PlaneSample& p = planeSampleAt(i);
+    const Extended turns =
+        (static_cast<Extended>(p.theta) - planeSampleAt(0).theta) / (2 * AppState.halfTurn);
+    d->setControlText(115, planeReadoutText(turns));
+    d->setControlText(120, planeReadoutText(p.t));
+    d->setControlText(121, planeReadoutText(p.k));
+}
+
+void clearReadouts() {
+    platform::Dialog* d = AppState.mainDialog;
+    if (!d) return;
+    for (int id : {115, 120, 121, 122})
+        d->setControlText(id, "");
+}
+
+bool centreOfCurvature(int i, Vec2f& centre, bool& positive) {
+    const PlaneSample& p = planeSampleAt(i);
+    if (zeroTangent(p) || p.k == 0) return false;
+    const Extended rho = 1 / static_cast<Extended>(p.k);
+    positive = rho > 0;
+    centre = {static_cast<float>(p.x - rho * p.ty), static_cast<float>(p.y + rho * p.tx)};
+    return true;
+}
+
+bool involutePoint(int i, Vec2f& q) {
+    const PlaneSample& p = planeSampleAt(i);
+    if (zeroTangent(p)) return false;
+    const Extended l = static_cast<Extended>(p.s) - AppState.anchorArc;
+    q = {static_cast<float>(p.x - l * p.tx), static_cast<float>(p.y - l * p.ty)};
+    return true;
+}
+
+void drawDihedron() {
+    if (AppState.planeImplicit) return;
+    setRasterMode(kMarkMode);
+    if (AppState.frameDrawn) xorDihedron();
+    const int i = selectedSample();
+    const PlaneSample& p = planeSampleAt(i);
+    if (zeroTangent(p)) {
+        AppState.frameDrawn = false;
+        setCopyMode();
+        return;
+    }
+    ConstructionMarksRecord& m = ConstructionMarks;
+    const Extended r = AppState.dialWindowRect.width() / 2 - 4;
+    const ScreenPoint c = AppState.dialCentre;
+    m.dialTangentEnd = {c.x + platform::roundSaturate(r * p.tx),
+                        c.y - platform::roundSaturate(r * p.ty)};
+    m.dialNormalEnd = {c.x - platform::roundSaturate(r * p.ty),
+                       c.y - platform::roundSaturate(r * p.tx)};
+    selectPen(Colour::Magenta);
+    line(AppState.dialDC, c, m.dialTangentEnd);
+    selectPen(Colour::Cyan);
+    line(AppState.dialDC, c, m.dialNormalEnd);
+
+    const Vec2f base{p.x, p.y};
+    selectPen(Colour::Magenta);
+    drawPlaneSegment(AppState.drawDC, base, {p.x + p.tx, p.y + p.ty}, m.frameBase, m.tangentEnd);
+    selectPen(Colour::Cyan);
+    drawPlaneSegment(AppState.drawDC, base, {p.x - p.ty, p.y + p.tx}, m.frameBase, m.normalEnd);
+    AppState.frameDrawn = true;
+    writePlaneReadouts(i);
+    setCopyMode();
+}
+
+// The trace is extended before the new marks are drawn: a trace drawn in copy mode over an
+// XOR mark would be XOR-ed away with the mark at the next step and leave stray pixels.
+void drawEvoluteStep() {
+    if (AppState.planeImplicit) return;
+    setRasterMode(kMarkMode);
+    if (AppState.frameDrawn) {
+        xorEvoluteMarks();
+        AppState.frameDrawn = false;
+    }
+    const int i = selectedSample();
+    if (AppState.freshStart) {
+        AppState.traceHigh = i;
+        AppState.traceLow = i;
+        AppState.freshStart = false;
+    }
+
+    setCopyMode();
+    selectPen(Colour::DarkGreen);
+    extendTrace(i, centreOfCurvature, [](bool s1, bool s2) { return s1 == s2; });
+
+    Vec2f centre{};
+    bool positive = false;
+    AppState.markDrawn = centreOfCurvature(i, centre, positive);
+    if (AppState.markDrawn) {
+        writePlaneReadouts(i);
+        const PlaneSample& p = planeSampleAt(i);
+        ConstructionMarksRecord& m = ConstructionMarks;
+        setRasterMode(kMarkMode);
+        selectPen(Colour::Cyan);
+        drawPlaneSegment(AppState.drawDC, {p.x, p.y}, centre, m.curvePoint, m.centreEnd);
+        selectPen(Colour::Magenta);
+        drawCircleThrough(m.centreEnd, m.curvePoint);
+        AppState.frameDrawn = true;
+    }
+    setCopyMode();
+}
+
+void drawInvoluteStep(Extended v) {
+    if (AppState.planeImplicit) return;
+    setRasterMode(kMarkMode);
+    const Extended step = positionStep();
+    if (AppState.freshStart) {
+        const int i0 = indexAtParameter(v);
+        AppState.anchorArc = planeSampleAt(i0).s;
+        AppState.traceHigh = i0;
+        AppState.traceLow = i0;
+        // The position on the 254-step scale; the scrollbar control itself does not move.
+        const std::int32_t pos = platform::floorSaturate((v - planeSampleAt(0).t) / step);
+        AppState.scrollPos = static_cast<std::int16_t>(pos < 0 ? 0 : (pos > 255 ? 255 : pos));
+        AppState.prevScrollPos = AppState.scrollPos;
+        AppState.freshStart = false;
+    }
+    if (AppState.frameDrawn) {
+        xorInvoluteString();
+        AppState.frameDrawn = false;
+    }
+    const int i = selectedSample();
+
+    setCopyMode();
+    selectPen(Colour::Magenta);
+    extendTrace(
+        i, [](int j, Vec2f& q, bool&) { return involutePoint(j, q); },
+        [](bool, bool) { return true; });
+
+    Vec2f q{};
+    if (involutePoint(i, q)) {
+        writePlaneReadouts(i);
+        const PlaneSample& p = planeSampleAt(i);
+        ConstructionMarksRecord& m = ConstructionMarks;
+        setRasterMode(kMarkMode);
+        selectPen(Colour::Magenta);
+        drawPlaneSegment(AppState.drawDC, {p.x, p.y}, q, m.curvePoint, m.involuteEnd);
+        AppState.frameDrawn = true;
+    }
+    setCopyMode();
+}
+
+void erasePlaneConstruction() {
+    const ConstructionKind c = AppState.construction;
+    if (c != kFrenetFrame && c != kInvolute && c != kEvolute) return;
+    if (AppState.frameDrawn) {
+        setRasterMode(kMarkMode);
+        if (c == kFrenetFrame)
+            xorDihedron();
+        else if (c == kInvolute)
+            xorInvoluteString();
+        else
+            xorEvoluteMarks();
+    }
+    if (c != kFrenetFrame) AppState.markDrawn = false;
+    clearReadouts();
+    // Only a step of this action can have drawn a trace (it cleared freshStart); without one
+    // the picture is unchanged, and redrawing could put a stale plane curve over another view
+    // or raise message 128 when no curve is drawn at all.
+    if (c != kFrenetFrame && !AppState.freshStart) drawPlaneView();
+    setCopyMode();
+    AppState.frameDrawn = false;
+    AppState.freshStart = true;
+}

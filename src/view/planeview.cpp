@@ -1,0 +1,152 @@
+#include "view/planeview.h"
+
+#include "app/errors.h"
+#include "platform/convert.h"
+#include "platform/surface.h"
+#include "store/store.h"
+#include "view/drawing.h"
+#include "view/fit/fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// More ticks than this on one axis inside the drawing area would lie closer together than a
+// hundredth of a pixel and merge with the axis line; they are then left out, which keeps a
+// huge box from looping for ever.
+constexpr long long kMaxTicks = 100000;
+
+// A screen coordinate before saturation: rounded halves to even, a NaN taken as 0 (as
+// mapPlanePoint does) and the magnitude held below 2^50, where the offsets of the pull-in stay
+// exact.
+Extended screenCoord(Extended v) {
+    constexpr Extended kLimit = 1125899906842624.0L; // 2^50
+    if (std::isnan(v)) return 0;
+    return std::nearbyint(std::clamp(v, -kLimit, kLimit));
+}
+
+// Integers i in [first, last] whose tick at world coordinate i can show on the drawing area,
+// the screen coordinate being offset + sign * S * i and the area `extent` pixels long.
+// Returns false when there are none or too many to be worth drawing.
+bool visibleTicks(std::int32_t& first, std::int32_t& last, Extended offset, Extended sign,
+                  int extent) {
+    const Extended s = AppState.planeScale * sign;
+    if (std::isfinite(s) && s != 0 && std::isfinite(offset)) {
+        const Extended a = (-2 - offset) / s, b = (extent + 2 - offset) / s;
+        first = std::max(first, platform::floorSaturate(std::min(a, b)));
+        last = std::min(last, platform::truncSaturate(std::ceil(std::max(a, b))));
+    }
+    return first <= last && static_cast<long long>(last) - first < kMaxTicks;
+}
+
+} // namespace
+
+void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start,
+                      ScreenPoint& end) {
+    const Extended s = AppState.planeScale;
+    start = mapPlanePoint(a.x, a.y);
+    if (d) d->moveTo(start.x, start.y);
+    if (std::isnan(a.x) || std::isnan(a.y) || std::isnan(b.x) || std::isnan(b.y)) {
+        end = start; // a point that is not a number has no place to draw a line to
+        return;
+    }
+    const Extended bx = screenCoord(s * b.x + AppState.planeOffsetX);
+    const Extended by = screenCoord(AppState.planeOffsetY - s * b.y);
+    if (std::fabs(bx) < kPlanePullIn && std::fabs(by) < kPlanePullIn) {
+        end = {static_cast<std::int32_t>(bx), static_cast<std::int32_t>(by)};
+    } else {
+        Extended dx = bx - start.x, dy = by - start.y;
+        const Extended longer = std::max(std::fabs(dx), std::fabs(dy));
+        // Only a longer offset is scaled down: stretching a short one would carry a segment
+        // that lies wholly off the area back into view. A zero offset has no direction and
+        // stays zero.
+        if (longer > kPlanePullIn) {
+            const Extended q = longer / kPlanePullIn;
+            dx = std::nearbyint(dx / q);
+            dy = std::nearbyint(dy / q);
+        }
+        end = {platform::roundSaturate(start.x + dx), platform::roundSaturate(start.y + dy)};
+    }
+    if (d) d->lineTo(end.x, end.y);
+}
+
+void drawPlaneAxes() {
+    platform::Surface* d = AppState.drawDC;
+    setCopyMode();
+    selectPen(Colour::Grey);
+    const PlaneBounds& b = AppState.planeBounds;
+    ScreenPoint from, to;
+    const Extended dx = (static_cast<Extended>(b.xMax) - b.xMin) / 200;
+    drawPlaneSegment(d, {b.xMin, 0}, {b.xMax, 0}, from, to);
+    std::int32_t first = platform::truncSaturate(b.xMin + dx);
+    std::int32_t last = platform::truncSaturate(b.xMax - dx);
+    const int width = d ? d->width() : 0, height = d ? d->height() : 0;
+    if (visibleTicks(first, last, AppState.planeOffsetX, 1, width))
+        for (std::int32_t i = first; i <= last; ++i) {
+            const float x = static_cast<float>(i);
+            drawPlaneSegment(d, {x, -0.03f}, {x, 0.03f}, from, to);
+        }
+    const Extended dy = (static_cast<Extended>(b.yMax) - b.yMin) / 200;
+    drawPlaneSegment(d, {0, b.yMin}, {0, b.yMax}, from, to);
+    first = platform::truncSaturate(b.yMin + dy);
+    last = platform::truncSaturate(b.yMax - dy);
+    if (visibleTicks(first, last, AppState.planeOffsetY, -1, height))
+        for (std::int32_t j = first; j <= last; ++j) {
+            const float y = static_cast<float>(j);
+            drawPlaneSegment(d, {-0.03f, y}, {0.03f, y}, from, to);
+        }
+}
+
+void drawPlaneView() {
+    platform::Surface* d = AppState.drawDC;
+    // The field is outlined with the current pen: a fixed pen keeps the picture of a curve
+    // the same whatever was drawn before, so redrawing after a trace restores it exactly.
+    setCopyMode();
+    selectPen(Colour::Black);
+    if (!AppState.figureOk || AppState.overflowCount[1] > 5) {
+        clearDrawArea();
+        showError(AppState.figureOk ? 129 : 128);
+        AppState.curveDrawn = false;
+        return;
+    }
+    clearDrawArea();
+    drawPlaneAxes();
+    setCopyMode();
+    selectPen(Colour::Black);
+    ScreenPoint from, to;
+    const PlaneSample* p = &planeSampleAt(0);
+    for (int i = 1; i <= SampleStore.planeCount; ++i) {
+        const PlaneSample* q = &planeSampleAt(i);
+        if (q->t > 0 || !AppState.planeImplicit)
+            drawPlaneSegment(d, {p->x, p->y}, {q->x, q->y}, from, to);
+        p = q;
+    }
+    if (AppState.planeImplicit) {
+        selectPen(Colour::Grey);
+        const PlaneBounds& b = AppState.planeBounds;
+        const Vec2f corners[5] = {{b.xMin, b.yMin},
+                                  {b.xMax, b.yMin},
+                                  {b.xMax, b.yMax},
+                                  {b.xMin, b.yMax},
+                                  {b.xMin, b.yMin}};
+        for (int c = 0; c < 4; ++c)
+            drawPlaneSegment(d, corners[c], corners[c + 1], from, to);
+    }
+    setCopyMode();
+}
+
+void rescalePlaneView(Extended f) {
+    AppState.planeScale *= f;
+    const PlaneBounds& b = AppState.planeBounds;
+    const Rect32& v = AppState.viewRect;
+    const Extended s = AppState.planeScale;
+    AppState.planeOffsetX =
+        ((static_cast<Extended>(v.right) + v.left) - (static_cast<Extended>(b.xMax) + b.xMin) * s) /
+        2;
+    AppState.planeOffsetY =
+        ((static_cast<Extended>(v.bottom) + v.top) + (static_cast<Extended>(b.yMax) + b.yMin) * s) /
+        2;
+    drawPlaneView();
+}

@@ -1,0 +1,42 @@
+// The plane view: a plane curve of the sample store drawn on DrawArea through the isotropic
+// transform of view/fit/fit.h, with grey axes and unit ticks, and the segment routine that the
+// plane constructions draw their marks with.
+#pragma once
+
+#include "app/state.h"
+
+namespace platform {
+class Surface;
+}
+
+// A segment end that maps this far or farther from the origin, in either screen coordinate, is
+// pulled in toward the start.
+constexpr std::int32_t kPlanePullIn = 6000;
+
+// World A to world B on `d` with the current pen and raster mode. `start` receives the screen
+// point of A, where the pen moves; `end` the point the line is drawn to: the screen point of B
+// when both its coordinates lie within +-5999 pixels; otherwise a point toward B: when the
+// offset from A to B is longer than 6000 pixels in either coordinate it is scaled down along
+// its direction until its longer component is exactly 6000 pixels (far beyond DrawArea, which
+// clips it), and when it is shorter B itself. A far B that maps onto A draws nothing (end =
+// start), and so does a segment with a NaN coordinate. The direction is taken from the unsaturated
+// mapping, so a far B keeps its true direction. Drawing the line start -> end again in XOR mode
+// erases the segment exactly. A null surface only computes the two points.
+void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start, ScreenPoint& end);
+
+// The x and y axes across the bounding box in grey, copy mode, with ticks 0.06 world units
+// long at every integer strictly inside the box by more than 1/200 of its width (height).
+void drawPlaneAxes();
+
+// The whole plane view on DrawArea. Refuses, leaving the area blank and AppState.curveDrawn
+// false, with message 128 when AppState.figureOk is false, or message 129 when the first
+// overflow counter is above 5 (the proportion test first). Otherwise: white field, axes, the
+// samples joined in order with the black pen (an implicit curve joins sample i to i-1 only
+// when the pen flag t of sample i is above 0) and, for an implicit curve, the grey domain
+// rectangle AppState.planeBounds. The field is always cleared with the black pen, so the same
+// curve always gives the same picture. Leaves copy mode selected.
+void drawPlaneView();
+
+// Multiplies AppState.planeScale by f, centres the unchanged bounding box in AppState.viewRect
+// again and draws the view.
+void rescalePlaneView(Extended f);
