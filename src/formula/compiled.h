@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 // One node of the expression tree. `op` is a slot letter a..z (leaf), an operator
 // + - * / ^ $ > <, '#' (unary minus) or a function code A..R.
@@ -13,9 +15,29 @@ struct FormulaNode {
     std::unique_ptr<FormulaNode> right;
 };
 
+// One step of the postfix program that mirrors a tree (see FormulaProgram).
+struct FormulaStep {
+    std::uint8_t code = 0; // what the step computes (the evaluator's own numbering)
+    std::uint8_t slot = 0; // the slot index 0..25 read by the step, if it reads one
+    // Power steps only: the tree's power node, whose op ('^' or '$') is read at every
+    // evaluation, so marking a power as '$' after compilation needs no rebuild.
+    const FormulaNode* node = nullptr;
+};
+
+// The tree flattened into a postfix program, built by the compiler for fast evaluation. It is
+// used only while `root` is the tree it was built from; a tree put in by other means (or
+// changed other than by marking powers as '$') is evaluated by walking it.
+struct FormulaProgram {
+    const FormulaNode* root = nullptr;   // the tree this program was built from
+    std::vector<FormulaStep> steps;      // postfix order; empty when the tree is walked
+    std::vector<std::uint8_t> slotsRead; // the slot indices the program reads, each once
+};
+
 struct CompiledFormula {
     // Slot a holds pi, b..o the numbers of the formula in text order, p..z the variables.
     std::array<long double, 26> slots{};
     // The tree; none after a failed compilation (the formula then evaluates to 0).
     std::unique_ptr<FormulaNode> root;
+    // The flattened tree; cleared together with the tree.
+    FormulaProgram program;
 };

@@ -1,0 +1,342 @@
+// The formula compiler: normalisation, tokenisation, syntax check and tree building. Each
+// stage returns an error code (0 = go on); compileFormula shows the error once, at its end.
+#include <algorithm>
+#include <numbers>
+#include <string>
+
+#include "app/errors.h"
+#include "formula/internal.h"
+
+namespace formula {
+
+namespace {
+
+using NodePtr = std::unique_ptr<FormulaNode>;
+
+// A normalised text holds at most this many characters.
+constexpr std::size_t kNormalisedMax = 253;
+// A tokenised text holds at most this many characters.
+constexpr std::size_t kTokenisedMax = 255;
+// A number of a formula has at most this many characters.
+constexpr std::size_t kNumberMax = 31;
+// Slots b..o hold the numbers of a formula.
+constexpr int kFirstConstant = 1, kLastConstant = 14;
+
+bool isUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Normalisation: upper case, implicit "*", one kind of bracket, "." as the decimal point,
+// "**" as "^", "#" for a unary minus, unary plus dropped, blanks removed.
+// Codes: 19 nothing to compile, 4 a character not allowed, 6 brackets, 29 too long.
+int normalise(std::string_view text, std::string& out) {
+    if (text.empty()) return 19;
+    char last = '(';
+    char prevRaw = '(';
+    int depth = 0;
+    auto put = [&](char c) {
+        out.push_back(c);
+        last = c;
+    };
+    for (char raw : text) {
+        const char c = (raw >= 'a' && raw <= 'z') ? static_cast<char>(raw - 'a' + 'A') : raw;
+        if (isUpper(c)) {
+            if (last == ')' || isDigit(last) || (isUpper(last) && prevRaw == ' ')) put('*');
+            put(c);
+        } else if (isDigit(c)) {
+            if (last == ')' || isUpper(last) || (isDigit(last) && prevRaw == ' ')) put('*');
+            put(c);
+        } else {
+            switch (c) {
+            case ' ':
+                break;
+            case '^':
+                put('^');
+                break;
+            case ',':
+            case '.':
+            case '\'':
+                put('.');
+                break;
+            case '(':
+            case '[':
+            case '{':
+                if (last == ')' || isDigit(last)) put('*');
+                put('(');
+                ++depth;
+                break;
+            case ')':
+            case ']':
+            case '}':
+                put(')');
+                --depth;
+                break;
+            case '*':
+                if (last == '*') { // "**" is a power
+                    out.back() = '^';
+                    last = '^';
+                } else {
+                    put('*');
+                }
+                break;
+            case '+':
+                if (last != '(') // a unary plus is dropped
+                    put('+');
+                break;
+            case '-':
+                put(last == '(' ? '#' : '-');
+                break;
+            case '/':
+            case '\\':
+                put('/');
+                break;
+            default:
+                return 4;
+            }
+        }
+        prevRaw = c;
+        if (depth < 0 || out.size() > kNormalisedMax) break;
+    }
+    if (depth != 0) return 6;
+    if (out.size() > kNormalisedMax) return 29;
+    if (out.empty()) return 19;
+    return 0;
+}
+
+// The tokeniser's output: slot letters, function codes, operators, "#" and brackets.
+class Tokeniser {
+  public:
+    Tokeniser(std::string& out, std::array<Extended, 26>& slots) : out_(out), slots_(slots) {}
+
+    // Tokenisation: names become products of variables and function codes, numbers become
+    // constant slots. Codes: 3 bad number, 5 unknown letter, 7 too many numbers, 29 too long.
+    int run(std::string_view in) {
+        std::size_t i = 0;
+        while (i < in.size()) {
+            const char c = in[i];
+            int code = 0;
+            if (isUpper(c)) {
+                std::size_t j = i;
+                while (j < in.size() && isUpper(in[j]))
+                    ++j;
+                code = name(in.substr(i, j - i), j < in.size() && in[j] == '(');
+                i = j;
+            } else if (isDigit(c) || c == '.') {
+                std::size_t j = i;
+                while (j < in.size() && (isDigit(in[j]) || in[j] == '.'))
+                    ++j;
+                code = number(in.substr(i, j - i));
+                i = j;
+            } else {
+                code = put(c);
+                ++i;
+            }
+            if (code) return code;
+        }
+        return 0;
+    }
+
+  private:
+    int put(char c) {
+        if (out_.size() >= kTokenisedMax) return 29;
+        out_.push_back(c);
+        return 0;
+    }
+
+    // name := [variables] [function code] ; a function name is sought at the end of a name
+    // that is followed by "(", longest suffix first.
+    int name(std::string_view n, bool bracketFollows) {
+        if (bracketFollows && n.size() >= 2) {
+            for (std::size_t len = std::min<std::size_t>(n.size(), 7); len >= 2; --len) {
+                const char fn = lookupFunction(n.substr(n.size() - len));
+                if (!fn) continue;
+                const std::string_view prefix = n.substr(0, n.size() - len);
+                if (!prefix.empty()) {
+                    if (int code = product(prefix)) return code;
+                    if (int code = put('*')) return code;
+                }
+                return put(fn);
+            }
+        }
+        if (int code = product(n)) return code;
+        return bracketFollows ? put('*') : 0;
+    }
+
+    // product := variable { "*" variable } ; variable := P..Z | "PI"
+    int product(std::string_view n) {
+        for (std::size_t i = 0; i < n.size(); ++i) {
+            char slot;
+            if (n[i] == 'P' && i + 1 < n.size() && n[i + 1] == 'I')
+                slot = 'a';
+            else if (n[i] >= 'P' && n[i] <= 'Z')
+                slot = static_cast<char>(n[i] - 'A' + 'a');
+            else
+                return 5;
+            if (i > 0)
+                if (int code = put('*')) return code;
+            if (int code = put(slot)) return code;
+            if (slot == 'a') ++i; // the "I" of "PI"
+        }
+        return 0;
+    }
+
+    // number := digit { digit } [ "." digit { digit } ], at most 31 characters
+    int number(std::string_view n) {
+        if (n.front() == '.' || n.back() == '.' || n.size() > kNumberMax ||
+            std::count(n.begin(), n.end(), '.') > 1)
+            return 3;
+        if (nextSlot_ > kLastConstant) return 7;
+        slots_[nextSlot_] = readNumber(n).value;
+        return put(static_cast<char>('a' + nextSlot_++));
+    }
+
+    std::string& out_;
+    std::array<Extended, 26>& slots_;
+    int nextSlot_ = kFirstConstant;
+};
+
+// Syntax check: each pair of neighbours, with "(" before the text and ")" after it, must be
+// one the grammar allows. Code 10 otherwise.
+int checkSyntax(std::string_view s) {
+    auto allowed = [](CharClass prev, CharClass next) {
+        switch (prev) {
+        case CharClass::Open:
+            return next == CharClass::Operand || next == CharClass::Function ||
+                   next == CharClass::Open || next == CharClass::Minus;
+        case CharClass::Minus:
+        case CharClass::Operator:
+            return next == CharClass::Operand || next == CharClass::Function ||
+                   next == CharClass::Open;
+        case CharClass::Operand:
+        case CharClass::Close:
+            return next == CharClass::Operator || next == CharClass::Close;
+        case CharClass::Function:
+            return next == CharClass::Open;
+        case CharClass::Invalid:
+            return false;
+        }
+        return false;
+    };
+    CharClass prev = CharClass::Open;
+    for (char c : s) {
+        const CharClass next = charClass(c);
+        if (!allowed(prev, next)) return 10;
+        prev = next;
+    }
+    return allowed(prev, CharClass::Close) ? 0 : 10;
+}
+
+NodePtr makeNode(char op, NodePtr left = nullptr, NodePtr right = nullptr) {
+    auto n = std::make_unique<FormulaNode>();
+    n->op = op;
+    n->left = std::move(left);
+    n->right = std::move(right);
+    return n;
+}
+
+// The positions of the operators `ops` outside every bracket, left to right.
+std::vector<std::size_t> splitPoints(std::string_view s, std::string_view ops) {
+    std::vector<std::size_t> at;
+    int depth = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '(')
+            ++depth;
+        else if (s[i] == ')')
+            --depth;
+        else if (depth == 0 && ops.find(s[i]) != std::string_view::npos)
+            at.push_back(i);
+    }
+    return at;
+}
+
+NodePtr parseSum(std::string_view s);
+
+// factor := "(" sum ")" | function "(" sum ")" | slot
+NodePtr parseFactor(std::string_view s) {
+    if (s.empty()) return nullptr;
+    const bool isFunction = s[0] >= 'A' && s[0] <= 'R';
+    const std::size_t open = isFunction ? 1 : 0;
+    if (s.size() > open && s[open] == '(') {
+        // The bracket that opens at `open` must close at the end.
+        int depth = 0;
+        for (std::size_t i = open; i < s.size(); ++i) {
+            depth += s[i] == '(' ? 1 : s[i] == ')' ? -1 : 0;
+            if (depth == 0 && i + 1 != s.size()) return nullptr;
+        }
+        if (depth != 0 || s.back() != ')') return nullptr;
+        NodePtr inner = parseSum(s.substr(open + 1, s.size() - open - 2));
+        if (!inner) return nullptr;
+        return isFunction ? makeNode(s[0], std::move(inner)) : std::move(inner);
+    }
+    if (s.size() == 1 && s[0] >= 'a' && s[0] <= 'z') return makeNode(s[0]);
+    return nullptr;
+}
+
+// A left-associative chain of `ops` over parts read by `part`. `leadingMinus` (sums only)
+// applies a "#" at the start to the first part alone.
+template <typename Part>
+NodePtr parseChain(std::string_view s, std::string_view ops, Part part, bool leadingMinus) {
+    const std::vector<std::size_t> at = splitPoints(s, ops);
+    const bool negated = leadingMinus && !s.empty() && s[0] == '#';
+    const std::size_t start = negated ? 1 : 0;
+    const std::size_t firstEnd = at.empty() ? s.size() : at[0];
+    if (firstEnd < start) return nullptr;
+    NodePtr node = part(s.substr(start, firstEnd - start));
+    if (!node) return nullptr;
+    if (at.empty()) return negated ? makeNode('#', std::move(node)) : std::move(node);
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        const std::size_t from = at[k] + 1;
+        const std::size_t to = k + 1 < at.size() ? at[k + 1] : s.size();
+        NodePtr right = part(s.substr(from, to - from));
+        if (!right) return nullptr;
+        char op = s[at[k]];
+        if (k == 0 && negated) op = op == '+' ? '>' : '<';
+        node = makeNode(op, std::move(node), std::move(right));
+    }
+    return node;
+}
+
+// power := factor { "^" factor }
+NodePtr parsePower(std::string_view s) {
+    return parseChain(s, "^", parseFactor, false);
+}
+// term := power { ("*" | "/") power }
+NodePtr parseTerm(std::string_view s) {
+    return parseChain(s, "*/", parsePower, false);
+}
+// sum := ["#"] term { ("+" | "-") term }
+NodePtr parseSum(std::string_view s) {
+    return parseChain(s, "+-", parseTerm, true);
+}
+
+} // namespace
+
+} // namespace formula
+
+CompileResult compileFormula(std::string_view text, CompiledFormula& formula) {
+    using namespace formula;
+    formula.root.reset();
+    formula.program = {};
+
+    std::array<Extended, 26> slots{};
+    slots[0] = std::numbers::pi_v<Extended>;
+    std::string normalised, tokenised;
+    NodePtr root;
+    int code = normalise(text, normalised);
+    if (!code) code = Tokeniser(tokenised, slots).run(normalised);
+    if (!code) code = checkSyntax(tokenised);
+    if (!code) {
+        root = parseSum(tokenised);
+        if (!root) code = 28;
+    }
+    if (!code) {
+        formula.slots = slots;
+        formula.root = std::move(root);
+        buildProgram(formula);
+    }
+    if (code) showError(static_cast<std::int16_t>(code));
+    return {code, std::string(compilerMessage(code))};
+}

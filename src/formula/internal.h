@@ -1,0 +1,38 @@
+// Pieces of the formula language shared by its own source files (not used elsewhere): the
+// compiler's tables, the program builder and the tree walk that the evaluator falls back on.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "formula/formula.h"
+
+namespace formula {
+
+// One entry of the keyword table: a function name of at most 7 letters and its code A..R.
+struct Keyword {
+    char name[8];
+    char code;
+};
+
+// Classes of the characters of a tokenised text, for the syntax check.
+enum class CharClass : unsigned char { Invalid, Open, Close, Operator, Minus, Operand, Function };
+
+// The 42 function names in table order.
+std::span<const Keyword> keywordTable();
+// The code of the function `name` (upper case, exact whole comparison), or 0.
+char lookupFunction(std::string_view name);
+// The compiler's own message for one of its error codes (Windows-1252), or empty.
+std::string_view compilerMessage(int code);
+// The class of a character of a tokenised text.
+CharClass charClass(char c);
+
+// Replaces formula.program by the postfix program of formula.root; leaves it empty (so the
+// tree is walked) when the tree has a shape the compiler never builds.
+void buildProgram(CompiledFormula& formula);
+
+// Evaluates the tree by walking it, with `table` as the working table of slot values. The
+// reference the program must agree with, bit for bit.
+Extended evaluateTree(const FormulaNode* node, const Extended* table);
+
+} // namespace formula
