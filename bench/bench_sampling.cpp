@@ -1,0 +1,109 @@
+// Parametric sampling against the cost of its formula evaluations: a plane spiral that fills
+// the store (3001 samples), the unit circle (201 samples) and a space helix, next to the time
+// of one evaluation of the same formulas. Every sample costs six evaluations (plane) or twelve
+// (space), so the evaluation count is 6 or 12 times the sample count; the counters report it
+// together with the sampling time per evaluation, to compare with BM_EvaluateFormula.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "app/state.h"
+#include "curves/parametric.h"
+#include "formula/formula.h"
+#include "store/store.h"
+
+namespace {
+
+// The state a sampler needs outside a dialog: compiler tables, the store and a view rectangle
+// (the view rectangle of a 504 x 591 drawing area) for the finishing pass.
+void prepare() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    initCompilerTables();
+    allocateSampleStore();
+    resetAppState();
+    AppState.viewRect = {4, 3, 499, 587};
+}
+
+CompiledFormula compiled(std::string_view text) {
+    CompiledFormula f;
+    if (compileFormula(text, f).code != 0) std::abort();
+    return f;
+}
+
+void reportEvaluations(benchmark::State& state, int samples, int perSample) {
+    const double evaluations = static_cast<double>(samples) * perSample;
+    state.counters["samples"] = samples;
+    state.counters["evaluations"] = evaluations;
+    // Sampling time per evaluation: compare with BM_EvaluateFormula of the same case.
+    state.counters["time_per_eval"] =
+        benchmark::Counter(evaluations * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// One evaluation of the formulas of a sampling case, taken in turn, at parameters spread
+// over 0 < t < t1: the time per call to set against the sampling time per evaluation.
+void BM_EvaluateFormula(benchmark::State& state, std::vector<const char*> texts, Extended t1) {
+    prepare();
+    std::vector<CompiledFormula> f;
+    for (const char* text : texts)
+        f.push_back(compiled(text));
+    constexpr int kValues = 4096;
+    std::vector<Extended> t(kValues);
+    for (int i = 0; i < kValues; ++i)
+        t[i] = t1 * i / kValues;
+    int i = 0;
+    std::size_t which = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(evaluateFormula(f[which], t[i], 0, 0, 't', 'y', 'z'));
+        i = (i + 1) & (kValues - 1);
+        which = which + 1 == f.size() ? 0 : which + 1;
+    }
+}
+BENCHMARK_CAPTURE(BM_EvaluateFormula, spiral, {"t*cos(t)", "t*sin(t)"}, 150.0L);
+BENCHMARK_CAPTURE(BM_EvaluateFormula, circle, {"cos(t)", "sin(t)"}, 6.3L);
+BENCHMARK_CAPTURE(BM_EvaluateFormula, helix, {"2*cos(t)", "2*sin(t)", "t"}, 100.0L);
+
+// The plane sampler on x = t cos t, y = t sin t, 0 < t < 200 (the store fills up at 3001
+// samples), or on the unit circle, 0 < t < 6.3 (201 samples).
+void BM_SamplePlane(benchmark::State& state, const char* x, const char* y, Extended t1) {
+    prepare();
+    const CompiledFormula fx = compiled(x), fy = compiled(y);
+    for (auto _ : state) {
+        sampleParametricPlane(fx, fy, 0, t1);
+        benchmark::DoNotOptimize(planeSampleAt(SampleStore.planeCount));
+    }
+    reportEvaluations(state, SampleStore.planeCount + 1, 6);
+}
+BENCHMARK_CAPTURE(BM_SamplePlane, spiral, "t*cos(t)", "t*sin(t)", 200.0L);
+BENCHMARK_CAPTURE(BM_SamplePlane, circle, "cos(t)", "sin(t)", 6.3L);
+
+// The space sampler on the helix (2 cos t, 2 sin t, t), 0 < t < 100.
+void BM_SampleSpaceHelix(benchmark::State& state) {
+    prepare();
+    const CompiledFormula fx = compiled("2*cos(t)"), fy = compiled("2*sin(t)"), fz = compiled("t");
+    for (auto _ : state) {
+        sampleParametricSpace(fx, fy, fz, 0, 100);
+        benchmark::DoNotOptimize(spaceSampleAt(SampleStore.spaceCount));
+    }
+    reportEvaluations(state, SampleStore.spaceCount + 1, 12);
+}
+BENCHMARK(BM_SampleSpaceHelix);
+
+} // namespace
+
+// A main for the benchmark binary with a QApplication on the offscreen platform, for the
+// benchmarks that draw. Weak, so that a main defined by another benchmark file takes over.
+__attribute__((weak)) int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
