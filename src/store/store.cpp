@@ -18,18 +18,14 @@ namespace {
 
 bool allocateSampleStore() {
     for (auto& b : SampleStore.planeBlocks) {
-        if (b)
-            continue;
+        if (b) continue;
         b = static_cast<PlaneSample*>(std::calloc(kBlockRecords, sizeof(PlaneSample)));
-        if (!b)
-            outOfMemory();
+        if (!b) outOfMemory();
     }
     for (auto& b : SampleStore.spaceBlocks) {
-        if (b)
-            continue;
+        if (b) continue;
         b = static_cast<SpaceSample*>(std::calloc(kBlockRecords, sizeof(SpaceSample)));
-        if (!b)
-            outOfMemory();
+        if (!b) outOfMemory();
     }
     return true;
 }
