@@ -7,6 +7,7 @@
 #include "view/drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -42,24 +43,30 @@ void drawStereoSegment(const SpacePoint& p, const SpacePoint& q) {
     setRasterMode(1);
 }
 
-ScreenPoint pullInFrameEnd(ScreenPoint base, ScreenPoint target) {
+ScreenPoint pullInFrameEnd(ScreenPoint base, Extended targetX, Extended targetY) {
+    const ScreenPoint target{platform::roundSaturate(targetX), platform::roundSaturate(targetY)};
     if (isNear(target)) return target;
-    const long long dx = static_cast<long long>(target.x) - base.x;
-    const long long dy = static_cast<long long>(target.y) - base.y;
-    if (dx == 0 && dy == 0) return base; // no direction to pull in along: nothing is drawn
-    const Extended q = static_cast<Extended>(std::max(std::llabs(dx), std::llabs(dy))) / kFarPixels;
-    const std::int32_t ox = platform::roundSaturate(dx / q);
-    const std::int32_t oy = platform::roundSaturate(dy / q);
-    return {platform::roundSaturate(static_cast<Extended>(base.x) + ox),
-            platform::roundSaturate(static_cast<Extended>(base.y) + oy)};
+    // The direction comes from the unrounded target, so that a target beyond the 32-bit range
+    // keeps its true direction; an infinite component counts as merely very far.
+    constexpr Extended kHuge = 1e300L;
+    const Extended dx = std::clamp(targetX - base.x, -kHuge, kHuge);
+    const Extended dy = std::clamp(targetY - base.y, -kHuge, kHuge);
+    if (std::isnan(dx) || std::isnan(dy) || (dx == 0 && dy == 0))
+        return base; // no direction to pull in along: nothing is drawn
+    const Extended q = std::max(std::fabs(dx), std::fabs(dy)) / kFarPixels;
+    return {platform::roundSaturate(base.x + std::nearbyint(dx / q)),
+            platform::roundSaturate(base.y + std::nearbyint(dy / q))};
 }
 
 void drawFrameSegment(const SpacePoint& p, const SpacePoint& q, ScreenPoint& leftBase,
                       ScreenPoint& rightBase, ScreenPoint& leftEnd, ScreenPoint& rightEnd) {
+    Extended qx, qy;
     leftBase = projectLeft(p);
-    leftEnd = pullInFrameEnd(leftBase, projectLeft(q));
+    projectEyeExact(kLeftEye, q.x, q.y, q.z, qx, qy);
+    leftEnd = pullInFrameEnd(leftBase, qx, qy);
     rightBase = projectRight(p);
-    rightEnd = pullInFrameEnd(rightBase, projectRight(q));
+    projectEyeExact(kRightEye, q.x, q.y, q.z, qx, qy);
+    rightEnd = pullInFrameEnd(rightBase, qx, qy);
     if (!AppState.drawDC) return;
     selectPen(Colour::DarkRed);
     line(leftBase, leftEnd);
@@ -68,6 +75,9 @@ void drawFrameSegment(const SpacePoint& p, const SpacePoint& q, ScreenPoint& lef
 }
 
 void drawSpaceView() {
+    // The field is always cleared with the black pen, so that the same curve always gives the
+    // same picture whatever pen the last mark left selected.
+    selectPen(Colour::Black);
     if (!AppState.figureOk) {
         clearDrawArea();
         showError(128);

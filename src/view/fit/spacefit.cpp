@@ -4,7 +4,6 @@
 #include "view/fit/fit.h"
 
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 SpaceProjectionRecord SpaceProjection;
@@ -122,17 +121,21 @@ void setSpaceView() {
     }
 }
 
-ScreenPoint projectEye(int eye, float x, float y, float z) {
+void projectEyeExact(int eye, float x, float y, float z, Extended& sx, Extended& sy) {
     const SpaceProjectionRecord& pr = SpaceProjection;
     const SpaceVector p{x, y, z};
     const Extended denominator = dotProduct(pr.depthAxis, p) + pr.depthOffset[eye];
     if (denominator == 0) {
-        constexpr std::int32_t far = std::numeric_limits<std::int32_t>::max();
-        return {far, far};
+        sx = sy = std::numeric_limits<Extended>::infinity();
+        return;
     }
     const Extended d = pr.eyeNumerator[eye] / denominator;
-    return {platform::roundSaturate(d * (dotProduct(pr.rightAxis, p) + pr.rightOffset[eye]) +
-                                    pr.screenX0[eye]),
-            platform::roundSaturate(d * (dotProduct(pr.downAxis, p) + pr.downOffset[eye]) +
-                                    pr.screenY0[eye])};
+    sx = d * (dotProduct(pr.rightAxis, p) + pr.rightOffset[eye]) + pr.screenX0[eye];
+    sy = d * (dotProduct(pr.downAxis, p) + pr.downOffset[eye]) + pr.screenY0[eye];
+}
+
+ScreenPoint projectEye(int eye, float x, float y, float z) {
+    Extended sx, sy;
+    projectEyeExact(eye, x, y, z, sx, sy);
+    return {platform::roundSaturate(sx), platform::roundSaturate(sy)};
 }

@@ -46,10 +46,14 @@ struct SpaceProjectionRecord {
 
 extern SpaceProjectionRecord SpaceProjection;
 
-// Space point to screen point for one eye: d = eyeNumerator / (a.P + depthOffset),
-// X = round(d*(b.P + rightOffset) + screenX0), Y = round(d*(c.P + downOffset) + screenY0),
-// rounded halves to even and saturated to 32 bits (never cut to 16 bits). A point in the
-// plane of the eye (zero denominator) maps to the far corner (INT32_MAX, INT32_MAX).
+// The unrounded screen position of a space point for one eye:
+// d = eyeNumerator / (a.P + depthOffset), x = d*(b.P + rightOffset) + screenX0,
+// y = d*(c.P + downOffset) + screenY0. A point in the plane of the eye (zero denominator)
+// lies at (+inf, +inf).
+void projectEyeExact(int eye, float x, float y, float z, Extended& sx, Extended& sy);
+
+// The same, rounded halves to even and saturated to 32 bits (never cut to 16 bits); NaN
+// becomes 0.
 ScreenPoint projectEye(int eye, float x, float y, float z);
 inline ScreenPoint projectEye(int eye, const SpacePoint& p) {
     return projectEye(eye, p.x, p.y, p.z);

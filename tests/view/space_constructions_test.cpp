@@ -1,0 +1,338 @@
+// The space constructions: index search, readouts, the Frenet trihedron, the centres of the
+// osculating spheres with their trace, and the erase at the end of a scroll action.
+#include "common/fixture.h"
+#include "platform/dialog.h"
+#include "space_samples.h"
+#include "view/fit/spacefit.h"
+#include "view/marks.h"
+#include "view/spaceconstructions.h"
+#include "view/spaceview.h"
+
+#include <QImage>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+using namespace spacetest;
+
+// Viviani's curve r = (1 + cos t, sin t, 2 sin(t/2)) on 0..4 pi, with its Frenet data from the
+// exact derivatives. It lies on the sphere of radius 2 about the origin, so wherever it
+// twists, its osculating sphere is that sphere.
+void fillViviani(int n) {
+    const double t1 = 4 * 3.141592653589793;
+    for (int i = 0; i <= n; ++i) {
+        const long double t = t1 * i / n;
+        const SpaceVector d1{-std::sin(t), std::cos(t), std::cos(t / 2)};
+        const SpaceVector d2{-std::cos(t), -std::sin(t), -std::sin(t / 2) / 2};
+        const SpaceVector d3{std::sin(t), -std::cos(t), -std::cos(t / 2) / 4};
+        const SpaceVector c = crossProduct(d1, d2);
+        const long double speed = std::sqrt(dotProduct(d1, d1));
+        const long double cn = std::sqrt(dotProduct(c, c));
+        const SpaceVector tangent{d1.x / speed, d1.y / speed, d1.z / speed};
+        const SpaceVector binormal{c.x / cn, c.y / cn, c.z / cn};
+        const SpaceVector normal = crossProduct(binormal, tangent);
+        SpaceSample& s = spaceSampleAt(i);
+        s.t = static_cast<float>(t);
+        s.kappa = static_cast<float>(cn / (speed * speed * speed));
+        s.tau = static_cast<float>(dotProduct(c, d3) / (cn * cn));
+        s.speed = static_cast<float>(speed);
+        s.x = static_cast<float>(1 + std::cos(t));
+        s.y = static_cast<float>(std::sin(t));
+        s.z = static_cast<float>(2 * std::sin(t / 2));
+        s.tx = static_cast<float>(tangent.x);
+        s.ty = static_cast<float>(tangent.y);
+        s.tz = static_cast<float>(tangent.z);
+        s.nx = static_cast<float>(normal.x);
+        s.ny = static_cast<float>(normal.y);
+        s.nz = static_cast<float>(normal.z);
+    }
+    SampleStore.spaceCount = n;
+}
+
+class SpaceConstructionTest : public TrazolaTest {
+  protected:
+    void SetUp() override {
+        TrazolaTest::SetUp();
+        makeSurfaces();
+    }
+    void TearDown() override {
+        AppState.mainDialog = nullptr;
+        dialog.reset();
+        TrazolaTest::TearDown();
+    }
+    void withMainDialog() {
+        dialog = std::make_unique<platform::Dialog>(platform::dialogTemplate("principal"), nullptr);
+        AppState.mainDialog = dialog.get();
+    }
+    std::string readout(int id) { return dialog->controlText(id); }
+    void showHelix(int n = 600) {
+        fillHelix(n);
+        fitToSamples();
+        AppState.curveDrawn = true;
+        drawSpaceView();
+    }
+    QImage picture() { return drawSurface->image().copy(); }
+    platform::Surface& area() { return *drawSurface; }
+    std::unique_ptr<platform::Dialog> dialog;
+};
+
+TEST_F(SpaceConstructionTest, IndexOfAParameterValue) {
+    for (int i = 0; i <= 4; ++i)
+        spaceSampleAt(i).t = static_cast<float>(i);
+    SampleStore.spaceCount = 4;
+    const struct {
+        long double v;
+        int index;
+    } cases[] = {{-1, 0}, {0, 0}, {0.5L, 0}, {1, 1}, {2.5L, 2}, {3.99L, 3}, {4, 4}, {7, 4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(spaceIndexAtParameter(c.v), c.index) << static_cast<double>(c.v);
+    const int atNaN = spaceIndexAtParameter(std::numeric_limits<long double>::quiet_NaN());
+    EXPECT_GE(atNaN, 0);
+    EXPECT_LE(atNaN, 4);
+
+    // Position to parameter: 0 is the first sample, 254 reaches t_n, 255 stays at n.
+    for (auto [pos, index] : {std::pair{0, 0}, {127, 2}, {254, 4}, {255, 4}}) {
+        AppState.scrollPos = static_cast<std::int16_t>(pos);
+        EXPECT_EQ(spaceIndexAtScrollPos(), index) << pos;
+    }
+}
+
+TEST_F(SpaceConstructionTest, ReadoutsShowTheSampleAndSurviveNonFiniteValues) {
+    withMainDialog();
+    showHelix();
+    AppState.scrollPos = 0;
+    drawTrihedron();
+    EXPECT_EQ(readout(120), "0.00");
+    EXPECT_EQ(readout(121), "0.94"); // 16/17
+    EXPECT_EQ(readout(122), "0.24"); // 4/17
+
+    // A sample without curvature draws no trihedron but still shows its values.
+    AppState.scrollPos = 254;
+    SpaceSample& last = spaceSampleAt(SampleStore.spaceCount);
+    last.kappa = 0;
+    last.tau = -2;
+    drawTrihedron();
+    EXPECT_FALSE(AppState.frameDrawn);
+    EXPECT_EQ(readout(120), "12.60");
+    EXPECT_EQ(readout(121), "0.00");
+    EXPECT_EQ(readout(122), "-2.00");
+
+    last.kappa = std::numeric_limits<float>::quiet_NaN();
+    last.tau = -std::numeric_limits<float>::infinity();
+    writeSpaceReadouts(SampleStore.spaceCount);
+    EXPECT_EQ(readout(121), "nan");
+    EXPECT_EQ(readout(122), "-inf");
+    last.tau = 3e38f;
+    writeSpaceReadouts(SampleStore.spaceCount);
+    EXPECT_EQ(readout(122).size(), 42u); // 39 digits, the point and two decimals
+    EXPECT_EQ(readout(122).substr(0, 4), "3000");
+    EXPECT_EQ(readout(122).substr(readout(122).size() - 3), ".00");
+
+    // The end of the scroll action empties all four readouts.
+    dialog->setControlText(115, "1.00");
+    AppState.construction = kFrenetFrame;
+    eraseSpaceConstruction();
+    for (int id : {115, 120, 121, 122})
+        EXPECT_EQ(readout(id), "") << id;
+}
+
+// On the helix the arms are T, N and B = T x N = (sin t / 4, -cos t / 4, 1) / speed, one
+// world unit each; B keeps a constant angle with the axis of the helix.
+TEST_F(SpaceConstructionTest, TrihedronArmsAreTheUnitFrenetVectors) {
+    showHelix();
+    const long double speed = std::sqrt(17.0L) / 4;
+    for (int pos : {0, 37, 128, 200, 254}) {
+        AppState.scrollPos = static_cast<std::int16_t>(pos);
+        drawTrihedron();
+        ASSERT_TRUE(AppState.frameDrawn);
+        EXPECT_EQ(AppState.rasterMode, 0);
+        const int i = spaceIndexAtScrollPos();
+        const SpaceSample& s = spaceSampleAt(i);
+        const long double t = s.t;
+        const SpacePoint p{s.x, s.y, s.z};
+        const SpaceVector arms[3] = {
+            {-std::sin(t) / speed, std::cos(t) / speed, 0.25L / speed},
+            {-std::cos(t), -std::sin(t), 0},
+            {std::sin(t) / 4 / speed, -std::cos(t) / 4 / speed, 1 / speed}};
+        const ScreenPoint lp = projectLeft(p), rp = projectRight(p);
+        EXPECT_EQ(ConstructionMarks.leftBase, lp);
+        EXPECT_EQ(ConstructionMarks.rightBase, rp);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(dotProduct(arms[k], arms[k]), 1.0L, 1e-12L);
+            const SpacePoint end{static_cast<float>(p.x + arms[k].x),
+                                 static_cast<float>(p.y + arms[k].y),
+                                 static_cast<float>(p.z + arms[k].z)};
+            const ScreenPoint le = projectLeft(end), re = projectRight(end);
+            EXPECT_LE(std::abs(ConstructionMarks.leftEnds[k].x - le.x), 1) << pos << " " << k;
+            EXPECT_LE(std::abs(ConstructionMarks.leftEnds[k].y - le.y), 1) << pos << " " << k;
+            EXPECT_LE(std::abs(ConstructionMarks.rightEnds[k].x - re.x), 1) << pos << " " << k;
+            EXPECT_LE(std::abs(ConstructionMarks.rightEnds[k].y - re.y), 1) << pos << " " << k;
+        }
+    }
+    // Drawn in XOR: the left arms show light cyan and the right arms light red on white.
+    EXPECT_GT(countColour(area(), xorOnWhite(Colour::DarkRed)), 30);
+    EXPECT_GT(countColour(area(), xorOnWhite(Colour::Teal)), 30);
+}
+
+TEST_F(SpaceConstructionTest, TrihedronNeedsSpeedAndCurvature) {
+    showHelix();
+    const QImage before = picture();
+    AppState.scrollPos = 100;
+    const int i = spaceIndexAtScrollPos();
+    for (auto [speed, kappa] : {std::pair{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 1.0f}}) {
+        spaceSampleAt(i).speed = speed;
+        spaceSampleAt(i).kappa = kappa;
+        drawTrihedron();
+        EXPECT_FALSE(AppState.frameDrawn);
+        EXPECT_TRUE(picture() == before);
+    }
+    // A tiny curvature still has a trihedron, but no sphere centre.
+    spaceSampleAt(i).speed = 1;
+    spaceSampleAt(i).kappa = 1e-7f;
+    drawTrihedron();
+    EXPECT_TRUE(AppState.frameDrawn);
+    SpacePoint c;
+    EXPECT_FALSE(sphereCentre(i, c));
+}
+
+TEST_F(SpaceConstructionTest, SphereCentresOfTheHelixTraceAHelixOfTheSamePitch) {
+    fillHelix(600);
+    // kappa' = 0: the centre of curvature (-cos t / 16, -sin t / 16, t / 4).
+    for (int i = 0; i < 600; ++i) {
+        SpacePoint c;
+        ASSERT_TRUE(sphereCentre(i, c)) << i;
+        const double t = spaceSampleAt(i).t;
+        EXPECT_NEAR(c.x, -std::cos(t) / 16, 2e-6);
+        EXPECT_NEAR(c.y, -std::sin(t) / 16, 2e-6);
+        EXPECT_NEAR(c.z, t / 4, 2e-6);
+    }
+    SpacePoint c;
+    EXPECT_FALSE(sphereCentre(600, c)); // the last sample has no next one
+    EXPECT_FALSE(sphereCentre(-1, c));
+    // Two samples at one parameter: that centre is skipped.
+    spaceSampleAt(301).t = spaceSampleAt(300).t;
+    EXPECT_FALSE(sphereCentre(300, c));
+    EXPECT_TRUE(sphereCentre(301, c));
+}
+
+TEST_F(SpaceConstructionTest, SphereCentresOfASphericalCurveAreTheSphereCentre) {
+    fillViviani(3000);
+    int checked = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const SpaceSample& s = spaceSampleAt(i);
+        if (std::fabs(s.tau) < 0.1f)
+            continue; // near the flat points the forward difference is too coarse
+        SpacePoint c;
+        ASSERT_TRUE(sphereCentre(i, c)) << i;
+        EXPECT_LT(std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z), 0.02f) << i;
+        ++checked;
+    }
+    EXPECT_GT(checked, 2500);
+}
+
+TEST_F(SpaceConstructionTest, SphereCentreStepsDrawTheSegmentAndTheTrace) {
+    withMainDialog();
+    showHelix();
+    AppState.construction = kSphereCentres;
+    AppState.scrollPos = 60;
+    drawSphereCentresStep();
+    ASSERT_TRUE(AppState.markDrawn);
+    EXPECT_EQ(AppState.rasterMode, 1);
+    const int first = spaceIndexAtScrollPos();
+    EXPECT_EQ(AppState.traceHigh, first);
+    EXPECT_EQ(AppState.traceLow, first);
+    EXPECT_FALSE(AppState.freshStart);
+    EXPECT_EQ(readout(121), "0.94");
+    SpacePoint c;
+    ASSERT_TRUE(sphereCentre(first, c));
+    const SpaceSample& s = spaceSampleAt(first);
+    EXPECT_EQ(ConstructionMarks.sphereLeftBase, projectLeft({s.x, s.y, s.z}));
+    EXPECT_EQ(ConstructionMarks.sphereRightBase, projectRight({s.x, s.y, s.z}));
+    EXPECT_EQ(ConstructionMarks.sphereLeftEnd, projectLeft(c));
+    EXPECT_EQ(ConstructionMarks.sphereRightEnd, projectRight(c));
+
+    // Up, then down below the first position: the trace covers both stretches.
+    AppState.scrollPos = 120;
+    drawSphereCentresStep();
+    const int high = spaceIndexAtScrollPos();
+    AppState.scrollPos = 20;
+    drawSphereCentresStep();
+    const int low = spaceIndexAtScrollPos();
+    EXPECT_EQ(AppState.traceHigh, high);
+    EXPECT_EQ(AppState.traceLow, low);
+    const std::uint32_t cyan = rgbOf(Colour::LightCyan), red = rgbOf(Colour::LightRed);
+    for (int j : {(low + first) / 2, (first + high) / 2}) {
+        SpacePoint cj;
+        ASSERT_TRUE(sphereCentre(j, cj));
+        const ScreenPoint l = projectLeft(cj), r = projectRight(cj);
+        EXPECT_TRUE(colourNear(area(), l.x, l.y, cyan) || colourNear(area(), l.x, l.y, red));
+        EXPECT_TRUE(colourNear(area(), r.x, r.y, cyan) || colourNear(area(), r.x, r.y, red));
+    }
+
+    // Position 255 selects the last sample, which has no centre.
+    AppState.scrollPos = 255;
+    drawSphereCentresStep();
+    EXPECT_FALSE(AppState.markDrawn);
+}
+
+TEST_F(SpaceConstructionTest, FlatCurveShowsNoSphereCentresButATrihedron) {
+    fillFlatCircle(600);
+    fitToSamples();
+    AppState.curveDrawn = true;
+    drawSpaceView();
+    const QImage view = picture();
+    for (int pos : {10, 50, 90, 30}) {
+        AppState.scrollPos = static_cast<std::int16_t>(pos);
+        drawSphereCentresStep();
+        EXPECT_FALSE(AppState.markDrawn);
+    }
+    EXPECT_TRUE(picture() == view);
+    AppState.scrollPos = 50;
+    drawTrihedron();
+    EXPECT_TRUE(AppState.frameDrawn);
+    EXPECT_FALSE(picture() == view);
+}
+
+TEST_F(SpaceConstructionTest, ScrollEndErasesEveryMarkExactly) {
+    struct Case {
+        ConstructionKind construction;
+        void (*step)();
+    } cases[] = {{kFrenetFrame, drawTrihedron}, {kSphereCentres, drawSphereCentresStep}};
+    for (const Case& c : cases) {
+        showHelix();
+        const QImage before = picture();
+        AppState.construction = c.construction;
+        for (int pos : {100, 101, 140, 60, 200, 10, 254}) {
+            AppState.scrollPos = static_cast<std::int16_t>(pos);
+            c.step();
+            EXPECT_FALSE(picture() == before) << c.construction << " " << pos;
+        }
+        eraseSpaceConstruction();
+        EXPECT_TRUE(picture() == before) << c.construction;
+        EXPECT_FALSE(AppState.frameDrawn);
+        EXPECT_FALSE(AppState.markDrawn);
+        EXPECT_TRUE(AppState.freshStart);
+        // A second action starts afresh and is erased as exactly.
+        AppState.scrollPos = 30;
+        c.step();
+        eraseSpaceConstruction();
+        EXPECT_TRUE(picture() == before) << c.construction;
+    }
+}
+
+TEST_F(SpaceConstructionTest, ImplicitCurvesHaveNoConstructions) {
+    showHelix();
+    AppState.spaceImplicit = true;
+    const QImage before = picture();
+    AppState.scrollPos = 100;
+    drawTrihedron();
+    drawSphereCentresStep();
+    EXPECT_FALSE(AppState.frameDrawn);
+    EXPECT_FALSE(AppState.markDrawn);
+    EXPECT_TRUE(AppState.freshStart);
+    EXPECT_TRUE(picture() == before);
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// The stereo projection: azimuth, target point, fit of the box, degenerate boxes, rescale, and
+// the pull-in of far frame ends.
+#include "common/fixture.h"
+#include "space_samples.h"
+#include "view/fit/fit.h"
+#include "view/fit/spacefit.h"
+#include "view/spaceview.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr long double kPi = 3.14159265358979323846264338327950288L;
+
+struct Geometry {
+    SpaceVector centre, eye, target;
+    long double alpha;
+};
+
+// The central eye and the target point derived from the box by hand: the eye at five box
+// diagonals along the azimuth, raised by the height of the box plus 0.4 of that distance; the
+// target 0.6 of the way from the centre away from the eye.
+Geometry geometryOf(const SpaceBounds& b) {
+    const long double rx = b.xMax - b.xMin, ry = b.yMax - b.yMin, rz = b.zMax - b.zMin;
+    Geometry g;
+    g.centre = {(b.xMax + b.xMin) / 2.0L, (b.yMax + b.yMin) / 2.0L, (b.zMax + b.zMin) / 2.0L};
+    const long double dist = 5 * std::sqrt(rx * rx + ry * ry + rz * rz);
+    g.alpha = (std::atan(ry / rx) + kPi / 4) / 2;
+    if (std::fabs(g.alpha - kPi / 4) < 0.15L) g.alpha = kPi / 4 + 0.15L;
+    g.eye = {g.centre.x + dist * std::cos(g.alpha), g.centre.y + dist * std::sin(g.alpha),
+             g.centre.z + rz + 0.4L * dist};
+    g.target = {1.6L * g.centre.x - 0.6L * g.eye.x, 1.6L * g.centre.y - 0.6L * g.eye.y,
+                1.6L * g.centre.z - 0.6L * g.eye.z};
+    return g;
+}
+
+SpacePoint single(const SpaceVector& v) {
+    return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+}
+
+SpaceVector unit(const SpaceVector& v) {
+    const long double l = std::sqrt(dotProduct(v, v));
+    return {v.x / l, v.y / l, v.z / l};
+}
+
+bool allFinite(const SpaceProjectionRecord& p) {
+    const long double axes[] = {p.depthAxis.x, p.depthAxis.y, p.depthAxis.z,
+                                p.rightAxis.x, p.rightAxis.y, p.rightAxis.z,
+                                p.downAxis.x,  p.downAxis.y,  p.downAxis.z};
+    for (long double v : axes)
+        if (!std::isfinite(v)) return false;
+    for (int e = 0; e < 3; ++e)
+        for (long double v : {p.eyeNumerator[e], p.depthOffset[e], p.rightOffset[e],
+                              p.downOffset[e], p.screenX0[e], p.screenY0[e]})
+            if (!std::isfinite(v)) return false;
+    return true;
+}
+
+class SpaceProjectionTest : public TrazolaTest {
+  protected:
+    void SetUp() override {
+        TrazolaTest::SetUp();
+        makeSurfaces();
+    }
+    void fit(const SpaceBounds& b) {
+        AppState.spaceBounds = b;
+        setSpaceView();
+    }
+    long double centreX() const {
+        return (AppState.viewRect.left + AppState.viewRect.right) / 2.0L;
+    }
+    long double centreY() const {
+        return (AppState.viewRect.top + AppState.viewRect.bottom) / 2.0L;
+    }
+    bool insideView(ScreenPoint s) const {
+        const Rect32& v = AppState.viewRect;
+        return s.x >= v.left && s.x <= v.right && s.y >= v.top && s.y <= v.bottom;
+    }
+};
+
+const SpaceBounds kBoxes[] = {
+    {0, 0, 0, 2, 2, 2},            // the widened box of a small curve
+    {-1, -1, 0, 2, 2, 3.15f},      // the widened box of the helix on 0..12.6
+    {0, 0, 0, 2, 20, 2},           // long in y
+    {-5, 0, 0, 30, 2, 2},          // long in x
+    {0, 0, -10, 2, 2, 40},         // tall
+    {-0.5f, 1, 2, 0.25f, 1.5f, 9}, // off the origin
+};
+
+TEST_F(SpaceProjectionTest, EqualRangesTurnTheAzimuthOffTheDiagonal) {
+    fit({0, 0, 0, 2, 2, 2});
+    const SpaceVector& a = SpaceProjection.depthAxis;
+    EXPECT_NEAR(std::atan2(a.y, a.x), kPi / 4 + 0.15L, 1e-12L);
+    EXPECT_GT(a.z, 0); // the eye is above the box
+    EXPECT_NEAR(dotProduct(a, a), 1.0L, 1e-15L);
+
+    // Far more extent in y than in x: close to (pi/2 + pi/4)/2.
+    fit({0, 0, 0, 0.001f, 1000, 2});
+    EXPECT_NEAR(std::atan2(SpaceProjection.depthAxis.y, SpaceProjection.depthAxis.x), 3 * kPi / 8,
+                1e-5L);
+}
+
+TEST_F(SpaceProjectionTest, TargetPointLandsOnTheViewCentreForBothEyes) {
+    for (const SpaceBounds& b : kBoxes) {
+        fit(b);
+        const Geometry g = geometryOf(b);
+        const SpacePoint t = single(g.target);
+        for (ScreenPoint s : {projectLeft(t), projectRight(t)}) {
+            EXPECT_LE(std::fabs(s.x - centreX()), 1.0L) << b.xMax << " " << b.yMax;
+            EXPECT_LE(std::fabs(s.y - centreY()), 1.0L) << b.xMax << " " << b.yMax;
+        }
+        // The central eye looks along the line through the box centre.
+        const ScreenPoint c = projectEye(kCentralEye, single(g.centre));
+        EXPECT_LE(std::fabs(c.x - centreX()), 1.0L);
+        EXPECT_LE(std::fabs(c.y - centreY()), 1.0L);
+    }
+}
+
+TEST_F(SpaceProjectionTest, ImagesCoincideOnlyInThePlaneThroughTheTarget) {
+    const SpaceBounds b{-1, -1, 0, 2, 2, 3.15f};
+    fit(b);
+    const Geometry g = geometryOf(b);
+    const SpaceVector a = unit({g.eye.x - g.target.x, g.eye.y - g.target.y, g.eye.z - g.target.z});
+    const SpaceVector u = unit(crossProduct(a, {0, 0, 1}));
+    const SpaceVector w = crossProduct(a, u);
+    for (long double su : {-3.0L, -1.0L, 0.5L, 2.0L})
+        for (long double sw : {-2.0L, 0.0L, 1.5L}) {
+            const SpacePoint p =
+                single({g.target.x + su * u.x + sw * w.x, g.target.y + su * u.y + sw * w.y,
+                        g.target.z + su * u.z + sw * w.z});
+            const ScreenPoint l = projectLeft(p), r = projectRight(p);
+            EXPECT_LE(std::abs(l.x - r.x), 1);
+            EXPECT_LE(std::abs(l.y - r.y), 1);
+        }
+    // The box centre lies nearer the eyes than the target: its images stand apart sideways.
+    const ScreenPoint l = projectLeft(single(g.centre)), r = projectRight(single(g.centre));
+    EXPECT_GT(std::abs(l.x - r.x), 5);
+    EXPECT_LE(std::abs(l.y - r.y), 2);
+}
+
+TEST_F(SpaceProjectionTest, CornersFitTheViewForTheCentralEye) {
+    for (int size : {0, 1}) {
+        if (size == 1) makeSurfaces(300, 700); // a tall drawing area
+        for (const SpaceBounds& b : kBoxes) {
+            fit(b);
+            long double widest = 0, highest = 0;
+            for (int k = 0; k < 8; ++k) {
+                const SpacePoint p{(k & 1) ? b.xMax : b.xMin, (k & 2) ? b.yMax : b.yMin,
+                                   (k & 4) ? b.zMax : b.zMin};
+                const ScreenPoint s = projectEye(kCentralEye, p);
+                EXPECT_TRUE(insideView(s)) << s.x << "," << s.y;
+                widest = std::max(widest, std::fabs(s.x - centreX()));
+                highest = std::max(highest, std::fabs(s.y - centreY()));
+            }
+            // The fit is tight: one of the two directions fills the view.
+            const Rect32& v = AppState.viewRect;
+            const bool fillsWidth = widest >= (v.right - v.left) / 2.0L - 1;
+            const bool fillsHeight = highest >= (v.bottom - v.top) / 2.0L - 1;
+            EXPECT_TRUE(fillsWidth || fillsHeight) << widest << " " << highest;
+        }
+    }
+}
+
+// Boxes without x range or without any horizontal extent give a defined, finite projection
+// (the box of an implicit curve comes from the user's limits and is not widened).
+TEST_F(SpaceProjectionTest, DegenerateBoxesGiveAFiniteView) {
+    const SpaceBounds boxes[] = {
+        {1, 0, 0, 1, 2, 2},       // no x range
+        {1, 1, 0, 1, 1, 3},       // a vertical segment: no horizontal extent at all
+        {1, 2, 3, 1, 2, 3},       // a single point
+        {0, 0.5f, 0, 2, 0.5f, 2}, // no y range
+    };
+    for (const SpaceBounds& b : boxes) {
+        fit(b);
+        ASSERT_TRUE(allFinite(SpaceProjection)) << b.xMin << " " << b.yMin << " " << b.zMin;
+        const SpacePoint c{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, (b.zMin + b.zMax) / 2};
+        const ScreenPoint s = projectEye(kCentralEye, c);
+        EXPECT_LE(std::fabs(s.x - centreX()), 1.0L);
+        EXPECT_LE(std::fabs(s.y - centreY()), 1.0L);
+        for (int k = 0; k < 8; ++k) {
+            const SpacePoint p{(k & 1) ? b.xMax : b.xMin, (k & 2) ? b.yMax : b.yMin,
+                               (k & 4) ? b.zMax : b.zMin};
+            EXPECT_TRUE(insideView(projectEye(kCentralEye, p)));
+        }
+    }
+    // The vertical segment fills the height of the view: one end reaches its edge.
+    fit({1, 1, 0, 1, 1, 3});
+    const ScreenPoint top = projectEye(kCentralEye, {1, 1, 3});
+    const ScreenPoint bottom = projectEye(kCentralEye, {1, 1, 0});
+    const long double reach = std::max(centreY() - top.y, bottom.y - centreY());
+    EXPECT_NEAR(reach, (AppState.viewRect.bottom - AppState.viewRect.top) / 2.0L, 1.0L);
+    EXPECT_LE(std::abs(bottom.x - top.x), 1);
+}
+
+TEST_F(SpaceProjectionTest, RescaleScalesBothImagesAboutTheViewCentre) {
+    spacetest::fillHelix(600);
+    spacetest::fitToSamples();
+    const Geometry g = geometryOf(AppState.spaceBounds);
+    const SpaceProjectionRecord before = SpaceProjection;
+
+    rescaleSpaceView(1);
+    EXPECT_EQ(std::memcmp(&before, &SpaceProjection, sizeof before), 0);
+
+    const SpacePoint probes[] = {single(g.target), single(g.centre), {0, 0, 0},
+                                 {1.5f, 0, 0},     {0, 0, 1.5f},     {2, 2, 3}};
+    ScreenPoint left1[6], right1[6];
+    for (int k = 0; k < 6; ++k) {
+        left1[k] = projectLeft(probes[k]);
+        right1[k] = projectRight(probes[k]);
+    }
+    rescaleSpaceView(2);
+    for (int k = 0; k < 6; ++k) {
+        const ScreenPoint l = projectLeft(probes[k]), r = projectRight(probes[k]);
+        EXPECT_LE(std::fabs(l.x - (centreX() + 2 * (left1[k].x - centreX()))), 2.0L) << k;
+        EXPECT_LE(std::fabs(l.y - (centreY() + 2 * (left1[k].y - centreY()))), 2.0L) << k;
+        EXPECT_LE(std::fabs(r.x - (centreX() + 2 * (right1[k].x - centreX()))), 2.0L) << k;
+        EXPECT_LE(std::fabs(r.y - (centreY() + 2 * (right1[k].y - centreY()))), 2.0L) << k;
+    }
+    // The two images still meet at the target point.
+    const ScreenPoint lt = projectLeft(single(g.target)), rt = projectRight(single(g.target));
+    EXPECT_LE(std::abs(lt.x - rt.x), 1);
+    EXPECT_LE(std::fabs(lt.x - centreX()), 1.0L);
+}
+
+TEST(SpaceFrameEnd, FarEndsArePulledInAlongTheSegment) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    struct Case {
+        ScreenPoint base;
+        long double x, y;
+        ScreenPoint end;
+    } cases[] = {
+        {{100, 100}, 300, 400, {300, 400}},       // near: the end itself
+        {{100, 100}, 5999, -5999, {5999, -5999}}, // just inside
+        {{100, 100}, 50000, 100, {6100, 100}},    // far to the right
+        {{0, 0}, 6000, 3000, {6000, 3000}},       // 6000 counts as far
+        {{0, 0}, 12000, -6000, {6000, -3000}},    // the longer component becomes 6000
+        {{10, 20}, 10, 1e12L, {10, 6020}},        // beyond 32 bits, true direction
+        {{10, 20}, 1e15L, 1e15L, {6010, 6020}},   // both far
+        {{0, 0}, -inf, 5, {-6000, 0}},            // infinitely far
+        {{7000, 7000}, 7000, 7000, {7000, 7000}}, // on the base: no direction
+        {{5, 5}, nan, 9000, {5, 5}},              // no direction
+        {{5999, 0}, 5999.6L, 0, {11999, 0}},      // rounds to 6000: scaled to 6000
+    };
+    for (const Case& c : cases) {
+        const ScreenPoint e = pullInFrameEnd(c.base, c.x, c.y);
+        EXPECT_EQ(e.x, c.end.x) << c.x << "," << c.y;
+        EXPECT_EQ(e.y, c.end.y) << c.x << "," << c.y;
+    }
+}
+
+} // namespace

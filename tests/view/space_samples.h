@@ -1,0 +1,114 @@
+// Analytic space curves written straight into the store, so that the space view and its
+// constructions are tested without the formula compiler or the samplers.
+#pragma once
+
+#include "app/state.h"
+#include "platform/surface.h"
+#include "store/store.h"
+#include "view/drawing.h"
+#include "view/fit/fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace spacetest {
+
+// The circular helix x = cos t, y = sin t, z = t/4: speed sqrt(17)/4, kappa 16/17, tau 4/17,
+// T = (-sin t, cos t, 1/4)/speed, N = (-cos t, -sin t, 0).
+inline void fillHelix(int n, double t0 = 0, double t1 = 12.6) {
+    const double speed = std::sqrt(17.0) / 4;
+    for (int i = 0; i <= n; ++i) {
+        const double t = t0 + (t1 - t0) * i / n;
+        SpaceSample& s = spaceSampleAt(i);
+        s.t = static_cast<float>(t);
+        s.kappa = 16.0f / 17.0f;
+        s.tau = 4.0f / 17.0f;
+        s.speed = static_cast<float>(speed);
+        s.x = static_cast<float>(std::cos(t));
+        s.y = static_cast<float>(std::sin(t));
+        s.z = static_cast<float>(t / 4);
+        s.tx = static_cast<float>(-std::sin(t) / speed);
+        s.ty = static_cast<float>(std::cos(t) / speed);
+        s.tz = static_cast<float>(0.25 / speed);
+        s.nx = static_cast<float>(-std::cos(t));
+        s.ny = static_cast<float>(-std::sin(t));
+        s.nz = 0;
+    }
+    SampleStore.spaceCount = n;
+}
+
+// The unit circle in the plane z = 0.5: kappa 1, tau 0.
+inline void fillFlatCircle(int n) {
+    for (int i = 0; i <= n; ++i) {
+        const double t = 6.283185307179586 * i / n;
+        SpaceSample& s = spaceSampleAt(i);
+        s = SpaceSample{};
+        s.t = static_cast<float>(t);
+        s.kappa = 1;
+        s.tau = 0;
+        s.speed = 1;
+        s.x = static_cast<float>(std::cos(t));
+        s.y = static_cast<float>(std::sin(t));
+        s.z = 0.5f;
+        s.tx = static_cast<float>(-std::sin(t));
+        s.ty = static_cast<float>(std::cos(t));
+        s.nx = static_cast<float>(-std::cos(t));
+        s.ny = static_cast<float>(-std::sin(t));
+    }
+    SampleStore.spaceCount = n;
+}
+
+// The box of the samples widened to contain the cube 0..2, as the finishing pass makes it for
+// a parametric curve, then the projection fitted to it; the figure is marked drawable.
+inline void fitToSamples() {
+    SpaceBounds b{0, 0, 0, 2, 2, 2};
+    for (int i = 0; i <= SampleStore.spaceCount; ++i) {
+        const SpaceSample& s = spaceSampleAt(i);
+        b.xMin = std::min(b.xMin, s.x);
+        b.yMin = std::min(b.yMin, s.y);
+        b.zMin = std::min(b.zMin, s.z);
+        b.xMax = std::max(b.xMax, s.x);
+        b.yMax = std::max(b.yMax, s.y);
+        b.zMax = std::max(b.zMax, s.z);
+    }
+    AppState.spaceBounds = b;
+    AppState.figureOk = true;
+    setSpaceView();
+}
+
+// The pixel at (x, y) as 0xRRGGBB.
+inline std::uint32_t rgbAt(const platform::Surface& s, int x, int y) {
+    return s.image().pixel(x, y) & 0xffffffu;
+}
+// A colour of the table as 0xRRGGBB, as drawn in copy mode.
+inline std::uint32_t rgbOf(Colour c) {
+    return platform::toPixel(ColourTable[c].rgb()) & 0xffffffu;
+}
+// The colour an XOR pen of colour c shows on white.
+inline std::uint32_t xorOnWhite(Colour c) {
+    return 0xffffffu ^ rgbOf(c);
+}
+constexpr std::uint32_t kWhiteRgb = 0xffffffu;
+
+// Whether any pixel of the 3 x 3 block around (x, y) has colour `rgb` (a Bresenham line may
+// pass a pixel beside the exact point).
+inline bool colourNear(const platform::Surface& s, int x, int y, std::uint32_t rgb) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px >= 0 && py >= 0 && px < s.width() && py < s.height() && rgbAt(s, px, py) == rgb)
+                return true;
+        }
+    return false;
+}
+
+// Pixels of colour `rgb` strictly inside the drawing frame (inset by 2).
+inline int countColour(const platform::Surface& s, std::uint32_t rgb) {
+    int n = 0;
+    for (int y = 2; y < s.height() - 2; ++y)
+        for (int x = 2; x < s.width() - 2; ++x)
+            if (rgbAt(s, x, y) == rgb) ++n;
+    return n;
+}
+
+} // namespace spacetest

@@ -1,0 +1,170 @@
+// The space view: the stereo pair of the curve and the axes, implicit pieces, far segments and
+// the two refusals.
+#include "app/errors.h"
+#include "common/fixture.h"
+#include "platform/text.h"
+#include "space_samples.h"
+#include "view/fit/spacefit.h"
+#include "view/spaceview.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace spacetest;
+
+class SpaceViewTest : public TrazolaTest {
+  protected:
+    void SetUp() override {
+        TrazolaTest::SetUp();
+        makeSurfaces();
+    }
+    platform::Surface& area() { return *drawSurface; }
+    void blank() {
+        setCopyMode();
+        clearDrawArea();
+    }
+    // True when no pixel strictly inside the frame is anything but white.
+    bool interiorBlank() {
+        return countColour(area(), kWhiteRgb) == (area().width() - 4) * (area().height() - 4);
+    }
+};
+
+TEST_F(SpaceViewTest, StereoSegmentDrawsTheLeftEyeCyanAndTheRightEyeRed) {
+    fillHelix(600);
+    fitToSamples();
+    blank();
+    // A vertical segment through the middle of the box, nearer the eyes than the target: its
+    // two images stand a few pixels apart.
+    const SpacePoint p{1, 1, 0.2f}, q{1, 1, 3};
+    drawStereoSegment(p, q);
+    EXPECT_EQ(AppState.rasterMode, 1);
+    const SpacePoint mid{1, 1, 1.6f};
+    const ScreenPoint l = projectLeft(mid), r = projectRight(mid);
+    ASSERT_GT(std::abs(l.x - r.x), 3);
+    EXPECT_TRUE(colourNear(area(), l.x, l.y, rgbOf(Colour::LightCyan)));
+    EXPECT_TRUE(colourNear(area(), r.x, r.y, rgbOf(Colour::LightRed)));
+    EXPECT_FALSE(colourNear(area(), l.x, l.y, rgbOf(Colour::LightRed)));
+    EXPECT_FALSE(colourNear(area(), r.x, r.y, rgbOf(Colour::LightCyan)));
+    // Drawn in copy mode: nothing but the two colours on the white field.
+    const int cyan = countColour(area(), rgbOf(Colour::LightCyan));
+    const int red = countColour(area(), rgbOf(Colour::LightRed));
+    EXPECT_GT(cyan, 50);
+    EXPECT_GT(red, 50);
+    EXPECT_EQ(cyan + red + countColour(area(), kWhiteRgb),
+              (area().width() - 4) * (area().height() - 4));
+}
+
+TEST_F(SpaceViewTest, SegmentsReachingFarPixelsAreLeftOut) {
+    fillHelix(600);
+    fitToSamples();
+    blank();
+    // Far out to the viewer's right, at the depth of the box centre: in front of both eyes.
+    const SpaceVector& b = SpaceProjection.rightAxis;
+    const long double len = std::sqrt(dotProduct(b, b));
+    const SpacePoint near{0.5f, 0.5f, 1.5f};
+    const SpacePoint far{static_cast<float>(0.5L + 100 * b.x / len),
+                         static_cast<float>(0.5L + 100 * b.y / len), 1.5f};
+    ASSERT_GE(std::abs(projectLeft(far).x), kFarPixels);
+    ASSERT_GE(std::abs(projectRight(far).x), kFarPixels);
+    drawStereoSegment(near, far);
+    drawStereoSegment(far, near);
+    EXPECT_TRUE(interiorBlank());
+}
+
+TEST_F(SpaceViewTest, HelixAndAxesAreDrawnInTheTwoStereoColours) {
+    fillHelix(600);
+    fitToSamples();
+    AppState.curveDrawn = true;
+    drawSpaceView();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(AppState.curveDrawn);
+    EXPECT_EQ(AppState.rasterMode, 1);
+    const std::uint32_t cyan = rgbOf(Colour::LightCyan), red = rgbOf(Colour::LightRed);
+    EXPECT_EQ(countColour(area(), cyan) + countColour(area(), red) + countColour(area(), kWhiteRgb),
+              (area().width() - 4) * (area().height() - 4));
+    // Every sample of the curve and the middle of every axis is drawn in both images.
+    auto drawn = [&](ScreenPoint s) {
+        return colourNear(area(), s.x, s.y, cyan) || colourNear(area(), s.x, s.y, red);
+    };
+    for (int i = 0; i < 600; i += 25) {
+        const SpaceSample& s = spaceSampleAt(i);
+        EXPECT_TRUE(drawn(projectLeft({s.x, s.y, s.z}))) << i;
+        EXPECT_TRUE(drawn(projectRight({s.x, s.y, s.z}))) << i;
+    }
+    for (SpacePoint p :
+         {SpacePoint{0.75f, 0, 0}, SpacePoint{0, 0.75f, 0}, SpacePoint{0, 0, 0.75f}}) {
+        EXPECT_TRUE(drawn(projectLeft(p)));
+        EXPECT_TRUE(drawn(projectRight(p)));
+    }
+    // Nothing beyond the ends of the axes (1.5) on the x axis.
+    const ScreenPoint beyond = projectLeft({1.9f, 0, 0});
+    EXPECT_FALSE(colourNear(area(), beyond.x, beyond.y, cyan));
+}
+
+TEST_F(SpaceViewTest, ImplicitCurveIsDrawnInPiecesByItsPenFlags) {
+    const SpacePoint pts[] = {
+        {0.2f, 1.8f, 1.0f}, {0.5f, 1.8f, 1.0f}, {1.8f, 0.2f, 1.6f}, {1.8f, 0.5f, 1.6f}};
+    const float flags[] = {0, 1, 0, 1}; // sample 2 starts a new branch
+    for (int i = 0; i < 4; ++i) {
+        SpaceSample& s = spaceSampleAt(i);
+        s.t = flags[i];
+        s.x = pts[i].x;
+        s.y = pts[i].y;
+        s.z = pts[i].z;
+    }
+    SampleStore.spaceCount = 3;
+    AppState.spaceBounds = {0, 0, 0, 2, 2, 2};
+    AppState.figureOk = true;
+    setSpaceView();
+    auto midpoint = [](SpacePoint a, SpacePoint b) {
+        return SpacePoint{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+    };
+    auto drawnAt = [&](SpacePoint p) {
+        const ScreenPoint l = projectLeft(p), r = projectRight(p);
+        return colourNear(area(), l.x, l.y, rgbOf(Colour::LightCyan)) &&
+               colourNear(area(), r.x, r.y, rgbOf(Colour::LightRed));
+    };
+    AppState.spaceImplicit = true;
+    drawSpaceView();
+    EXPECT_TRUE(drawnAt(midpoint(pts[0], pts[1])));
+    EXPECT_TRUE(drawnAt(midpoint(pts[2], pts[3])));
+    const SpacePoint gap = midpoint(pts[1], pts[2]);
+    const ScreenPoint gl = projectLeft(gap), gr = projectRight(gap);
+    EXPECT_FALSE(colourNear(area(), gl.x, gl.y, rgbOf(Colour::LightCyan)));
+    EXPECT_FALSE(colourNear(area(), gr.x, gr.y, rgbOf(Colour::LightRed)));
+
+    // A parametric curve ignores the field t: the same samples make one piece.
+    AppState.spaceImplicit = false;
+    drawSpaceView();
+    EXPECT_TRUE(drawnAt(gap));
+}
+
+TEST_F(SpaceViewTest, RefusesWithMessage128Or129AndLeavesTheAreaBlank) {
+    struct Case {
+        bool figureOk;
+        int overflows;
+        int message; // 0: drawn
+    } cases[] = {{false, 0, 128}, {false, 9, 128}, {true, 6, 129}, {true, 5, 0}};
+    fillHelix(600);
+    for (const Case& c : cases) {
+        fitToSamples();
+        AppState.figureOk = c.figureOk;
+        AppState.overflowCount[1] = c.overflows;
+        AppState.curveDrawn = true;
+        boxes.clear();
+        drawSpaceView(); // over the picture of the previous case
+        if (c.message) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(lastBoxText(), platform::fromWin1252(errorText(c.message)));
+            EXPECT_FALSE(AppState.curveDrawn);
+            EXPECT_TRUE(interiorBlank());
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(AppState.curveDrawn);
+            EXPECT_FALSE(interiorBlank());
+        }
+    }
+}
+
+} // namespace
