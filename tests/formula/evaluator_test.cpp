@@ -1,0 +1,304 @@
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/fixture.h"
+#include "formula/formula.h"
+#include "formula/internal.h"
+#include "formula_helpers.h"
+
+namespace {
+
+constexpr long double kPi = std::numbers::pi_v<long double>;
+constexpr long double kBig = 1e15L;
+
+// Hides a value from the compiler, so that library calls on it are made at run time (the
+// compiler folds calls on constants with its own, differently rounded, arithmetic).
+long double opaque(long double x) {
+    volatile long double v = x;
+    return v;
+}
+
+class Evaluator : public TrazolaTest {
+  protected:
+    CompiledFormula f;
+    // Compiles `text` as an entry dialog does (variables checked against "xyzt") and
+    // evaluates it at t (also given as x).
+    long double value(const std::string& text, long double t) {
+        EXPECT_EQ(compileFormula(text, f).code, 0) << text;
+        EXPECT_TRUE(checkVariables(f.root.get(), "xyzt")) << text;
+        return evaluateFormula(f, t, t, 0, 't', 'x', 'z');
+    }
+};
+
+struct GuardCase {
+    std::string text;
+    long double t;
+    long double expected;
+    long double tolerance; // 0: the very value
+};
+
+// The guards and substitute values, and the mathematical value next to each guard.
+const std::vector<GuardCase> kGuards = {
+    {"1/0", 0, kBig, 0},
+    {"-1/0", 0, -kBig, 0},
+    {"0/0", 0, 0, 0},
+    {"1/(t-t)", 5, kBig, 0},
+    {"1/t", 4, 0.25L, 0},
+    {"ln(0)", 0, -11356, 0},
+    {"ln(-5)", 0, -11356, 0},
+    {"log(1)", 0, 0, 0},
+    {"ln(t)", 2, std::numbers::ln2_v<long double>, 1e-18L},
+    {"sqrt(-1)", 0, 0, 0},
+    {"sqrt(0)", 0, 0, 0},
+    {"sqrt(2)", 0, std::numbers::sqrt2_v<long double>, 0},
+    {"exp(1000)", 0, kBig, 0},
+    {"exp(999.9)", 0, std::exp(opaque(999.9L)), 0},
+    {"exp(-100000)", 0, 0, 0},
+    {"exp(1)", 0, std::numbers::e_v<long double>, 1e-18L},
+    {"sin(20000000)", 0, 0, 0},
+    {"sin(10000001)", 0, 0, 0},
+    {"sin(10000000)", 0, std::sin(opaque(1e7L)), 0},
+    {"cos(10000000)", 0, std::cos(opaque(1e7L)), 0},
+    {"cos(-10000001)", 0, 0, 0},
+    {"tan(100000000)", 0, 0, 0},
+    {"tan(1)", 0, std::tan(1.0L), 1e-18L},
+    {"cot(0)", 0, kBig, 0},
+    {"cot(t)", 1e-600L, kBig, 0},
+    {"cot(t)", -1e-600L, -kBig, 0},
+    {"cot(100000000)", 0, std::cos(1e8L) / std::sin(1e8L), 1e-15L},
+    {"cot(1)", 0, 1 / std::tan(1.0L), 1e-18L},
+    {"arcsin(1)", 0, kPi / 2, 0},
+    {"arcsin(-3)", 0, -kPi / 2, 0},
+    {"arcsin(0.5)", 0, kPi / 6, 1e-18L},
+    {"arccos(1)", 0, 0, 0},
+    {"arccos(-1)", 0, kPi, 0},
+    {"arccos(0)", 0, kPi / 2, 1e-18L},
+    {"arccos(-0.5)", 0, 2 * kPi / 3, 1e-18L},
+    {"arctan(1)", 0, kPi / 4, 1e-18L},
+    {"acosh(0.5)", 0, 0, 0},
+    {"acosh(1)", 0, 0, 0},
+    {"acosh(2)", 0, std::acosh(2.0L), 1e-18L},
+    {"atanh(2)", 0, kBig, 0},
+    {"atanh(-2)", 0, -kBig, 0},
+    {"atanh(1)", 0, 1151.6391L, 1e-4L},
+    {"atanh(-1)", 0, -1151.2925L, 1e-4L},
+    {"atanh(0.5)", 0, std::atanh(0.5L), 1e-18L},
+    {"asinh(1)", 0, std::asinh(1.0L), 1e-18L},
+    {"sinh(1000)", 0, kBig, 0},
+    {"cosh(1000)", 0, kBig, 0},
+    {"sinh(1)", 0, std::sinh(1.0L), 1e-18L},
+    {"cosh(1)", 0, std::cosh(1.0L), 1e-18L},
+    {"tanh(1)", 0, std::tanh(1.0L), 1e-18L},
+    {"abs(-3)+sqr(3)", 0, 12, 0},
+    {"x^2", -3, 9, 1e-17L},
+    {"x^3", -2, -8, 1e-17L},
+    {"x^(1+1)", -3, 0, 0},
+    {"t^t", -2, 0, 0},
+    {"0^2", 0, 0, 0},
+    {"2^0", 0, 1, 0},
+    {"2^10", 0, 1024, 1e-15L},
+    {"2^3^2", 0, 64, 1e-16L},
+    {"t^2147483647", -1, -1, 0},
+    {"t^pi", 2, std::pow(2.0L, kPi), 1e-17L},
+};
+
+TEST_F(Evaluator, GuardsAndFunctions) {
+    for (const auto& c : kGuards) {
+        SCOPED_TRACE(c.text + " at " + std::to_string(static_cast<double>(c.t)));
+        const long double v = value(c.text, c.t);
+        if (c.tolerance == 0)
+            EXPECT_EQ(v, c.expected);
+        else
+            EXPECT_NEAR(v, c.expected, c.tolerance * std::max(1.0L, std::fabs(c.expected)));
+    }
+    EXPECT_EQ(AppState.overflowCount[1], 0);
+    EXPECT_EQ(AppState.overflowCount[2], 0);
+}
+
+TEST_F(Evaluator, ExponentialAtItsLimitIsComputed) {
+    const long double v = value("exp(999)", 0);
+    EXPECT_GT(v, 7.24e433L);
+    EXPECT_LT(v, 7.26e433L);
+}
+
+TEST_F(Evaluator, PowersFollowTheFormulaNotAnIntegerProduct) {
+    // 2^10 is exp(10 ln(2 + TINY)), the same to the last bit.
+    EXPECT_EQ(value("2^10", 0), std::exp(10 * std::log(opaque(2))));
+    EXPECT_EQ(value("t^3", -2), -std::exp(3 * std::log(opaque(2))));
+}
+
+struct CountCase {
+    std::string text;
+    long double t;
+    long double expected;
+    int counter1, counter2;
+};
+
+TEST_F(Evaluator, CountsOverflowsOfPowers) {
+    const std::vector<CountCase> cases = {
+        {"10^1000", 0, kBig, 1, 0},   // exponent times ln(base) reaches 1000
+        {"t^1001", -10, -kBig, 1, 0}, // odd whole exponent: the magnitude is negated
+        {"t^1000", -10, kBig, 1, 0},
+        {"t^t", 1000, kBig, 1, 0},        // a variable exponent overflows the same way
+        {"x^0.5", -4, 0, 0, 1},           // a fractional exponent of a negative base
+        {"t^3000000000", -1, 0, 0, 1},    // an exponent beyond 32 bits is no whole number
+        {"t^(-2147483649)", -1, 0, 0, 0}, // a sum in brackets: "^", nothing counted
+        {"exp(1000)+sinh(5000)", 0, 2 * kBig, 0, 0},
+        {"t^434", 10, std::exp(434 * std::log(opaque(10))), 0, 0}, // just below the limit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        resetOverflowCounters();
+        EXPECT_EQ(value(c.text, c.t), c.expected);
+        EXPECT_EQ(AppState.overflowCount[1], c.counter1);
+        EXPECT_EQ(AppState.overflowCount[2], c.counter2);
+    }
+    // Counts add up over the evaluations of one generation.
+    resetOverflowCounters();
+    ASSERT_EQ(compileFormula("10^1000+t^0.5", f).code, 0);
+    ASSERT_TRUE(checkVariables(f.root.get(), "t"));
+    for (int i = 0; i < 6; ++i)
+        evaluateFormula(f, -1, 0, 0, 't', 'y', 'z');
+    EXPECT_EQ(AppState.overflowCount[1], 6);
+    EXPECT_EQ(AppState.overflowCount[2], 6);
+}
+
+TEST_F(Evaluator, CountersStopAtTheirLargestValue) {
+    AppState.overflowCount[1] = std::numeric_limits<std::int32_t>::max();
+    AppState.overflowCount[2] = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(value("10^1000+t^0.5", -1), kBig);
+    EXPECT_EQ(AppState.overflowCount[1], std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(AppState.overflowCount[2], std::numeric_limits<std::int32_t>::max());
+}
+
+TEST_F(Evaluator, ConstantExponentNeedsTheVariablesCheck) {
+    ASSERT_EQ(compileFormula("x^2", f).code, 0);
+    EXPECT_EQ(evaluateFormula(f, -3, 0, 0, 'x', 'y', 'z'), 0.0L); // still '^'
+    ASSERT_TRUE(checkVariables(f.root.get(), "xy"));
+    EXPECT_NEAR(evaluateFormula(f, -3, 0, 0, 'x', 'y', 'z'), 9.0L, 1e-16L);
+}
+
+TEST_F(Evaluator, VariablesAreSetInOrder) {
+    ASSERT_EQ(compileFormula("x+10y+100z", f).code, 0);
+    EXPECT_EQ(evaluateFormula(f, 1, 2, 3, 'x', 'y', 'z'), 321.0L);
+    EXPECT_EQ(evaluateFormula(f, 1, 2, 3, 'x', 'x', 'z'), 302.0L); // the later letter wins
+    EXPECT_EQ(evaluateFormula(f, 1, 2, 3, 'x', 0, 0), 1.0L);       // y and z stay 0
+    // A letter may also replace a constant slot.
+    ASSERT_EQ(compileFormula("2t", f).code, 0);
+    EXPECT_EQ(evaluateFormula(f, 4, 5, 0, 't', 'b', 0), 20.0L);
+}
+
+TEST_F(Evaluator, FormulaWithoutTreeGivesZero) {
+    EXPECT_EQ(evaluateFormula(f, 1, 2, 3, 't', 'y', 'z'), 0.0L);
+    EXPECT_NE(compileFormula("sin(", f).code, 0);
+    EXPECT_EQ(evaluateFormula(f, 1, 2, 3, 't', 'y', 'z'), 0.0L);
+}
+
+TEST_F(Evaluator, ValuesBeyondTheRangeFlowOn) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    EXPECT_EQ(value("exp(999)*exp(999)*exp(999)*exp(999)*exp(999)*exp(999)*exp(999)*exp(999)"
+                    "*exp(999)*exp(999)*exp(999)*exp(999)",
+                    0),
+              inf);
+    EXPECT_TRUE(std::isnan(value("tanh(6000)", 0))); // (e - 1)/(e + 1) with e infinite
+    EXPECT_TRUE(std::isnan(value("sin(t)+t^2+arcsin(t)+sqrt(t)+ln(t)", std::nanl(""))));
+    EXPECT_EQ(value("1/t", inf), 0.0L);
+    EXPECT_EQ(value("t^2", -inf), kBig); // exp(2 ln inf) is replaced like any overflow
+}
+
+// A hand-built tree, not made by the compiler, is walked instead.
+TEST_F(Evaluator, WalksATreeItHasNoProgramFor) {
+    f.root = std::make_unique<FormulaNode>();
+    f.root->op = '+';
+    f.root->left = std::make_unique<FormulaNode>();
+    f.root->left->op = 't';
+    f.root->right = std::make_unique<FormulaNode>();
+    f.root->right->op = '%'; // no such operation: 0
+    EXPECT_EQ(evaluateFormula(f, 7, 0, 0, 't', 'y', 'z'), 7.0L);
+    f.root->op = '?';
+    EXPECT_EQ(evaluateFormula(f, 7, 0, 0, 't', 'y', 'z'), 0.0L);
+}
+
+// The flattened program gives the same bits and the same counts as a walk of the tree.
+TEST_F(Evaluator, ProgramAgreesWithTheTreeWalk) {
+    const std::vector<std::string> texts = {
+        "t",
+        "2*t+1",
+        "t*t-3*t+2",
+        "x^2+y^2-1",
+        "sin(t)*cos(2t)+t^2",
+        "exp(-t^2/2)",
+        "sqrt(1+t^2)/(1+t)",
+        "sin(cos(tan(t)))",
+        "-t+1",
+        "-t-2+t",
+        "1-t",
+        "1/t",
+        "2/(t-1)",
+        "t^t",
+        "2^t",
+        "(t+1)^(t-1)",
+        "-(t+y)*(t-y)/(x+1)^3",
+        "cot(t)+arcsin(t)+arccos(t)+arctan(t)+argch(t)+argth(t)+argsh(t)+abs(t)",
+        "sh(t)+ch(t)+th(t)+ln(t)+sqr(t)+exp(t)+tg(t)",
+        "t^0.5-y^pi+x^3",
+        "((((t+1)*2-3)/4)^2)",
+        "1/(1/(1/(t-1)))",
+    };
+    std::mt19937_64 rng(12345);
+    std::uniform_real_distribution<double> u(-4, 4);
+    for (const auto& text : texts) {
+        ASSERT_EQ(compileFormula(text, f).code, 0) << text;
+        ASSERT_FALSE(f.program.steps.empty()) << text;
+        for (bool marked : {false, true}) {
+            if (marked) checkVariables(f.root.get(), "xyzt");
+            for (int i = 0; i < 200; ++i) {
+                const long double t = i < 3 ? i - 1 : u(rng), y = u(rng), x = u(rng);
+                long double table[26];
+                std::copy(f.slots.begin(), f.slots.end(), table);
+                table['t' - 'a'] = t;
+                table['y' - 'a'] = y;
+                table['x' - 'a'] = x;
+                resetOverflowCounters();
+                const long double walked = formula::evaluateTree(f.root.get(), table);
+                const auto counts = AppState.overflowCount;
+                resetOverflowCounters();
+                const long double run = evaluateFormula(f, t, y, x, 't', 'y', 'x');
+                ASSERT_TRUE(sameValue(run, walked)) << text << " at t=" << static_cast<double>(t)
+                                                    << ": " << run << " vs " << walked;
+                ASSERT_EQ(AppState.overflowCount, counts) << text;
+            }
+        }
+    }
+}
+
+// The tangent takes sine and cosine from one sincosl call; it must give the very values of
+// sinl and cosl, near zero, around the reduction boundaries and far out.
+TEST(FunctionLibrary, SincosGivesTheValuesOfSinAndCos) {
+    std::mt19937_64 rng(7);
+    std::vector<long double> args = {0.0L,
+                                     -0.0L,
+                                     1e-30L,
+                                     0.785398L,
+                                     0.7853981633974483L,
+                                     1.5707963267948966L,
+                                     3.14159265358979L,
+                                     1e7L,
+                                     1e300L,
+                                     1e4000L};
+    std::uniform_real_distribution<double> small(-10, 10), large(-1e7, 1e7);
+    for (int i = 0; i < 20000; ++i)
+        args.push_back(i % 2 ? small(rng) : large(rng));
+    for (long double a : args) {
+        long double s, c;
+        ::sincosl(a, &s, &c);
+        ASSERT_TRUE(sameValue(s, std::sin(a))) << static_cast<double>(a);
+        ASSERT_TRUE(sameValue(c, std::cos(a))) << static_cast<double>(a);
+    }
+}
+
+} // namespace
