@@ -95,15 +95,3 @@ void BM_SampleSpaceHelix(benchmark::State& state) {
 BENCHMARK(BM_SampleSpaceHelix);
 
 } // namespace
-
-// A main for the benchmark binary with a QApplication on the offscreen platform, for the
-// benchmarks that draw. Weak, so that a main defined by another benchmark file takes over.
-__attribute__((weak)) int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
