@@ -246,8 +246,8 @@ TEST_F(Compiler, LongTextsAtTheirLimits) {
     // A factor far longer than 63 characters is compiled whole.
     const std::string arg = "t" + repeat("+t", 60);
     ASSERT_EQ(compile("sin(" + arg + ")").code, 0);
-    const volatile long double sum = 30.5L; // 61 halves, added exactly
-    EXPECT_EQ(evaluateFormula(f, 0.5L, 0, 0, 't', 'y', 'z'), std::sin(sum));
+    const volatile long double half61 = 30.5L; // 61 halves, added exactly
+    EXPECT_EQ(evaluateFormula(f, 0.5L, 0, 0, 't', 'y', 'z'), std::sin(half61));
     // A run of more than 63 letters keeps all of them, a function name at its end too.
     ASSERT_EQ(compile(repeat("x", 70) + "sin(t)").code, 0);
     const volatile long double one = 1;
