@@ -41,6 +41,28 @@ bool visibleTicks(std::int32_t& first, std::int32_t& last, Extended offset, Exte
     return first <= last && static_cast<long long>(last) - first < kMaxTicks;
 }
 
+// The largest u in [0, 1] at which the line start + u (dx, dy) is still on the drawing area
+// grown by two pixels, or -1 when it never is (Liang-Barsky).
+Extended areaExit(ScreenPoint start, Extended dx, Extended dy) {
+    const Rect16& r = AppState.drawRect;
+    Extended lo = 0, hi = 1;
+    // Keeps the part of [lo, hi] where p * u <= q.
+    auto edge = [&](Extended p, Extended q) {
+        if (p == 0) return q >= 0;
+        const Extended u = q / p;
+        if (p < 0)
+            lo = std::max(lo, u);
+        else
+            hi = std::min(hi, u);
+        return lo <= hi;
+    };
+    const Extended x = start.x, y = start.y;
+    if (edge(-dx, x - (r.left - 2)) && edge(dx, (r.right + 1) - x) && edge(-dy, y - (r.top - 2)) &&
+        edge(dy, (r.bottom + 1) - y))
+        return hi;
+    return -1;
+}
+
 } // namespace
 
 void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start,
@@ -57,17 +79,19 @@ void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start
     if (std::fabs(bx) < kPlanePullIn && std::fabs(by) < kPlanePullIn) {
         end = {static_cast<std::int32_t>(bx), static_cast<std::int32_t>(by)};
     } else {
-        Extended dx = bx - start.x, dy = by - start.y;
+        const Extended dx = bx - start.x, dy = by - start.y;
         const Extended longer = std::max(std::fabs(dx), std::fabs(dy));
-        // Only a longer offset is scaled down: stretching a short one would carry a segment
-        // that lies wholly off the area back into view. A zero offset has no direction and
-        // stays zero.
-        if (longer > kPlanePullIn) {
-            const Extended q = longer / kPlanePullIn;
-            dx = std::nearbyint(dx / q);
-            dy = std::nearbyint(dy / q);
-        }
-        end = {platform::roundSaturate(start.x + dx), platform::roundSaturate(start.y + dy)};
+        // The end goes where the longer component of the offset is 6000 pixels, or past the
+        // drawing area if that is farther, so that no part of the segment that shows is cut
+        // off; never beyond B itself, so a segment wholly off the area is not carried back
+        // into view. A zero offset has no direction and stays zero.
+        const Extended u =
+            longer > 0 ? std::max(kPlanePullIn / longer, areaExit(start, dx, dy)) : 1;
+        if (u >= 1)
+            end = {platform::roundSaturate(bx), platform::roundSaturate(by)};
+        else
+            end = {platform::roundSaturate(start.x + std::nearbyint(dx * u)),
+                   platform::roundSaturate(start.y + std::nearbyint(dy * u))};
     }
     if (d) d->lineTo(end.x, end.y);
 }
@@ -82,7 +106,7 @@ void drawPlaneAxes() {
     drawPlaneSegment(d, {b.xMin, 0}, {b.xMax, 0}, from, to);
     std::int32_t first = platform::truncSaturate(b.xMin + dx);
     std::int32_t last = platform::truncSaturate(b.xMax - dx);
-    const int width = d ? d->width() : 0, height = d ? d->height() : 0;
+    const int width = AppState.drawRect.width(), height = AppState.drawRect.height();
     if (visibleTicks(first, last, AppState.planeOffsetX, 1, width))
         for (std::int32_t i = first; i <= last; ++i) {
             const float x = static_cast<float>(i);

@@ -15,13 +15,14 @@ constexpr std::int32_t kPlanePullIn = 6000;
 
 // World A to world B on `d` with the current pen and raster mode. `start` receives the screen
 // point of A, where the pen moves; `end` the point the line is drawn to: the screen point of B
-// when both its coordinates lie within +-5999 pixels; otherwise a point toward B: when the
-// offset from A to B is longer than 6000 pixels in either coordinate it is scaled down along
-// its direction until its longer component is exactly 6000 pixels (far beyond DrawArea, which
-// clips it), and when it is shorter B itself. A far B that maps onto A draws nothing (end =
-// start), and so does a segment with a NaN coordinate. The direction is taken from the unsaturated
-// mapping, so a far B keeps its true direction. Drawing the line start -> end again in XOR mode
-// erases the segment exactly. A null surface only computes the two points.
+// when both its coordinates lie within +-5999 pixels. Otherwise B is pulled in along the
+// segment: the end is the point toward B whose longer offset component from the start is
+// exactly 6000 pixels (far beyond DrawArea, which clips it), moved on to where the segment
+// leaves DrawArea when that lies farther (a start far off on the other side), and B itself when
+// B is nearer than either. A far B that maps onto A draws nothing (end = start), and so does a
+// segment with a NaN coordinate. The direction is taken from the unsaturated mapping, so a far
+// B keeps its true direction. Drawing the line start -> end again in XOR mode erases the
+// segment exactly. A null surface only computes the two points.
 void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start, ScreenPoint& end);
 
 // The x and y axes across the bounding box in grey, copy mode, with ticks 0.06 world units
