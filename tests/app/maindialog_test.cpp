@@ -74,8 +74,8 @@ TEST_F(MainDialogTest, StartsWithKind105AndTheDihedronChecked) {
     EXPECT_FALSE(d().isControlEnabled(129));
     EXPECT_EQ(AppState.shownKind, 105);
     EXPECT_EQ(AppState.scrollPos, 255);
-    // The thumb starts at the bottom: the control shows 255 - scrollPos... at position 255.
-    EXPECT_EQ(d().controlAs<QScrollBar>(101)->value(), 0 + 255 - AppState.scrollPos);
+    // The thumb starts at the bottom (position 255) although scrollPos is 255 too.
+    EXPECT_EQ(d().controlAs<QScrollBar>(101)->value(), 255);
     EXPECT_EQ(AppState.mainDialog, &d());
     EXPECT_EQ(AppState.activeDialog, &d());
     EXPECT_FALSE(AppState.curveDrawn);

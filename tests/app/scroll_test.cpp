@@ -50,7 +50,7 @@ TEST_F(ScrollTest, ArithmeticOfEveryCode) {
 }
 
 TEST_F(ScrollTest, FirstLineUpMovesTheThumbToTheTop) {
-    EXPECT_EQ(bar()->value(), 0);
+    EXPECT_EQ(bar()->value(), 255);
     main->scroll(kLineUp);
     EXPECT_EQ(AppState.scrollPos, 255);
     EXPECT_EQ(bar()->value(), 0);
