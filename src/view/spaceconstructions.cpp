@@ -5,11 +5,10 @@
 #include "store/store.h"
 #include "view/drawing.h"
 #include "view/marks.h"
+#include "view/planeconstructions.h"
 #include "view/spaceview.h"
 
 #include <cmath>
-#include <cstdio>
-#include <string>
 
 namespace {
 
@@ -54,19 +53,6 @@ void eraseSphereMark() {
     setRasterMode(2);
     const ConstructionMarksRecord& m = ConstructionMarks;
     redrawMark(m.sphereLeftBase, m.sphereLeftEnd, m.sphereRightBase, m.sphereRightEnd);
-}
-
-// Empties the readouts 115, 120, 121 and 122, in that order.
-void emptyReadouts() {
-    if (!AppState.mainDialog) return;
-    for (int id : {115, 120, 121, 122})
-        AppState.mainDialog->setControlText(id, std::string());
-}
-
-std::string fixedTwoDecimals(float value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%3.2f", static_cast<double>(value));
-    return text;
 }
 
 // Joins the sphere centres of consecutive samples from `from` to `to` (either direction),
@@ -115,9 +101,9 @@ void writeSpaceReadouts(int i) {
     selectPen(Colour::Black);
     if (!AppState.mainDialog) return;
     const SpaceSample& s = spaceSampleAt(i);
-    AppState.mainDialog->setControlText(120, fixedTwoDecimals(s.t));
-    AppState.mainDialog->setControlText(121, fixedTwoDecimals(s.kappa));
-    AppState.mainDialog->setControlText(122, fixedTwoDecimals(s.tau));
+    AppState.mainDialog->setControlText(120, planeReadoutText(s.t));
+    AppState.mainDialog->setControlText(121, planeReadoutText(s.kappa));
+    AppState.mainDialog->setControlText(122, planeReadoutText(s.tau));
 }
 
 void drawTrihedron() {
@@ -193,7 +179,7 @@ void eraseSpaceConstruction() {
     switch (AppState.construction) {
     case kFrenetFrame:
         if (AppState.frameDrawn) eraseTrihedronMarks();
-        emptyReadouts();
+        clearReadouts();
         AppState.frameDrawn = false;
         setCopyMode();
         AppState.freshStart = true;
@@ -201,8 +187,11 @@ void eraseSpaceConstruction() {
     case kSphereCentres:
         if (AppState.markDrawn) eraseSphereMark();
         setCopyMode();
-        emptyReadouts();
-        drawSpaceView();
+        clearReadouts();
+        // Only a step of this action can have drawn a trace (it cleared freshStart). Without
+        // one the picture is unchanged, and redrawing would raise message 128 on releasing the
+        // scrollbar with no curve computed, or put the space view over a plane curve shown.
+        if (!AppState.freshStart) drawSpaceView();
         AppState.markDrawn = false;
         AppState.freshStart = true;
         break;

@@ -18,8 +18,9 @@ int spaceIndexAtScrollPos();
 
 // Selects the Black pen, then writes t_i, kappa_i and tau_i of space sample i into the
 // readouts 120 ("t ="), 121 ("Cur =") and 122 ("Tor =") of AppState.mainDialog, in fixed
-// point with two decimals and at least three characters. Nothing is written without a main
-// dialog. NaN and infinities are written as "nan", "inf", "-inf".
+// point with two decimals and at least three characters, as the plane readouts
+// (planeReadoutText: exponent form from a million on, "NaN", "Inf", "-Inf"). Nothing is written
+// without a main dialog.
 void writeSpaceReadouts(int i);
 
 // The trihedron step for construction 126: erases the previous trihedron if it is on screen,
@@ -42,6 +43,7 @@ bool sphereCentre(int i, SpacePoint& centre);
 void drawSphereCentresStep();
 
 // End of a scroll action for AppState.construction: for 126 the trihedron is erased and the
-// readouts emptied; for 129 the segment is erased, the readouts emptied and the view redrawn
-// (the trace disappears). AppState.freshStart is set for both; other constructions do nothing.
+// readouts emptied; for 129 the segment is erased, the readouts emptied and, when a step of
+// this action ran, the view redrawn (the trace disappears). AppState.freshStart is set for
+// both; other constructions do nothing.
 void eraseSpaceConstruction();

@@ -122,13 +122,11 @@ TEST_F(SpaceConstructionTest, ReadoutsShowTheSampleAndSurviveNonFiniteValues) {
     last.kappa = std::numeric_limits<float>::quiet_NaN();
     last.tau = -std::numeric_limits<float>::infinity();
     writeSpaceReadouts(SampleStore.spaceCount);
-    EXPECT_EQ(readout(121), "nan");
-    EXPECT_EQ(readout(122), "-inf");
-    last.tau = 3e38f;
+    EXPECT_EQ(readout(121), "NaN");
+    EXPECT_EQ(readout(122), "-Inf");
+    last.tau = 3e38f; // too wide for fixed point in the readout: exponent form
     writeSpaceReadouts(SampleStore.spaceCount);
-    EXPECT_EQ(readout(122).size(), 42u); // 39 digits, the point and two decimals
-    EXPECT_EQ(readout(122).substr(0, 4), "3000");
-    EXPECT_EQ(readout(122).substr(readout(122).size() - 3), ".00");
+    EXPECT_EQ(readout(122), "3.00e+38");
 
     // The end of the scroll action empties all four readouts.
     dialog->setControlText(115, "1.00");
@@ -320,6 +318,27 @@ TEST_F(SpaceConstructionTest, ScrollEndErasesEveryMarkExactly) {
         eraseSpaceConstruction();
         EXPECT_TRUE(picture() == before) << c.construction;
     }
+}
+
+// Releasing the scrollbar without any step of this action (no curve computed, or an implicit
+// curve) leaves the picture alone and raises no message.
+TEST_F(SpaceConstructionTest, ScrollEndWithoutAStepRedrawsNothing) {
+    AppState.construction = kSphereCentres;
+    const QImage blank = picture();
+    eraseSpaceConstruction(); // nothing computed: AppState.figureOk is false
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(picture() == blank);
+    EXPECT_TRUE(AppState.freshStart);
+
+    showHelix();
+    AppState.spaceImplicit = true;
+    const QImage view = picture();
+    AppState.figureOk = false; // a redraw now would refuse and blank the area
+    AppState.scrollPos = 80;
+    drawSphereCentresStep();
+    eraseSpaceConstruction();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(picture() == view);
 }
 
 TEST_F(SpaceConstructionTest, ImplicitCurvesHaveNoConstructions) {
