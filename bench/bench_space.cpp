@@ -1,0 +1,88 @@
+// The space view and its constructions on the helix x = cos t, y = sin t, z = t/4 over
+// 0 < t < 12.6 with the store full (3001 samples), on a drawing area of the main dialog's size
+// (504 x 591): a full redraw of the stereo view, one trihedron step and one sphere-centre step.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/state.h"
+#include "platform/surface.h"
+#include "store/store.h"
+#include "view/drawing.h"
+#include "view/space_samples.h"
+#include "view/spaceconstructions.h"
+#include "view/spaceview.h"
+
+namespace {
+
+struct SpaceScene {
+    std::unique_ptr<platform::Surface> draw, dial;
+    SpaceScene() {
+        resetAppState();
+        draw = std::make_unique<platform::Surface>(504, 591);
+        dial = std::make_unique<platform::Surface>(44, 51);
+        AppState.drawDC = draw.get();
+        AppState.dialDC = dial.get();
+        AppState.drawRect = {0, 0, 504, 591};
+        AppState.dialRect = {0, 0, 44, 51};
+        initDrawing();
+        spacetest::fillHelix(kMaxSampleIndex);
+        spacetest::fitToSamples();
+        AppState.curveDrawn = true;
+        drawSpaceView();
+    }
+    ~SpaceScene() {
+        AppState.drawDC = nullptr;
+        AppState.dialDC = nullptr;
+    }
+};
+
+void BM_SpaceViewRedraw(benchmark::State& state) {
+    SpaceScene scene;
+    for (auto _ : state) {
+        drawSpaceView();
+        benchmark::DoNotOptimize(scene.draw->image().constBits());
+    }
+    state.counters["samples"] = SampleStore.spaceCount + 1;
+}
+BENCHMARK(BM_SpaceViewRedraw)->Unit(benchmark::kMicrosecond);
+
+// One step of the trihedron: the previous one erased, the new one drawn, the readouts written
+// (no main dialog here). The position walks up and down the scrollbar.
+void BM_TrihedronStep(benchmark::State& state) {
+    SpaceScene scene;
+    AppState.construction = kFrenetFrame;
+    int pos = 0, dir = 1;
+    for (auto _ : state) {
+        AppState.scrollPos = static_cast<std::int16_t>(pos);
+        drawTrihedron();
+        if (pos + dir < 0 || pos + dir > 254) dir = -dir;
+        pos += dir;
+    }
+    eraseSpaceConstruction();
+}
+BENCHMARK(BM_TrihedronStep)->Unit(benchmark::kMicrosecond);
+
+// One step of the sphere centres by one scrollbar position: the previous segment erased, the
+// new one drawn and the trace extended by the samples between the two positions (about 12 of
+// the 3001). At either end of the scrollbar the action ends and a new one starts, outside the
+// timing.
+void BM_SphereCentreStep(benchmark::State& state) {
+    SpaceScene scene;
+    AppState.construction = kSphereCentres;
+    int pos = 0;
+    for (auto _ : state) {
+        AppState.scrollPos = static_cast<std::int16_t>(pos);
+        drawSphereCentresStep();
+        if (++pos > 254) {
+            state.PauseTiming();
+            eraseSpaceConstruction();
+            pos = 0;
+            state.ResumeTiming();
+        }
+    }
+    eraseSpaceConstruction();
+}
+BENCHMARK(BM_SphereCentreStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
