@@ -1,0 +1,70 @@
+// The checks that the formula fuzzer and the corpus replay run on one input: compile it,
+// check its variables as every curve kind does and evaluate it at a few points, the program
+// against a walk of the tree.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "app/state.h"
+#include "formula/formula.h"
+#include "formula/internal.h"
+
+namespace fuzzcheck {
+
+// The points a formula is evaluated at, as every variable.
+inline constexpr long double kPoints[] = {0.0L,     1.0L, -1.0L,   0.5L,    -2.5L,
+                                          1e-3L,    1e6L, -7e11L,  1e4000L, -1e-4000L,
+                                          3.14159L, 1e7L, -1000.5L};
+
+inline bool sameValue(long double a, long double b) {
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+// Compiles and evaluates `text`; returns an empty text when every check holds, else what
+// failed.
+inline std::string checkFormulaText(std::string_view text) {
+    CompiledFormula f;
+    const CompileResult r = compileFormula(text, f);
+    if (r.code == 0) {
+        if (!f.root) return "accepted without a tree";
+        if (!r.message.empty()) return "accepted with a message";
+        if (f.program.steps.empty()) return "accepted without a program";
+    } else {
+        if (f.root) return "rejected but a tree is left";
+        if (r.message != formula::compilerMessage(r.code) || r.message.empty())
+            return "rejected without the compiler's message";
+        if (evaluateFormula(f, 1, 2, 3, 't', 'y', 'z') != 0)
+            return "a formula without a tree gave a value";
+        return {};
+    }
+    const char* kinds[] = {"t", "xy", "xyz"};
+    for (int k = 0; k < 3; ++k) {
+        // A rejected formula is evaluated too: its other variables read their slots.
+        checkVariables(f.root.get(), kinds[k]);
+        const char l1 = k == 0 ? 't' : 'x';
+        for (long double a : kPoints)
+            for (long double b : {0.0L, -0.75L, 2e5L}) {
+                long double table[26];
+                for (int s = 0; s < 26; ++s)
+                    table[s] = f.slots[s];
+                table[l1 - 'a'] = a;
+                table['y' - 'a'] = b;
+                table['z' - 'a'] = -b;
+                resetOverflowCounters();
+                const long double walked = formula::evaluateTree(f.root.get(), table);
+                const auto counts = AppState.overflowCount;
+                resetOverflowCounters();
+                const long double run = evaluateFormula(f, a, b, -b, l1, 'y', 'z');
+                if (!sameValue(run, walked)) return "the program and the tree walk disagree";
+                if (AppState.overflowCount != counts)
+                    return "the program and the tree walk count differently";
+            }
+    }
+    resetOverflowCounters();
+    return {};
+}
+
+} // namespace fuzzcheck
