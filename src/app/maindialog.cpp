@@ -145,7 +145,10 @@ bool MainDialog::init() {
     AppState.drawRect = {0, 0, static_cast<std::int16_t>(drawArea->width()),
                          static_cast<std::int16_t>(drawArea->height())};
     AppState.clipRegion = AppState.drawRect;
-    AppState.drawDC->setClip(QRect(0, 0, drawArea->width(), drawArea->height()));
+    // The one-pixel black frame belongs to the control and is painted over the image's edge,
+    // so drawing is clipped to the inside of it: a mark or a trace that reaches the edge can
+    // then never outlive the redraw that clears the field.
+    AppState.drawDC->setClip(QRect(1, 1, drawArea->width() - 2, drawArea->height() - 2));
     AppState.dialRect = {0, 0, static_cast<std::int16_t>(dialArea->width()),
                          static_cast<std::int16_t>(dialArea->height())};
 

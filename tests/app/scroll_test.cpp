@@ -1,5 +1,6 @@
 #include "common/fixture.h"
 
+#include "app/entrydialogs.h"
 #include "app/maindialog.h"
 #include "app/state.h"
 
@@ -68,6 +69,78 @@ TEST_F(ScrollTest, KeysOfTheScrollbarArriveAsScrollCodes) {
     QTest::keyClick(bar(), Qt::Key_End);
     EXPECT_EQ(AppState.scrollPos, 76);
     EXPECT_EQ(bar()->value(), 255 - 76);
+}
+
+} // namespace
+
+namespace {
+
+// A whole scroll action through the scrollbar itself, over a curve computed from typed
+// formulas: the marks follow the keys, and when the key is let go the drawing area and the
+// dial are what they were before, pixel for pixel, and the readouts are empty.
+class ScrollActionTest : public ScrollTest,
+                         public ::testing::WithParamInterface<std::pair<CurveKind, int>> {};
+
+TEST_P(ScrollActionTest, MarksVanishWhenTheKeyIsLetGo) {
+    const auto [kind, construction] = GetParam();
+    const bool space = !isPlaneKind(kind);
+    AppState.formulaText[1] = "cos(t)";
+    AppState.formulaText[2] = "sin(t)";
+    AppState.formulaText[3] = "t/4";
+    AppState.selectedKind = kind;
+    main->window().checkRadioButton(105, 114, kind);
+    platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
+    ParamEntryDialog proc;
+    entry.start(&proc);
+    entry.setControlText(112, space ? "0" : "-2");
+    entry.setControlText(111, space ? "12.6" : "2");
+    if (!space)
+        entry.setControlText(103, "t"), entry.setControlText(104, "t^2");
+    entry.command(1);
+    ASSERT_TRUE(entry.ended());
+    ASSERT_TRUE(AppState.curveDrawn);
+    main->window().command(construction);
+    ASSERT_EQ(AppState.construction, construction);
+
+    const QImage drawBefore = AppState.drawDC->image().copy();
+    const QImage dialBefore = AppState.dialDC->image().copy();
+    QScrollBar* sb = bar();
+    sb->setFocus();
+    for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Down, Qt::Key_PageUp}) {
+        QTest::keyPress(sb, key);
+        if (key != Qt::Key_PageUp)
+            QTest::keyPress(sb, key, Qt::NoModifier, -1); // held: a second step
+    }
+    EXPECT_NE(AppState.drawDC->image(), drawBefore);
+    EXPECT_FALSE(main->window().controlText(120).empty());
+    QTest::keyRelease(sb, Qt::Key_PageUp);
+    EXPECT_EQ(AppState.drawDC->image(), drawBefore);
+    EXPECT_EQ(AppState.dialDC->image(), dialBefore);
+    for (int id : {115, 120, 121, 122})
+        EXPECT_EQ(main->window().controlText(id), "") << id;
+    EXPECT_TRUE(AppState.freshStart);
+    EXPECT_FALSE(AppState.frameDrawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryConstruction, ScrollActionTest,
+                         ::testing::Values(std::pair<CurveKind, int>{kPlaneParametric, 126},
+                                           std::pair<CurveKind, int>{kPlaneParametric, 127},
+                                           std::pair<CurveKind, int>{kPlaneParametric, 128},
+                                           std::pair<CurveKind, int>{kSpaceParametric, 126},
+                                           std::pair<CurveKind, int>{kSpaceParametric, 129}));
+
+// With a plane curve shown and a space kind checked, the scrollbar runs the space
+// constructions on the space samples, and a plane construction with a space kind draws
+// nothing.
+TEST_F(ScrollTest, DispatchFollowsTheCheckedKindNotTheShownOne) {
+    AppState.curveDrawn = true;
+    AppState.shownKind = kPlaneParametric;
+    AppState.selectedKind = kSpaceParametric;
+    AppState.construction = kEvolute;
+    const QImage before = AppState.drawDC->image().copy();
+    main->scroll(kLineDown);
+    EXPECT_EQ(AppState.drawDC->image(), before);
+    EXPECT_EQ(main->window().controlText(120), "");
 }
 
 } // namespace
