@@ -28,19 +28,26 @@ SpacePoint positionOf(int i) {
 
 } // namespace
 
-void drawStereoSegment(const SpacePoint& p, const SpacePoint& q) {
-    const ScreenPoint lp = projectLeft(p), lq = projectLeft(q);
+namespace {
+
+// The stereo segment from points already projected for both eyes.
+void drawProjectedStereoSegment(ScreenPoint lp, ScreenPoint lq, ScreenPoint rp, ScreenPoint rq) {
     setCopyMode();
     if (AppState.drawDC && isNear(lp) && isNear(lq)) {
         selectPen(Colour::LightCyan);
         line(lp, lq);
     }
-    const ScreenPoint rp = projectRight(p), rq = projectRight(q);
     if (AppState.drawDC && isNear(rp) && isNear(rq)) {
         selectPen(Colour::LightRed);
         line(rp, rq);
     }
     setRasterMode(1);
+}
+
+} // namespace
+
+void drawStereoSegment(const SpacePoint& p, const SpacePoint& q) {
+    drawProjectedStereoSegment(projectLeft(p), projectLeft(q), projectRight(p), projectRight(q));
 }
 
 ScreenPoint pullInFrameEnd(ScreenPoint base, Extended targetX, Extended targetY) {
@@ -95,12 +102,16 @@ void drawSpaceView() {
     setRasterMode(1);
 
     // For an implicit curve the field t is the tracer's pen flag: a sample whose flag is not
-    // above 0 starts a new piece.
-    SpacePoint p = positionOf(0);
+    // above 0 starts a new piece. Each sample is projected once: it ends one segment and
+    // starts the next.
+    ScreenPoint left = projectLeft(positionOf(0)), right = projectRight(positionOf(0));
     for (int i = 1; i <= SampleStore.spaceCount; ++i) {
         const SpacePoint q = positionOf(i);
-        if (spaceSampleAt(i).t > 0 || !AppState.spaceImplicit) drawStereoSegment(p, q);
-        p = q;
+        const ScreenPoint nextLeft = projectLeft(q), nextRight = projectRight(q);
+        if (spaceSampleAt(i).t > 0 || !AppState.spaceImplicit)
+            drawProjectedStereoSegment(left, nextLeft, right, nextRight);
+        left = nextLeft;
+        right = nextRight;
     }
 
     const SpacePoint origin{0, 0, 0};
