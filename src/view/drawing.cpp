@@ -66,6 +66,9 @@ void clearDrawArea() {
     if (!s) return;
     const std::uint8_t remembered = AppState.rasterMode;
     setCopyMode();
+    // The outermost pixels lie under the frame the control paints over its image; they are
+    // whitened too, so a trace that ran over them does not outlive the picture it belonged to.
+    s->clearWhite();
     const Rect16& d = AppState.drawRect;
     s->rectangle(d.left + 1, d.top + 1, d.right - 1, d.bottom - 1, true);
     setRasterMode(remembered);

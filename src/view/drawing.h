@@ -37,7 +37,8 @@ void setCopyMode();
 void selectPen(Colour c);
 
 // Paints the inside of the drawing frame white, outlined with the current pen, in copy mode
-// whatever mode is in force; the mode in force is restored afterwards.
+// whatever mode is in force; the mode in force is restored afterwards. The outermost pixels,
+// which the control covers with its own frame, are made white as well.
 void clearDrawArea();
 
 // The osculating-circle primitive on DrawArea, current pen and mode: a circle outline of

@@ -25,12 +25,13 @@ TEST_F(DrawingTest, ClearDrawAreaPaintsWhiteInCopyModeAndRestoresXor) {
     selectPen(Colour::Grey);
     clearDrawArea();
     // The inside is white, outlined with the pen one pixel in from the edge (drawn in copy
-    // mode: grey, not its XOR complement); the outermost pixels are left alone.
+    // mode: grey, not its XOR complement); the outermost pixels, under the control's painted
+    // frame, are white again too.
     EXPECT_EQ(rgbAt(*drawSurface, 200, 100), kWhite);
     EXPECT_EQ(rgbAt(*drawSurface, 1, 50), kGrey);
     EXPECT_EQ(rgbAt(*drawSurface, 502, 50), kGrey);
     EXPECT_EQ(rgbAt(*drawSurface, 50, 589), kGrey);
-    EXPECT_EQ(rgbAt(*drawSurface, 0, 100), kBlack);
+    EXPECT_EQ(rgbAt(*drawSurface, 0, 100), kWhite);
     EXPECT_EQ(AppState.rasterMode, 3);
     EXPECT_EQ(drawSurface->rasterMode(), platform::RasterMode::Xor);
     EXPECT_EQ(dialSurface->rasterMode(), platform::RasterMode::Xor);

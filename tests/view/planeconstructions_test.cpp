@@ -1,0 +1,508 @@
+#include "common/fixture.h"
+
+#include "plane_samples.h"
+#include "platform/dialog.h"
+#include "view/drawing.h"
+#include "view/marks.h"
+#include "view/planeconstructions.h"
+#include "view/planeview.h"
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+using namespace planetest;
+
+namespace {
+
+class PlaneConstructionTest : public TrazolaTest {
+  protected:
+    void SetUp() override {
+        TrazolaTest::SetUp();
+        makeSurfaces();
+    }
+
+    // The curve in the store drawn as the main dialog's repaint draws it: the dial face, then
+    // the view. AppState.t0 and t1 are the parameter range, as typed.
+    void showCurve() {
+        fitStore();
+        AppState.t0 = planeSampleAt(0).t;
+        AppState.t1 = planeSampleAt(SampleStore.planeCount).t;
+        selectPen(Colour::Grey);
+        const Rect16& r = AppState.dialRect;
+        dialSurface->ellipse(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, true);
+        dialSurface->ellipse(r.left + 4, r.top + 4, r.right - 4, r.bottom - 4, true);
+        drawPlaneView();
+        AppState.curveDrawn = true;
+    }
+
+    void openMainDialog() {
+        dialog = std::make_unique<platform::Dialog>(platform::dialogTemplate("principal"), nullptr);
+        AppState.mainDialog = dialog.get();
+    }
+    std::string readout(int id) const { return dialog->controlText(id); }
+
+    // One scrollbar step of construction c to position pos, as the scroll handling makes it.
+    static void step(ConstructionKind c, int pos) {
+        AppState.prevScrollPos = AppState.scrollPos;
+        AppState.scrollPos = static_cast<std::int16_t>(pos);
+        if (c == kFrenetFrame)
+            drawDihedron();
+        else if (c == kInvolute)
+            drawInvoluteStep(AppState.t0 + (AppState.t1 - AppState.t0) / 256 * pos);
+        else
+            drawEvoluteStep();
+    }
+
+    // The sample that position pos selects.
+    static int sampleAt(int pos) {
+        const Extended t0 = planeSampleAt(0).t;
+        const Extended step = (planeSampleAt(SampleStore.planeCount).t - t0) / 254;
+        return indexAtParameter(t0 + step * pos);
+    }
+
+    static ScreenPoint screenOf(Extended x, Extended y) {
+        return mapPlanePoint(static_cast<float>(x), static_cast<float>(y));
+    }
+    static ScreenPoint midpoint(ScreenPoint a, ScreenPoint b) {
+        return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    }
+    // Whether p or one of its eight neighbours has that colour (a line's pixels lie within
+    // half a pixel of the true line).
+    static bool near(const platform::Surface& s, ScreenPoint p, unsigned rgb) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (rgbAt(s, p.x + dx, p.y + dy) == rgb) return true;
+        return false;
+    }
+
+    unsigned pixel(ScreenPoint p) const { return rgbAt(*drawSurface, p.x, p.y); }
+
+    std::unique_ptr<platform::Dialog> dialog;
+};
+
+TEST_F(PlaneConstructionTest, IndexAtParameterFindsTheLastSampleNotAboveTheValue) {
+    SampleStore.planeCount = 10;
+    for (int i = 0; i <= 10; ++i)
+        planeSampleAt(i).t = static_cast<float>(i);
+    const struct {
+        Extended v;
+        int index;
+    } cases[] = {{-1, 0}, {0, 0},     {0.5L, 0}, {1, 1},      {4.7L, 4},
+                 {5, 5},  {9.99L, 9}, {10, 9},   {10.5L, 10}, {1e30L, 10}};
+    for (const auto& c : cases)
+        EXPECT_EQ(indexAtParameter(c.v), c.index) << c.v;
+    const int atNan = indexAtParameter(std::numeric_limits<Extended>::quiet_NaN());
+    EXPECT_GE(atNan, 0);
+    EXPECT_LE(atNan, 10);
+    SampleStore.planeCount = 0;
+    EXPECT_EQ(indexAtParameter(-1), 0);
+    EXPECT_EQ(indexAtParameter(0), 0);
+    EXPECT_EQ(indexAtParameter(1), 0);
+}
+
+TEST_F(PlaneConstructionTest, ReadoutTextsHaveTwoDecimals) {
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    const struct {
+        Extended v;
+        const char* text;
+    } cases[] = {{0.5L, "0.50"},
+                 {-2, "-2.00"},
+                 {12, "12.00"},
+                 {-1.25L, "-1.25"},
+                 {999999.99L, "999999.99"},
+                 {1e6L, "1.00e+06"},
+                 {-1.234e30L, "-1.23e+30"},
+                 {inf, "Inf"},
+                 {-inf, "-Inf"},
+                 {std::numeric_limits<Extended>::quiet_NaN(), "NaN"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(planeReadoutText(c.v), c.text);
+}
+
+TEST_F(PlaneConstructionTest, ReadoutsShowTurnsParameterAndCurvature) {
+    fillCircle(3000, 0.5L);
+    writePlaneReadouts(1500); // no dialog: nothing written, nothing breaks
+    EXPECT_EQ(AppState.penColour, 0u);
+    openMainDialog();
+    writePlaneReadouts(1500);
+    EXPECT_EQ(readout(115), "0.50");
+    EXPECT_EQ(readout(120), "3.14");
+    EXPECT_EQ(readout(121), "2.00");
+    writePlaneReadouts(3000);
+    EXPECT_EQ(readout(115), "1.00"); // a full turn of the tangent
+    EXPECT_EQ(readout(120), "6.28");
+    dialog->setControlText(122, "0.00");
+    clearReadouts();
+    for (int id : {115, 120, 121, 122})
+        EXPECT_EQ(readout(id), "") << id;
+}
+
+TEST_F(PlaneConstructionTest, DihedronShowsTangentGreenAndNormalRedOnBothSurfaces) {
+    fillCircle(3000);
+    showCurve();
+    openMainDialog();
+    step(kFrenetFrame, 32);
+    const int i = sampleAt(32);
+    const PlaneSample& p = planeSampleAt(i);
+    const ConstructionMarksRecord& m = ConstructionMarks;
+    ASSERT_TRUE(AppState.frameDrawn);
+    EXPECT_EQ(m.frameBase, mapPlanePoint(p.x, p.y));
+    EXPECT_EQ(m.tangentEnd, screenOf(p.x + p.tx, p.y + p.ty));
+    EXPECT_EQ(m.normalEnd, screenOf(p.x - p.ty, p.y + p.tx)); // inward on a circle
+    EXPECT_TRUE(near(*drawSurface, midpoint(m.frameBase, m.tangentEnd), kGreen));
+    EXPECT_TRUE(near(*drawSurface, midpoint(m.frameBase, m.normalEnd), kRed));
+    // Hands 18 pixels long (the dial window is 44 wide) from the centre (26, 26).
+    EXPECT_EQ(m.dialTangentEnd, (ScreenPoint{26 + platform::roundSaturate(18 * p.tx),
+                                             26 - platform::roundSaturate(18 * p.ty)}));
+    EXPECT_EQ(m.dialNormalEnd, (ScreenPoint{26 - platform::roundSaturate(18 * p.ty),
+                                            26 - platform::roundSaturate(18 * p.tx)}));
+    const ScreenPoint c{26, 26};
+    const ScreenPoint tm = midpoint(c, m.dialTangentEnd), nm = midpoint(c, m.dialNormalEnd);
+    EXPECT_TRUE(near(*dialSurface, tm, kGreen));
+    EXPECT_TRUE(near(*dialSurface, nm, kRed));
+    EXPECT_EQ(readout(120), planeReadoutText(p.t));
+
+    // Position 0 selects the first sample and 255 the last.
+    step(kFrenetFrame, 0);
+    EXPECT_EQ(m.frameBase, mapPlanePoint(planeSampleAt(0).x, planeSampleAt(0).y));
+    step(kFrenetFrame, 255);
+    EXPECT_EQ(m.frameBase, mapPlanePoint(planeSampleAt(3000).x, planeSampleAt(3000).y));
+    EXPECT_EQ(readout(115), "1.00");
+    EXPECT_EQ(AppState.rasterMode, 0);
+}
+
+TEST_F(PlaneConstructionTest, AZeroTangentDrawsNoFrameAndKeepsTheReadouts) {
+    fillCircle(3000);
+    showCurve();
+    openMainDialog();
+    const QImage view = drawSurface->image().copy(), face = dialSurface->image().copy();
+    step(kFrenetFrame, 100);
+    const std::string shown = readout(120);
+    planeSampleAt(sampleAt(101)).tx = 0;
+    planeSampleAt(sampleAt(101)).ty = 0;
+    step(kFrenetFrame, 101);
+    EXPECT_FALSE(AppState.frameDrawn);
+    EXPECT_EQ(drawSurface->image(), view);
+    EXPECT_EQ(dialSurface->image(), face);
+    EXPECT_EQ(readout(120), shown);
+    Vec2f q;
+    EXPECT_FALSE(involutePoint(sampleAt(101), q));
+}
+
+// The trace a scroll action over `indices` leaves, drawn alone on the view as the steps walk
+// it: forward from the first index to the highest, backward from it to the lowest.
+template <typename PointAt, typename Joins>
+void drawReferenceTrace(int first, int high, int low, PointAt pointAt, Joins joins) {
+    ScreenPoint a, b;
+    auto join = [&](int j, int k) {
+        Vec2f p, q;
+        bool sp = false, sq = false;
+        if (pointAt(j, p, sp) && pointAt(k, q, sq) && joins(sp, sq))
+            drawPlaneSegment(AppState.drawDC, p, q, a, b);
+    };
+    for (int j = first; j < high; ++j)
+        join(j, j + 1);
+    for (int j = first; j > low; --j)
+        join(j, j - 1);
+}
+
+struct EraseCase {
+    ConstructionKind construction;
+    bool parabola;
+};
+
+class PlaneConstructionErase : public PlaneConstructionTest,
+                               public testing::WithParamInterface<EraseCase> {};
+
+// Every moving mark vanishes exactly: while the action runs, removing the marks on screen
+// leaves the view with the trace alone; when it ends, both surfaces are as they were.
+TEST_P(PlaneConstructionErase, MarksVanishExactly) {
+    const EraseCase c = GetParam();
+    if (c.parabola)
+        fillParabola(3000, -1, 1);
+    else
+        fillCircle(3000, 0.6L, 0.2L, 0.1L);
+    showCurve();
+    openMainDialog();
+    AppState.construction = c.construction;
+    const QImage view = drawSurface->image().copy(), face = dialSurface->image().copy();
+    const int positions[] = {100, 101, 103, 110, 90, 60, 61, 200, 255, 254, 0, 5, 128};
+    for (int pos : positions)
+        step(c.construction, pos);
+    ASSERT_TRUE(AppState.frameDrawn);
+    EXPECT_NE(drawSurface->image(), view);
+
+    // Mid-action: take the marks away by hand.
+    const QImage during = drawSurface->image().copy(), dialDuring = dialSurface->image().copy();
+    const ConstructionMarksRecord& m = ConstructionMarks;
+    setRasterMode(3);
+    auto xorLine = [](platform::Surface& s, ScreenPoint a, ScreenPoint b) {
+        s.moveTo(a.x, a.y);
+        s.lineTo(b.x, b.y);
+    };
+    if (c.construction == kFrenetFrame) {
+        selectPen(Colour::Magenta);
+        xorLine(*dialSurface, AppState.dialCentre, m.dialTangentEnd);
+        xorLine(*drawSurface, m.frameBase, m.tangentEnd);
+        selectPen(Colour::Cyan);
+        xorLine(*dialSurface, AppState.dialCentre, m.dialNormalEnd);
+        xorLine(*drawSurface, m.frameBase, m.normalEnd);
+    } else if (c.construction == kEvolute) {
+        selectPen(Colour::Cyan);
+        xorLine(*drawSurface, m.curvePoint, m.centreEnd);
+        selectPen(Colour::Magenta);
+        drawCircleThrough(m.centreEnd, m.curvePoint);
+    } else {
+        selectPen(Colour::Magenta);
+        xorLine(*drawSurface, m.curvePoint, m.involuteEnd);
+    }
+    const QImage withoutMarks = drawSurface->image().copy();
+    EXPECT_EQ(dialSurface->image(), face);
+
+    drawSurface->image() = view.copy();
+    setCopyMode();
+    if (c.construction == kEvolute) {
+        selectPen(Colour::DarkGreen);
+        drawReferenceTrace(sampleAt(positions[0]), AppState.traceHigh, AppState.traceLow,
+                           centreOfCurvature, [](bool a, bool b) { return a == b; });
+    } else if (c.construction == kInvolute) {
+        selectPen(Colour::Magenta);
+        const int first =
+            indexAtParameter(AppState.t0 + (AppState.t1 - AppState.t0) / 256 * positions[0]);
+        drawReferenceTrace(
+            first, AppState.traceHigh, AppState.traceLow,
+            [](int j, Vec2f& q, bool&) { return involutePoint(j, q); },
+            [](bool, bool) { return true; });
+    }
+    EXPECT_EQ(withoutMarks, drawSurface->image());
+
+    // The end of the action.
+    drawSurface->image() = during;
+    dialSurface->image() = dialDuring;
+    erasePlaneConstruction();
+    EXPECT_EQ(drawSurface->image(), view);
+    EXPECT_EQ(dialSurface->image(), face);
+    EXPECT_FALSE(AppState.frameDrawn);
+    EXPECT_TRUE(AppState.freshStart);
+    EXPECT_EQ(AppState.rasterMode, 0);
+    for (int id : {115, 120, 121, 122})
+        EXPECT_EQ(readout(id), "") << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllConstructions, PlaneConstructionErase,
+                         testing::Values(EraseCase{kFrenetFrame, false},
+                                         EraseCase{kFrenetFrame, true}, EraseCase{kInvolute, false},
+                                         EraseCase{kInvolute, true}, EraseCase{kEvolute, false},
+                                         EraseCase{kEvolute, true}));
+
+TEST_F(PlaneConstructionTest, EvoluteOfACircleStaysAtItsCentre) {
+    const Extended r = 0.6L, cx = 0.2L, cy = 0.1L;
+    fillCircle(3000, r, cx, cy);
+    showCurve();
+    openMainDialog();
+    const ScreenPoint centre = screenOf(cx, cy);
+    for (int pos = 0; pos <= 254; pos += 2)
+        step(kEvolute, pos);
+    const ConstructionMarksRecord& m = ConstructionMarks;
+    EXPECT_NEAR(m.centreEnd.x, centre.x, 1);
+    EXPECT_NEAR(m.centreEnd.y, centre.y, 1);
+    const Extended drawnRadius =
+        std::hypot(m.curvePoint.x - m.centreEnd.x, m.curvePoint.y - m.centreEnd.y);
+    EXPECT_NEAR(drawnRadius, r * AppState.planeScale, 1.5);
+    // The radius shows red on white.
+    EXPECT_TRUE(near(*drawSurface, midpoint(m.curvePoint, m.centreEnd), kRed));
+    // The osculating circle lies on the curve: where it shows green on the white field it
+    // is within a pixel of the black curve (turned magenta where the two meet).
+    int green = 0;
+    for (int y = 1; y < drawSurface->height() - 1; ++y)
+        for (int x = 1; x < drawSurface->width() - 1; ++x)
+            if (rgbAt(*drawSurface, x, y) == kGreen) {
+                ++green;
+                ASSERT_TRUE(near(*drawSurface, {x, y}, kBlack) ||
+                            near(*drawSurface, {x, y}, kMagenta))
+                    << x << "," << y;
+            }
+    EXPECT_GT(green + countColour(*drawSurface, kMagenta), 700); // 2 pi 141 pixels or so
+    // The centres all fall on the centre pixel: the dark green trace, joining them with lines
+    // whose end pixel is left out, shows nowhere else.
+    for (int y = 0; y < drawSurface->height(); ++y)
+        for (int x = 0; x < drawSurface->width(); ++x)
+            if (rgbAt(*drawSurface, x, y) == kDarkGreen) {
+                EXPECT_LE(std::abs(x - centre.x), 1);
+                EXPECT_LE(std::abs(y - centre.y), 1);
+            }
+    for (int i = 0; i <= 3000; i += 100) {
+        Vec2f c;
+        bool positive = false;
+        ASSERT_TRUE(centreOfCurvature(i, c, positive));
+        EXPECT_TRUE(positive);
+        EXPECT_NEAR(c.x, cx, 1e-5);
+        EXPECT_NEAR(c.y, cy, 1e-5);
+    }
+    step(kEvolute, 127);
+    EXPECT_EQ(readout(115), "0.50");
+    step(kEvolute, 255);
+    EXPECT_EQ(readout(115), "1.00");
+    EXPECT_EQ(readout(121), planeReadoutText(1 / r));
+}
+
+TEST_F(PlaneConstructionTest, EvoluteOfTheParabolaIsTheSemicubicalParabola) {
+    fillParabola(3000, -1, 1);
+    for (int i = 0; i <= 3000; i += 50) {
+        const Extended t = planeSampleAt(i).t;
+        Vec2f c;
+        bool positive = false;
+        ASSERT_TRUE(centreOfCurvature(i, c, positive));
+        EXPECT_TRUE(positive);
+        EXPECT_NEAR(c.x, -4 * t * t * t, 2e-5);
+        EXPECT_NEAR(c.y, 0.5L + 3 * t * t, 2e-5);
+        EXPECT_NEAR(27 * c.x * c.x, 16 * std::pow(c.y - 0.5L, 3), 1e-3);
+    }
+    showCurve();
+    for (int pos = 100; pos <= 160; ++pos)
+        step(kEvolute, pos);
+    for (int pos = 99; pos >= 80; --pos)
+        step(kEvolute, pos);
+    // Every dark green pixel lies on the semicubical parabola X = -4 u^3, Y = 1/2 + 3 u^2.
+    std::vector<ScreenPoint> evolute;
+    for (int k = -20000; k <= 20000; ++k) {
+        const Extended u = k / 20000.0L;
+        evolute.push_back(screenOf(-4 * u * u * u, 0.5L + 3 * u * u));
+    }
+    int traced = 0;
+    for (int y = 0; y < drawSurface->height(); ++y)
+        for (int x = 0; x < drawSurface->width(); ++x)
+            if (rgbAt(*drawSurface, x, y) == kDarkGreen) {
+                ++traced;
+                long best = 1L << 40;
+                for (const ScreenPoint& e : evolute)
+                    best = std::min(best, static_cast<long>(x - e.x) * (x - e.x) +
+                                              static_cast<long>(y - e.y) * (y - e.y));
+                ASSERT_LE(best, 2) << x << "," << y;
+            }
+    EXPECT_GT(traced, 100);
+    // The marks at the last position: radius red, osculating circle green on white.
+    EXPECT_GT(countColour(*drawSurface, kRed), 50);
+    EXPECT_GT(countColour(*drawSurface, kGreen), 200);
+}
+
+TEST_F(PlaneConstructionTest, AtAnInflectionTheEvoluteDrawsNoMarks) {
+    fillParabola(3000, -1, 1);
+    showCurve();
+    const QImage view = drawSurface->image().copy();
+    step(kEvolute, 100);
+    EXPECT_TRUE(AppState.markDrawn);
+    planeSampleAt(sampleAt(101)).k = 0;
+    step(kEvolute, 101);
+    EXPECT_FALSE(AppState.markDrawn);
+    EXPECT_FALSE(AppState.frameDrawn);
+    EXPECT_EQ(countColour(*drawSurface, kRed), 0);
+    EXPECT_EQ(countColour(*drawSurface, kGreen), 0);
+    Vec2f c;
+    bool positive = true;
+    EXPECT_FALSE(centreOfCurvature(sampleAt(101), c, positive));
+}
+
+TEST_F(PlaneConstructionTest, TinyCurvaturePullsTheRadiusInAndTheCircleStillTouchesTheCurve) {
+    // A nearly straight line along y = 0.5.
+    fillStore(3000, -1, 1,
+              [](Extended t) { return sampleFrom(t, t, 0.5L, 1, 0, 0, 1e-9L, t + 1, 0); });
+    showCurve();
+    step(kEvolute, 127);
+    ASSERT_TRUE(AppState.frameDrawn);
+    const ConstructionMarksRecord& m = ConstructionMarks;
+    EXPECT_EQ(m.centreEnd.x, m.curvePoint.x);
+    EXPECT_EQ(m.curvePoint.y - m.centreEnd.y, kPlanePullIn); // upward, 6000 pixels
+    // The circle of radius 6000 about the pulled-in end touches the line at P: beside P it
+    // still runs on the black line, which it turns magenta.
+    EXPECT_EQ(rgbAt(*drawSurface, m.curvePoint.x + 40, m.curvePoint.y), kMagenta);
+}
+
+TEST_F(PlaneConstructionTest, InvoluteUnwindsTheStringFromTheFirstStepsAnchor) {
+    fillParabola(3000, -1, 1);
+    showCurve();
+    openMainDialog();
+    step(kInvolute, 128); // v = 0: the anchor at the vertex
+    const int anchor = indexAtParameter(0);
+    EXPECT_EQ(planeSampleAt(anchor).t, 0.0f);
+    EXPECT_FLOAT_EQ(AppState.anchorArc, planeSampleAt(anchor).s);
+    EXPECT_GE(AppState.scrollPos, 126); // re-expressed on the 254-step scale
+    EXPECT_LE(AppState.scrollPos, 127);
+    EXPECT_EQ(AppState.prevScrollPos, AppState.scrollPos);
+    const ConstructionMarksRecord& m = ConstructionMarks;
+    // The first string runs from the selected sample to the anchor: as long as the arc between.
+    const int first = sampleAt(AppState.scrollPos);
+    const Extended firstLength =
+        std::fabs(planeSampleAt(first).s - planeSampleAt(anchor).s) * AppState.planeScale;
+    EXPECT_NEAR(std::hypot(m.involuteEnd.x - m.curvePoint.x, m.involuteEnd.y - m.curvePoint.y),
+                firstLength, 1.5);
+    for (int pos = 128; pos <= 190; ++pos)
+        step(kInvolute, pos);
+
+    const int i = sampleAt(190);
+    const Extended t = planeSampleAt(i).t;
+    const Extended len = parabolaArc(t); // arc length from the vertex
+    const Extended speed = std::sqrt(1 + 4 * t * t);
+    const Extended qx = t - len / speed, qy = t * t - len * 2 * t / speed;
+    EXPECT_EQ(m.curvePoint, mapPlanePoint(planeSampleAt(i).x, planeSampleAt(i).y));
+    EXPECT_NEAR(m.involuteEnd.x, screenOf(qx, qy).x, 1);
+    EXPECT_NEAR(m.involuteEnd.y, screenOf(qx, qy).y, 1);
+    // The string shows green on white, the trace magenta through every involute point.
+    EXPECT_TRUE(near(*drawSurface, midpoint(m.curvePoint, m.involuteEnd), kGreen));
+    for (int j = anchor; j < i - 20; j += 37) {
+        Vec2f q;
+        ASSERT_TRUE(involutePoint(j, q));
+        EXPECT_EQ(pixel(mapPlanePoint(q.x, q.y)), kMagenta) << j;
+    }
+    // The involute crosses every string at right angles.
+    for (int j = anchor + 100; j < i; j += 97) {
+        Vec2f a, b;
+        ASSERT_TRUE(involutePoint(j - 5, a));
+        ASSERT_TRUE(involutePoint(j + 5, b));
+        const PlaneSample& p = planeSampleAt(j);
+        const Extended along = (b.x - a.x) * p.tx + (b.y - a.y) * p.ty;
+        EXPECT_LT(std::fabs(along), 1e-3L * std::hypot(b.x - a.x, b.y - a.y)) << j;
+    }
+
+    // A new action anchors the string where it starts.
+    erasePlaneConstruction();
+    step(kInvolute, 200);
+    const int second = indexAtParameter(AppState.t0 + (AppState.t1 - AppState.t0) / 256 * 200);
+    EXPECT_FLOAT_EQ(AppState.anchorArc, planeSampleAt(second).s);
+}
+
+TEST_F(PlaneConstructionTest, NothingIsDrawnForAnImplicitCurve) {
+    AppState.planeImplicit = true;
+    fillCircle(300);
+    for (int i = 0; i <= 300; ++i)
+        planeSampleAt(i).t = 1; // pen flags
+    showCurve();
+    openMainDialog();
+    const QImage view = drawSurface->image().copy(), face = dialSurface->image().copy();
+    for (ConstructionKind c : {kFrenetFrame, kInvolute, kEvolute}) {
+        AppState.construction = c;
+        step(c, 40);
+        step(c, 60);
+        EXPECT_FALSE(AppState.frameDrawn);
+        EXPECT_EQ(drawSurface->image(), view);
+        EXPECT_EQ(dialSurface->image(), face);
+        EXPECT_EQ(readout(120), "");
+        erasePlaneConstruction();
+        EXPECT_EQ(drawSurface->image(), view);
+    }
+}
+
+TEST_F(PlaneConstructionTest, AnActionWithoutStepsRedrawsNothing) {
+    // No curve drawn: the scrollbar moves, nothing is drawn, and its release neither
+    // redraws nor reports the (unset) figure as disproportionate.
+    AppState.construction = kEvolute;
+    drawSurface->clearWhite();
+    erasePlaneConstruction();
+    AppState.construction = kInvolute;
+    erasePlaneConstruction();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(countColour(*drawSurface, kWhite), drawSurface->width() * drawSurface->height());
+}
+
+} // namespace
