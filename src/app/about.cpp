@@ -13,6 +13,5 @@ bool AboutDialog::init() {
 }
 
 void AboutDialog::command(int id) {
-    if (id == 1)
-        dialog->end(1);
+    if (id == 1) dialog->end(1);
 }

@@ -38,8 +38,7 @@ bool compileSlot(int i) {
 
 // Checks the variables of slot i against `allowed`; error 24 when it uses others.
 bool checkSlot(int i, const char* allowed) {
-    if (checkVariables(AppState.compiledFormula[i].root.get(), allowed))
-        return true;
+    if (checkVariables(AppState.compiledFormula[i].root.get(), allowed)) return true;
     showError(24);
     return false;
 }
@@ -60,8 +59,8 @@ void ParamEntryDialog::beforeMessage() {
     dialog->setControlEnabled(104, k == kPlaneParametric || k == kSpaceParametric ||
                                        k == kSpaceCurvatureTorsion);
     dialog->setControlEnabled(105, k == kSpaceParametric);
-    dialog->setControlEnabled(112, !(k == kPlaneCurvature || k == kPlaneField ||
-                                     k == kSpaceCurvatureTorsion));
+    dialog->setControlEnabled(
+        112, !(k == kPlaneCurvature || k == kPlaneField || k == kSpaceCurvatureTorsion));
 }
 
 bool ParamEntryDialog::init() {
@@ -121,10 +120,8 @@ void ParamEntryDialog::accept() {
     AppState.formulaText[1] = t1;
     AppState.formulaText[2] = t2;
     AppState.formulaText[3] = t3;
-    if (!readLimit(d, 112, AppState.t0))
-        return;
-    if (!readLimit(d, 111, AppState.t1))
-        return;
+    if (!readLimit(d, 112, AppState.t0)) return;
+    if (!readLimit(d, 111, AppState.t1)) return;
     if (!(AppState.t1 > AppState.t0)) {
         showError(25);
         return;
@@ -132,12 +129,11 @@ void ParamEntryDialog::accept() {
     const CurveKind k = AppState.selectedKind;
     switch (k) {
     case kPlaneParametric:
-        if (!compileSlot(1) || !checkSlot(1, "t") || !compileSlot(2) || !checkSlot(2, "t"))
-            return;
+        if (!compileSlot(1) || !checkSlot(1, "t") || !compileSlot(2) || !checkSlot(2, "t")) return;
         d.end(1);
         resetOverflowCounters();
-        sampleParametricPlane(AppState.compiledFormula[1], AppState.compiledFormula[2],
-                              AppState.t0, AppState.t1);
+        sampleParametricPlane(AppState.compiledFormula[1], AppState.compiledFormula[2], AppState.t0,
+                              AppState.t1);
         AppState.curveDrawn = true;
         drawPlaneView();
         AppState.shownKind = k;
@@ -175,22 +171,19 @@ bool ImplicitEntryDialog::init() {
         d.setControlText(115, formatLimit(AppState.zTo));
     }
     d.setControlText(103, AppState.formulaText[1]);
-    if (space_)
-        d.setControlText(104, AppState.formulaText[2]);
+    if (space_) d.setControlText(104, AppState.formulaText[2]);
     return true;
 }
 
 void ImplicitEntryDialog::command(int id) {
     // The implicit tracers are not part of the program yet: only "Cancelar" acts.
-    if (id == 0)
-        cancelEntryDialog(*dialog);
+    if (id == 0) cancelEntryDialog(*dialog);
 }
 
 void cancelEntryDialog(platform::Dialog& d) {
     d.end(0);
     AppState.selectedKind = AppState.shownKind;
-    if (AppState.mainDialog)
-        AppState.mainDialog->checkRadioButton(105, 114, AppState.selectedKind);
+    if (AppState.mainDialog) AppState.mainDialog->checkRadioButton(105, 114, AppState.selectedKind);
     applyConstructionRules();
     applyFocusRule();
 }

@@ -51,17 +51,14 @@ constexpr ErrorEntry kErrors[] = {
 
 std::string errorText(int code) {
     for (const auto& e : kErrors)
-        if (e.code == code)
-            return platform::toWin1252(QString::fromUtf8(e.text));
+        if (e.code == code) return platform::toWin1252(QString::fromUtf8(e.text));
     return {};
 }
 
 void showError(std::int16_t code) {
     std::string buffer = errorText(code); // at most 200 characters, as the box buffer holds
-    if (buffer.empty())
-        return;
-    if (buffer.size() > 200)
-        buffer.resize(200);
+    if (buffer.empty()) return;
+    if (buffer.size() > 200) buffer.resize(200);
     platform::playSound(platform::Sound::Stop);
     platform::showMessageBox(static_cast<QWidget*>(AppState.activeDialog),
                              platform::fromWin1252(buffer), QString::fromUtf8("¡¡¡ ERROR !!!"),

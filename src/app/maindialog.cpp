@@ -20,7 +20,9 @@
 
 namespace {
 
-platform::Dialog* mainWindow() { return AppState.mainDialog; }
+platform::Dialog* mainWindow() {
+    return AppState.mainDialog;
+}
 
 constexpr int kKindFirst = 105, kKindLast = 114;
 constexpr int kConstructionFirst = 126, kConstructionLast = 129;
@@ -38,8 +40,7 @@ void applyConstructionRules() {
     const CurveKind k = AppState.selectedKind;
     platform::Dialog* d = mainWindow();
     AppState.construction = kFrenetFrame;
-    if (!d)
-        return;
+    if (!d) return;
     d->setControlEnabled(126, !(k == kPlaneImplicit || k == kSpaceImplicit));
     const bool planeTraces = isPlaneKind(k) && k != kPlaneImplicit;
     d->setControlEnabled(127, planeTraces);
@@ -58,6 +59,7 @@ MainDialog::MainDialog() {
     dialog_ = std::make_unique<platform::Dialog>(platform::dialogTemplate("principal"), nullptr);
     // The only window of the program: a normal frame so that it can be moved, a fixed size.
     dialog_->setWindowTitle("TRAZOLA");
+    dialog_->setEnterSendsCommand1(false);
     dialog_->setWindowIcon(QIcon(":/icono.png"));
     scrollBar_ = dialog_->controlAs<QScrollBar>(101);
     scrollBar_->setFocusPolicy(Qt::StrongFocus);
@@ -65,20 +67,31 @@ MainDialog::MainDialog() {
     scrollBar_->setPageStep(25);
     scrollBar_->installEventFilter(this);
     QObject::connect(scrollBar_, &QScrollBar::actionTriggered, this, [this](int action) {
-        if (applyingScroll_)
-            return;
+        if (applyingScroll_) return;
         switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: scroll(kLineUp); break;
-        case QAbstractSlider::SliderSingleStepAdd: scroll(kLineDown); break;
-        case QAbstractSlider::SliderPageStepSub: scroll(kPageUp); break;
-        case QAbstractSlider::SliderPageStepAdd: scroll(kPageDown); break;
-        case QAbstractSlider::SliderToMinimum: scroll(kTop); break;
-        case QAbstractSlider::SliderToMaximum: scroll(kBottom); break;
-        case QAbstractSlider::SliderMove:
-            if (scrollBar_->isSliderDown())
-                scroll(kThumbTrack, scrollBar_->sliderPosition());
+        case QAbstractSlider::SliderSingleStepSub:
+            scroll(kLineUp);
             break;
-        default: break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            scroll(kLineDown);
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            scroll(kPageUp);
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            scroll(kPageDown);
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            scroll(kTop);
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            scroll(kBottom);
+            break;
+        case QAbstractSlider::SliderMove:
+            if (scrollBar_->isSliderDown()) scroll(kThumbTrack, scrollBar_->sliderPosition());
+            break;
+        default:
+            break;
         }
     });
     wheelEnd_.setSingleShot(true);
@@ -96,7 +109,9 @@ MainDialog::~MainDialog() {
     }
 }
 
-void MainDialog::start() { dialog_->start(this); }
+void MainDialog::start() {
+    dialog_->start(this);
+}
 
 int MainDialog::run() {
     start();
@@ -106,8 +121,7 @@ int MainDialog::run() {
 }
 
 void MainDialog::beforeMessage() {
-    if (AppState.mainDialog == dialog_.get())
-        checkSelectionRadios();
+    if (AppState.mainDialog == dialog_.get()) checkSelectionRadios();
 }
 
 bool MainDialog::init() {
@@ -177,11 +191,20 @@ void MainDialog::command(int id) {
     case 1:
         shutdown();
         return;
-    case 105: case 107: case 108: case 109: case 112: case 113: case 114:
+    case 105:
+    case 107:
+    case 108:
+    case 109:
+    case 112:
+    case 113:
+    case 114:
         AppState.selectedKind = static_cast<CurveKind>(id);
         dialog_->checkRadioButton(kKindFirst, kKindLast, id);
         break;
-    case 126: case 127: case 128: case 129:
+    case 126:
+    case 127:
+    case 128:
+    case 129:
         AppState.construction = static_cast<ConstructionKind>(id);
         dialog_->checkRadioButton(kConstructionFirst, kConstructionLast, id);
         break;
@@ -216,11 +239,12 @@ void MainDialog::command(int id) {
     applyFocusRule();
 }
 
-void MainDialog::openEntryDialog() { runEntryDialog(dialog_.get()); }
+void MainDialog::openEntryDialog() {
+    runEntryDialog(dialog_.get());
+}
 
 void MainDialog::paint() {
-    if (AppState.mainDialog != dialog_.get())
-        return;
+    if (AppState.mainDialog != dialog_.get()) return;
     selectPen(Colour::Grey);
     // The dial face is always drawn in copy mode, whatever mode the last drawing left.
     AppState.drawDC->setRasterMode(platform::RasterMode::Copy);
@@ -236,7 +260,9 @@ void MainDialog::paint() {
     }
 }
 
-void MainDialog::closeRequested() { shutdown(); }
+void MainDialog::closeRequested() {
+    shutdown();
+}
 
 void MainDialog::shutdown() {
     releaseSampleStore();
@@ -250,21 +276,36 @@ void MainDialog::scroll(int code, int thumbPos) {
     AppState.prevScrollPos = AppState.scrollPos;
     int p = 255 - AppState.scrollPos;
     switch (code) {
-    case kLineUp: p -= 1; break;
-    case kLineDown: p += 1; break;
-    case kPageUp: p -= 25; break;
-    case kPageDown: p += 25; break;
+    case kLineUp:
+        p -= 1;
+        break;
+    case kLineDown:
+        p += 1;
+        break;
+    case kPageUp:
+        p -= 25;
+        break;
+    case kPageDown:
+        p += 25;
+        break;
     case kThumbPosition:
-    case kThumbTrack: p = thumbPos & 0xff; break;
-    case kTop: p -= 5; break;
-    case kBottom: p += 5; break;
+    case kThumbTrack:
+        p = thumbPos & 0xff;
+        break;
+    case kTop:
+        p -= 5;
+        break;
+    case kBottom:
+        p += 5;
+        break;
     case kEndScroll:
         if (isPlaneKind(AppState.selectedKind))
             erasePlaneConstruction();
         else if (isSpaceKind(AppState.selectedKind))
             eraseSpaceConstruction();
         break;
-    default: break;
+    default:
+        break;
     }
     int pos = 255 - p;
     pos = pos < 0 ? 0 : (pos > 255 ? 255 : pos);
@@ -273,10 +314,8 @@ void MainDialog::scroll(int code, int thumbPos) {
     scrollBar_->setSliderPosition(255 - pos);
     scrollBar_->setValue(255 - pos);
     applyingScroll_ = false;
-    if (code != kEndScroll)
-        scrolling_ = true;
-    if (AppState.scrollPos == AppState.prevScrollPos || !AppState.curveDrawn)
-        return;
+    if (code != kEndScroll) scrolling_ = true;
+    if (AppState.scrollPos == AppState.prevScrollPos || !AppState.curveDrawn) return;
     const CurveKind k = AppState.selectedKind;
     const ConstructionKind c = AppState.construction;
     if (isPlaneKind(k)) {
@@ -298,15 +337,13 @@ void MainDialog::scroll(int code, int thumbPos) {
 // a burst of wheel steps.
 void MainDialog::endScrollAction() {
     wheelEnd_.stop();
-    if (!scrolling_)
-        return;
+    if (!scrolling_) return;
     scrolling_ = false;
     scroll(kEndScroll);
 }
 
 bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != scrollBar_)
-        return false;
+    if (watched != scrollBar_) return false;
     switch (event->type()) {
     case QEvent::MouseButtonRelease:
         if (scrollBar_->isSliderDown()) {
@@ -316,12 +353,12 @@ bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
             endScrollAction();
             return true;
         }
-        QMetaObject::invokeMethod(this, [this] { endScrollAction(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { endScrollAction(); }, Qt::QueuedConnection);
         return false;
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (!ke->isAutoRepeat())
-            endScrollAction();
+        if (!ke->isAutoRepeat()) endScrollAction();
         return false;
     }
     case QEvent::Wheel: {

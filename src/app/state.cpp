@@ -2,7 +2,9 @@
 
 AppStateRecord AppState;
 
-void resetAppState() { AppState = AppStateRecord{}; }
+void resetAppState() {
+    AppState = AppStateRecord{};
+}
 
 void resetOverflowCounters() {
     for (int i = 1; i <= 5; ++i)

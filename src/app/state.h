@@ -33,9 +33,13 @@ constexpr CurveKind kSpaceImplicit = 113;
 constexpr CurveKind kSpaceCurvatureTorsion = 114;
 
 // Codes 105 to 109 are plane kinds; every plane-or-space decision is this range test.
-constexpr bool isPlaneKind(CurveKind k) { return k >= 105 && k <= 109; }
+constexpr bool isPlaneKind(CurveKind k) {
+    return k >= 105 && k <= 109;
+}
 // The scroll dispatch and the construction rules test the space range 112..115.
-constexpr bool isSpaceKind(CurveKind k) { return k >= 112 && k <= 115; }
+constexpr bool isSpaceKind(CurveKind k) {
+    return k >= 112 && k <= 115;
+}
 
 // Construction kind: equal to the id of the construction's radio button.
 using ConstructionKind = std::uint16_t;

@@ -12,8 +12,7 @@ namespace platform {
 // Rounds to nearest, halves to even (std::nearbyint in the default rounding mode), and
 // saturates to the range of T. NaN becomes 0.
 template <typename T = std::int32_t> T roundSaturate(long double v) {
-    if (std::isnan(v))
-        return 0;
+    if (std::isnan(v)) return 0;
     long double r = std::nearbyint(v);
     if (r <= static_cast<long double>(std::numeric_limits<T>::min()))
         return std::numeric_limits<T>::min();
@@ -24,8 +23,7 @@ template <typename T = std::int32_t> T roundSaturate(long double v) {
 
 // Truncates toward zero and saturates to the range of T. NaN becomes 0.
 template <typename T = std::int32_t> T truncSaturate(long double v) {
-    if (std::isnan(v))
-        return 0;
+    if (std::isnan(v)) return 0;
     long double r = std::trunc(v);
     if (r <= static_cast<long double>(std::numeric_limits<T>::min()))
         return std::numeric_limits<T>::min();

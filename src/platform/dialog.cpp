@@ -8,20 +8,24 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <map>
 #include <stdexcept>
 
-static void initResources() { Q_INIT_RESOURCE(resources); }
+static void initResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace platform {
 
@@ -34,16 +38,14 @@ ControlKind kindFromName(const QString& s) {
         {"radio", ControlKind::Radio},         {"static", ControlKind::Static},
         {"button", ControlKind::Button},       {"edit", ControlKind::Edit}};
     auto it = names.find(s);
-    if (it == names.end())
-        throw std::runtime_error("unknown control kind " + s.toStdString());
+    if (it == names.end()) throw std::runtime_error("unknown control kind " + s.toStdString());
     return it->second;
 }
 
 std::vector<DialogTemplate> loadTemplates() {
     initResources();
     QFile f(":/dialogs.json");
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("dialog templates missing");
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("dialog templates missing");
     const QJsonArray all = QJsonDocument::fromJson(f.readAll()).array();
     std::vector<DialogTemplate> out;
     for (const auto& v : all) {
@@ -94,8 +96,7 @@ int mulDiv(int a, int b, int c) {
 const DialogTemplate& dialogTemplate(const QString& name) {
     static const std::vector<DialogTemplate> all = loadTemplates();
     for (const auto& t : all)
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return t;
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return t;
     throw std::out_of_range("no dialog template " + name.toStdString());
 }
 
@@ -106,7 +107,9 @@ SurfaceControl::SurfaceControl(QWidget* parent) : QWidget(parent) {
                                  this);
 }
 
-SurfaceControl::~SurfaceControl() { delete surface_; }
+SurfaceControl::~SurfaceControl() {
+    delete surface_;
+}
 
 void SurfaceControl::resetSurface() {
     delete surface_;
@@ -116,8 +119,7 @@ void SurfaceControl::resetSurface() {
 }
 
 void SurfaceControl::resizeEvent(QResizeEvent*) {
-    if (surface_->width() != width() || surface_->height() != height())
-        resetSurface();
+    if (surface_->width() != width() || surface_->height() != height()) resetSurface();
 }
 
 void SurfaceControl::paintEvent(QPaintEvent*) {
@@ -205,19 +207,21 @@ Dialog::Dialog(const DialogTemplate& tpl, QWidget* owner) : QDialog(owner), tpl_
     for (auto it = panels.rbegin(); it != panels.rend(); ++it)
         (*it)->lower();
     setFixedSize(unitsToPixelsX(tpl.w), unitsToPixelsY(tpl.h));
-    if (owner)
-        move(owner->mapToGlobal(QPoint(unitsToPixelsX(tpl.x), unitsToPixelsY(tpl.y))));
+    if (owner) move(owner->mapToGlobal(QPoint(unitsToPixelsX(tpl.x), unitsToPixelsY(tpl.y))));
 }
 
 Dialog::~Dialog() = default;
 
-int Dialog::unitsToPixelsX(int du) const { return mulDiv(du, baseX_, 4); }
-int Dialog::unitsToPixelsY(int du) const { return mulDiv(du, baseY_, 8); }
+int Dialog::unitsToPixelsX(int du) const {
+    return mulDiv(du, baseX_, 4);
+}
+int Dialog::unitsToPixelsY(int du) const {
+    return mulDiv(du, baseY_, 8);
+}
 
 QWidget* Dialog::control(int id) const {
     for (const auto& [cid, w] : controls_)
-        if (cid == id)
-            return w;
+        if (cid == id) return w;
     return nullptr;
 }
 
@@ -249,8 +253,7 @@ std::string Dialog::controlText(int id, int limit) const {
 }
 
 void Dialog::setControlEnabled(int id, bool enabled) {
-    if (QWidget* w = control(id))
-        w->setEnabled(enabled);
+    if (QWidget* w = control(id)) w->setEnabled(enabled);
 }
 
 bool Dialog::isControlEnabled(int id) const {
@@ -261,8 +264,7 @@ bool Dialog::isControlEnabled(int id) const {
 void Dialog::checkRadioButton(int first, int last, int id) {
     for (const auto& [cid, w] : controls_)
         if (cid >= first && cid <= last)
-            if (auto* rb = dynamic_cast<QRadioButton*>(w))
-                rb->setChecked(cid == id);
+            if (auto* rb = dynamic_cast<QRadioButton*>(w)) rb->setChecked(cid == id);
 }
 
 bool Dialog::isChecked(int id) const {
@@ -271,8 +273,7 @@ bool Dialog::isChecked(int id) const {
 }
 
 void Dialog::focusControl(int id) {
-    if (QWidget* w = control(id))
-        w->setFocus(Qt::OtherFocusReason);
+    if (QWidget* w = control(id)) w->setFocus(Qt::OtherFocusReason);
 }
 
 void Dialog::start(DialogProcedure* proc) {
@@ -290,8 +291,7 @@ void Dialog::start(DialogProcedure* proc) {
 }
 
 void Dialog::command(int id) {
-    if (!proc_ || ended_)
-        return;
+    if (!proc_ || ended_) return;
     proc_->beforeMessage();
     proc_->command(id);
 }
@@ -304,8 +304,7 @@ void Dialog::end(int result) {
 
 int Dialog::run(DialogProcedure* proc) {
     start(proc);
-    if (ended_)
-        return result_;
+    if (ended_) return result_;
     exec();
     return result_;
 }
@@ -313,16 +312,31 @@ int Dialog::run(DialogProcedure* proc) {
 // Escape does not close a dialog of this program; only its own buttons do.
 void Dialog::reject() {}
 
-void Dialog::closeEvent(QCloseEvent* e) {
-    e->ignore();
-    if (proc_ && !ended_)
-        proc_->closeRequested();
+// Enter delivers command 1, as a click of the control with id 1 would, unless the focus is on
+// another push button, which Enter then clicks.
+void Dialog::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (auto* b = dynamic_cast<QPushButton*>(focusWidget())) {
+            b->click();
+        } else if (enterSendsOk_) {
+            command(1);
+        }
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
-// The procedure's repaint runs just after the paint event, not inside it: it may show a
-// message box, and no modal loop may run inside a paint event.
-void Dialog::paintEvent(QPaintEvent* e) {
-    QDialog::paintEvent(e);
+void Dialog::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (proc_ && !ended_) proc_->closeRequested();
+}
+
+// The drawing controls keep their pictures in their own images, so nothing is lost when the
+// window is covered or uncovered: the procedure's repaint runs when the dialog is shown, just
+// after the show event rather than inside it, because it may show a message box.
+void Dialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
     if (proc_ && !ended_ && !paintPending_) {
         paintPending_ = true;
         QMetaObject::invokeMethod(

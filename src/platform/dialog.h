@@ -54,7 +54,7 @@ class DialogProcedure {
     virtual void command(int id) = 0;
     // The window frame's close button; the default does nothing.
     virtual void closeRequested() {}
-    // A repaint of the dialog (the controls have painted themselves already).
+    // The repaint of the dialog: when it is shown, and when asked through repaintNow().
     virtual void paint() {}
     Dialog* dialog = nullptr;
 };
@@ -110,6 +110,9 @@ class Dialog : public QDialog {
     void command(int id);
     // Ends the dialog with a result; exec() then returns it.
     void end(int result);
+    // Whether Enter delivers command 1 (the entry dialogs' "Aceptar"); off for a dialog whose
+    // command 1 would end the program.
+    void setEnterSendsCommand1(bool on) { enterSendsOk_ = on; }
     bool ended() const { return ended_; }
     int endResult() const { return result_; }
     // start() then exec(); returns the result given to end().
@@ -120,7 +123,8 @@ class Dialog : public QDialog {
   protected:
     void reject() override;
     void closeEvent(QCloseEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     DialogTemplate tpl_;
@@ -129,6 +133,7 @@ class Dialog : public QDialog {
     int baseX_ = 6, baseY_ = 16;
     bool ended_ = false;
     bool paintPending_ = false;
+    bool enterSendsOk_ = true;
     int result_ = 0;
 };
 

@@ -19,10 +19,11 @@ std::function<void(Sound)>& soundRecorder() {
 void setMessageBoxRecorder(std::function<void(const MessageBoxCall&)> recorder) {
     boxRecorder() = std::move(recorder);
 }
-void setSoundRecorder(std::function<void(Sound)> recorder) { soundRecorder() = std::move(recorder); }
+void setSoundRecorder(std::function<void(Sound)> recorder) {
+    soundRecorder() = std::move(recorder);
+}
 
-void showMessageBox(QWidget* owner, const QString& text, const QString& caption,
-                    MessageIcon icon) {
+void showMessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) {
     if (boxRecorder()) {
         boxRecorder()(MessageBoxCall{owner, text, caption, icon});
         return;
@@ -41,12 +42,10 @@ void playSound(Sound s) {
 }
 
 WaitCursor::WaitCursor() {
-    if (qApp)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 WaitCursor::~WaitCursor() {
-    if (qApp)
-        QApplication::restoreOverrideCursor();
+    if (qApp) QApplication::restoreOverrideCursor();
 }
 
 } // namespace platform

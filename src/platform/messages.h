@@ -20,8 +20,7 @@ struct MessageBoxCall {
 };
 
 // Shows a modal box with one OK button, owned by `owner`; returns when it is dismissed.
-void showMessageBox(QWidget* owner, const QString& text, const QString& caption,
-                    MessageIcon icon);
+void showMessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon);
 // Plays a system sound (both kinds are QApplication::beep() here).
 void playSound(Sound s);
 

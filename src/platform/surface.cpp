@@ -17,7 +17,9 @@ Surface::Surface(int w, int h) : image_(std::max(w, 1), std::max(h, 1), QImage::
     clip_ = image_.rect();
 }
 
-void Surface::setClip(const QRect& r) { clip_ = r.intersected(image_.rect()); }
+void Surface::setClip(const QRect& r) {
+    clip_ = r.intersected(image_.rect());
+}
 
 void Surface::clearWhite() {
     image_.fill(kWhite);
@@ -25,8 +27,7 @@ void Surface::clearWhite() {
 }
 
 void Surface::plot(int x, int y) {
-    if (!clip_.contains(x, y))
-        return;
+    if (!clip_.contains(x, y)) return;
     QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
     const QRgb pen = toPixel(pen_);
     if (mode_ == RasterMode::Copy)
@@ -47,8 +48,7 @@ void Surface::lineTo(int x1, int y1) {
     const long long dy = static_cast<long long>(y1) - y0;
     const long long adx = std::llabs(dx), ady = std::llabs(dy);
     const long long n = std::max(adx, ady);
-    if (n == 0 || clip_.isEmpty())
-        return;
+    if (n == 0 || clip_.isEmpty()) return;
     const bool xMajor = adx >= ady;
     const long long major0 = xMajor ? x0 : y0;
     const long long minor0 = xMajor ? y0 : x0;
@@ -80,10 +80,10 @@ void Surface::lineTo(int x1, int y1) {
 }
 
 void Surface::rectangle(int left, int top, int right, int bottom, bool filled) {
-    if (right - left < 1 || bottom - top < 1)
-        return;
+    if (right - left < 1 || bottom - top < 1) return;
     if (filled) {
-        const QRect inner = QRect(QPoint(left + 1, top + 1), QPoint(right - 2, bottom - 2)).intersected(clip_);
+        const QRect inner =
+            QRect(QPoint(left + 1, top + 1), QPoint(right - 2, bottom - 2)).intersected(clip_);
         for (int y = inner.top(); y <= inner.bottom(); ++y) {
             QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
             std::fill(line + inner.left(), line + inner.right() + 1, kWhite);
@@ -93,13 +93,11 @@ void Surface::rectangle(int left, int top, int right, int bottom, bool filled) {
     const int r = right - 1, b = bottom - 1;
     for (int x = left; x <= r; ++x) {
         plot(x, top);
-        if (b != top)
-            plot(x, b);
+        if (b != top) plot(x, b);
     }
     for (int y = top + 1; y < b; ++y) {
         plot(left, y);
-        if (r != left)
-            plot(r, y);
+        if (r != left) plot(r, y);
     }
     changed();
 }
@@ -110,19 +108,21 @@ void Surface::rectangle(int left, int top, int right, int bottom, bool filled) {
 void Surface::ellipse(int left, int top, int right, int bottom, bool filled) {
     const long long w = static_cast<long long>(right) - left;
     const long long h = static_cast<long long>(bottom) - top;
-    if (w < 1 || h < 1)
-        return;
+    if (w < 1 || h < 1) return;
     const long long cx2 = 2LL * left + w - 1, cy2 = 2LL * top + h - 1;
     const long long a2 = w - 1, b2 = h - 1;
     if (filled) {
         for (long long d = -b2; d <= b2; d += 2) {
             const long long y = (cy2 + d) / 2;
-            if (y < clip_.top() || y > clip_.bottom())
-                continue;
-            const long double f = b2 ? 1.0L - (static_cast<long double>(d) / b2) * (d / static_cast<long double>(b2)) : 1.0L;
+            if (y < clip_.top() || y > clip_.bottom()) continue;
+            const long double f =
+                b2 ? 1.0L - (static_cast<long double>(d) / b2) * (d / static_cast<long double>(b2))
+                   : 1.0L;
             const long double e = a2 * std::sqrt(std::max<long double>(0, f));
-            const long long x0 = std::max<long long>(clip_.left(), static_cast<long long>(std::ceil((cx2 - e) / 2)));
-            const long long x1 = std::min<long long>(clip_.right(), static_cast<long long>(std::floor((cx2 + e) / 2)));
+            const long long x0 =
+                std::max<long long>(clip_.left(), static_cast<long long>(std::ceil((cx2 - e) / 2)));
+            const long long x1 = std::min<long long>(
+                clip_.right(), static_cast<long long>(std::floor((cx2 + e) / 2)));
             QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(y)));
             for (long long x = x0; x <= x1; ++x)
                 line[x] = kWhite;
@@ -139,16 +139,21 @@ void Surface::ellipse(int left, int top, int right, int bottom, bool filled) {
         for (long long ux : sx)
             for (long long uy : sy) {
                 const long long px = (cx2 + ux) / 2, py = (cy2 + uy) / 2;
-                if (px >= clip_.left() && px <= clip_.right() && py >= clip_.top() && py <= clip_.bottom())
+                if (px >= clip_.left() && px <= clip_.right() && py >= clip_.top() &&
+                    py <= clip_.bottom())
                     pts.emplace_back(static_cast<int>(px), static_cast<int>(py));
             }
     };
     for (long long d = a2 % 2; d <= a2; d += 2) {
-        const long double f = a2 ? 1.0L - (static_cast<long double>(d) / a2) * (d / static_cast<long double>(a2)) : 0.0L;
+        const long double f =
+            a2 ? 1.0L - (static_cast<long double>(d) / a2) * (d / static_cast<long double>(a2))
+               : 0.0L;
         add(d, snap(b2 * std::sqrt(std::max<long double>(0, f)), b2 % 2));
     }
     for (long long d = b2 % 2; d <= b2; d += 2) {
-        const long double f = b2 ? 1.0L - (static_cast<long double>(d) / b2) * (d / static_cast<long double>(b2)) : 0.0L;
+        const long double f =
+            b2 ? 1.0L - (static_cast<long double>(d) / b2) * (d / static_cast<long double>(b2))
+               : 0.0L;
         add(snap(a2 * std::sqrt(std::max<long double>(0, f)), a2 % 2), d);
     }
     std::sort(pts.begin(), pts.end());

@@ -59,8 +59,7 @@ class Surface {
 
   private:
     void changed() {
-        if (changed_)
-            changed_(changedCtx_);
+        if (changed_) changed_(changedCtx_);
     }
     QImage image_;
     std::uint32_t pen_ = 0;

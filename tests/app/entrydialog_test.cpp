@@ -86,13 +86,11 @@ TEST_F(EntryDialogTest, RefusalsKeepTheDialogOpenAndTheTexts) {
         int error;
     };
     const Case cases[] = {
-        {"t", "t", "", "1", 20},        // a limit field without digits
-        {"t", "t", "0", "abc", 20},
-        {"x", "t", "0", "1", 24},       // x is not a variable of this kind
-        {"t", "t^2+p", "0", "1", 24},
-        {"t", "t", "1", "1", 25},       // limits equal
-        {"t", "t", "2", "1", 25},       // limits reversed
-        {"t", "(t+1", "0", "1", 6},     // the compiler's own error
+        {"t", "t", "", "1", 20},                                // a limit field without digits
+        {"t", "t", "0", "abc", 20},   {"x", "t", "0", "1", 24}, // x is not a variable of this kind
+        {"t", "t^2+p", "0", "1", 24}, {"t", "t", "1", "1", 25}, // limits equal
+        {"t", "t", "2", "1", 25},                               // limits reversed
+        {"t", "(t+1", "0", "1", 6},                             // the compiler's own error
         {"t", "", "0", "1", 19},
     };
     for (const Case& c : cases) {

@@ -188,7 +188,8 @@ TEST_F(TrazolaTest, ShowErrorShowsTheTextOverTheActiveDialog) {
 
 TEST_F(TrazolaTest, ErrorTextsAreWindows1252) {
     EXPECT_EQ(errorText(9), "Hay un error despues de:.");
-    EXPECT_EQ(errorText(25), "Los l\xedmites de los par\xe1metros deben estar ordenados y ser distintos.");
+    EXPECT_EQ(errorText(25),
+              "Los l\xedmites de los par\xe1metros deben estar ordenados y ser distintos.");
     EXPECT_EQ(errorText(13), "");
 }
 

@@ -4,6 +4,7 @@
 #include "app/maindialog.h"
 #include "app/state.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -33,13 +34,21 @@ struct ScrollCase {
 
 TEST_F(ScrollTest, ArithmeticOfEveryCode) {
     const ScrollCase cases[] = {
-        {255, kLineUp, 0, 255},   // clamped at the top of the range
-        {255, kLineDown, 0, 254}, {100, kLineUp, 0, 101},  {250, kPageUp, 0, 255},
-        {3, kPageDown, 0, 0},     {100, kPageUp, 0, 125},  {100, kPageDown, 0, 75},
-        {0, kThumbTrack, 100, 155}, {0, kThumbPosition, 100, 155},
+        {255, kLineUp, 0, 255}, // clamped at the top of the range
+        {255, kLineDown, 0, 254},
+        {100, kLineUp, 0, 101},
+        {250, kPageUp, 0, 255},
+        {3, kPageDown, 0, 0},
+        {100, kPageUp, 0, 125},
+        {100, kPageDown, 0, 75},
+        {0, kThumbTrack, 100, 155},
+        {0, kThumbPosition, 100, 155},
         {0, kThumbTrack, 256 + 100, 155}, // only the low byte of the thumb position counts
-        {100, kTop, 0, 105},      {100, kBottom, 0, 95},   {2, kBottom, 0, 0},
-        {100, kEndScroll, 0, 100}, {100, 9, 0, 100},
+        {100, kTop, 0, 105},
+        {100, kBottom, 0, 95},
+        {2, kBottom, 0, 0},
+        {100, kEndScroll, 0, 100},
+        {100, 9, 0, 100},
     };
     for (const ScrollCase& c : cases) {
         AppState.scrollPos = static_cast<std::int16_t>(c.start);
@@ -94,8 +103,7 @@ TEST_P(ScrollActionTest, MarksVanishWhenTheKeyIsLetGo) {
     entry.start(&proc);
     entry.setControlText(112, space ? "0" : "-2");
     entry.setControlText(111, space ? "12.6" : "2");
-    if (!space)
-        entry.setControlText(103, "t"), entry.setControlText(104, "t^2");
+    if (!space) entry.setControlText(103, "t"), entry.setControlText(104, "t^2");
     entry.command(1);
     ASSERT_TRUE(entry.ended());
     ASSERT_TRUE(AppState.curveDrawn);
@@ -141,6 +149,41 @@ TEST_F(ScrollTest, DispatchFollowsTheCheckedKindNotTheShownOne) {
     main->scroll(kLineDown);
     EXPECT_EQ(AppState.drawDC->image(), before);
     EXPECT_EQ(main->window().controlText(120), "");
+}
+
+} // namespace
+
+namespace {
+
+// The readouts repaint themselves while the marks are on screen; that must not redraw the
+// view under the marks (the saved points would then erase marks that are gone).
+TEST_F(ScrollTest, ReadoutRepaintsLeaveTheMarksInPlace) {
+    AppState.formulaText[1] = "cos(t)";
+    AppState.formulaText[2] = "sin(t)";
+    main->window().show();
+    QApplication::processEvents();
+    platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
+    ParamEntryDialog proc;
+    entry.start(&proc);
+    entry.setControlText(111, "6.3");
+    QTest::keyClick(&entry, Qt::Key_Return); // Enter is "Aceptar"
+    ASSERT_TRUE(entry.ended());
+    ASSERT_TRUE(AppState.curveDrawn);
+    const QImage before = AppState.drawDC->image().copy();
+    main->scroll(kLineDown);
+    const QImage marked = AppState.drawDC->image().copy();
+    EXPECT_NE(marked, before);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(AppState.drawDC->image(), marked);
+    main->scroll(kEndScroll);
+    EXPECT_EQ(AppState.drawDC->image(), before);
+}
+
+TEST_F(ScrollTest, EnterDoesNotEndTheProgram) {
+    main->window().show();
+    QTest::keyClick(&main->window(), Qt::Key_Return);
+    EXPECT_FALSE(main->window().ended());
 }
 
 } // namespace
