@@ -22,15 +22,19 @@ struct FormulaStep {
     // Power steps only: the tree's power node, whose op ('^' or '$') is read at every
     // evaluation, so marking a power as '$' after compilation needs no rebuild.
     const FormulaNode* node = nullptr;
+    // Steps that read a constant of the formula which a double holds exactly: its value.
+    double constant = 0;
 };
 
 // The tree flattened into a postfix program, built by the compiler for fast evaluation. It is
 // used only while `root` is the tree it was built from; a tree put in by other means (or
-// changed other than by marking powers as '$') is evaluated by walking it.
+// changed other than by marking powers as '$') is evaluated by walking it. The program holds
+// its own copy of the constants: the slots a..o are not to be changed after compilation.
 struct FormulaProgram {
     const FormulaNode* root = nullptr;   // the tree this program was built from
     std::vector<FormulaStep> steps;      // postfix order; empty when the tree is walked
-    std::vector<std::uint8_t> slotsRead; // the slot indices the program reads, each once
+    std::vector<std::uint8_t> slotsRead; // the slots the program reads from memory, each once
+    std::uint32_t constantSlots = 0;     // bit s: slot s is held in the steps (as a double)
 };
 
 struct CompiledFormula {

@@ -158,23 +158,36 @@ inline Extended binary(const FormulaNode* node, Extended a, Extended b) {
 // ---- The postfix program ----
 //
 // The program keeps the value being computed in an accumulator and the pending left operands
-// on a small stack. A binary step takes its left operand from the stack, from the accumulator
-// (when its right operand is a slot) or from a slot (when its left operand is a slot and the
-// right one is not); the order in which the operands are computed changes no value, only the
-// order in which overflows are counted.
+// on a small stack. A binary step takes its left operand from the stack or the accumulator
+// and its right operand from the accumulator, a slot or a constant held in the step; the order
+// in which the operands are computed changes no value, only the order in which overflows are
+// counted. Constants that a double holds exactly are kept as doubles: an extended real is
+// slow to load from memory, and the widening of a double is exact.
 
 enum Op : std::uint8_t { kAdd, kSub, kMul, kDiv, kNegAdd, kNegSub, kPow };
 constexpr int kOpCount = 7;
-enum Form : std::uint8_t { kStack, kSlotRight, kSlotLeft };
+// Where a binary step finds its operands (a is the left one, b the right one).
+enum Form : std::uint8_t {
+    kStack,      // a from the stack, b in the accumulator
+    kSlotRight,  // a in the accumulator, b a slot
+    kSlotLeft,   // a a slot, b in the accumulator
+    kConstRight, // a in the accumulator, b the step's constant
+    kConstLeft,  // a the step's constant, b in the accumulator
+    kSelf,       // a and b both the accumulator (x*x, t+t)
+};
+constexpr int kFormCount = 6;
 
-constexpr std::uint8_t kLoad = 0;
-constexpr std::uint8_t kNeg = 1;
-constexpr std::uint8_t kFunctionBase = 2;                // + 0..17 for A..R
+constexpr std::uint8_t kLoad = 0;           // push the accumulator, load a slot
+constexpr std::uint8_t kLoadFirst = 1;      // load a slot (the first step: nothing to push)
+constexpr std::uint8_t kLoadConst = 2;      // push the accumulator, load the step's constant
+constexpr std::uint8_t kLoadConstFirst = 3; // load the step's constant
+constexpr std::uint8_t kNeg = 4;
+constexpr std::uint8_t kFunctionBase = 5;                // + 0..17 for A..R
 constexpr std::uint8_t kBinaryBase = kFunctionBase + 18; // + form * kOpCount + op
 constexpr std::uint8_t binaryCode(Form f, Op o) {
     return static_cast<std::uint8_t>(kBinaryBase + f * kOpCount + o);
 }
-static_assert(binaryCode(kSlotLeft, kPow) < 255);
+static_assert(kBinaryBase + kFormCount * kOpCount <= 255);
 
 // The deepest stack a program may use; a 255-character text has at most 128 leaves.
 constexpr int kStackMax = 256;
@@ -206,69 +219,91 @@ bool isSlotLeaf(const FormulaNode* n) {
 }
 
 struct Builder {
+    const CompiledFormula& formula;
     FormulaProgram& program;
-    bool used[26] = {};
+    bool read[26] = {};
     int depth = 0, maxDepth = 0;
 
-    void step(std::uint8_t code, char slot = 'a', const FormulaNode* node = nullptr) {
-        const auto s = static_cast<std::uint8_t>(slot - 'a');
-        program.steps.push_back({code, s, node});
-        if (code == kLoad || code >= kBinaryBase + kSlotRight * kOpCount) used[s] = true;
+    // True when slot `letter` is a constant of the formula that a double holds exactly.
+    bool asDouble(char letter) const {
+        if (letter < 'a' || letter > 'o') return false;
+        const Extended v = formula.slots[letter - 'a'];
+        return std::isfinite(v) && static_cast<Extended>(static_cast<double>(v)) == v;
+    }
+
+    // A step reading slot `letter`: as the step's constant when a double holds it exactly.
+    void operand(std::uint8_t slotCode, std::uint8_t constCode, char letter,
+                 const FormulaNode* node = nullptr) {
+        const auto s = static_cast<std::uint8_t>(letter - 'a');
+        if (asDouble(letter)) {
+            program.steps.push_back(
+                {constCode, s, node, static_cast<double>(formula.slots[letter - 'a'])});
+            program.constantSlots |= 1u << s;
+        } else {
+            program.steps.push_back({slotCode, s, node, 0});
+            read[s] = true;
+        }
     }
 
     // Appends the steps of `n`; false for a shape the compiler never builds.
     bool emit(const FormulaNode* n) {
         if (!n) return false;
         if (isSlotLeaf(n)) {
-            step(kLoad, n->op);
+            operand(kLoad, kLoadConst, n->op);
             maxDepth = std::max(maxDepth, ++depth);
             return true;
         }
         if (n->op == '#' || (n->op >= 'A' && n->op <= 'R')) {
             if (n->right || !emit(n->left.get())) return false;
-            step(n->op == '#' ? kNeg : static_cast<std::uint8_t>(kFunctionBase + n->op - 'A'));
+            program.steps.push_back(
+                {n->op == '#' ? kNeg : static_cast<std::uint8_t>(kFunctionBase + n->op - 'A'), 0,
+                 nullptr, 0});
             return true;
         }
-        const int op = binaryOp(n->op);
-        if (op < 0 || !n->left || !n->right) return false;
+        const int code = binaryOp(n->op);
+        if (code < 0 || !n->left || !n->right) return false;
+        const auto op = static_cast<Op>(code);
         const FormulaNode* node = op == kPow ? n : nullptr;
-        if (isSlotLeaf(n->right.get())) {
-            if (!emit(n->left.get())) return false;
-            step(binaryCode(kSlotRight, static_cast<Op>(op)), n->right->op, node);
-        } else if (isSlotLeaf(n->left.get())) {
-            if (!emit(n->right.get())) return false;
-            step(binaryCode(kSlotLeft, static_cast<Op>(op)), n->left->op, node);
+        const FormulaNode* l = n->left.get();
+        const FormulaNode* r = n->right.get();
+        if (isSlotLeaf(l) && isSlotLeaf(r) && l->op == r->op) {
+            emit(l);
+            program.steps.push_back({binaryCode(kSelf, op), 0, node, 0});
+        } else if (isSlotLeaf(r)) {
+            if (!emit(l)) return false;
+            operand(binaryCode(kSlotRight, op), binaryCode(kConstRight, op), r->op, node);
+        } else if (isSlotLeaf(l)) {
+            if (!emit(r)) return false;
+            operand(binaryCode(kSlotLeft, op), binaryCode(kConstLeft, op), l->op, node);
         } else {
-            if (!emit(n->left.get()) || !emit(n->right.get())) return false;
-            step(binaryCode(kStack, static_cast<Op>(op)), 'a', node);
+            if (!emit(l) || !emit(r)) return false;
+            program.steps.push_back({binaryCode(kStack, op), 0, node, 0});
             --depth;
         }
         return true;
     }
 };
 
-Extended runProgram(const FormulaProgram& p, const Extended* table) {
+// `source[s]` points at the value of slot s, for every slot the program reads from memory.
+Extended runProgram(const FormulaProgram& p, const Extended* const* source) {
     Extended stack[kStackMax];
     int sp = 0;
     Extended acc = 0;
     for (const FormulaStep& s : p.steps) {
         switch (s.code) {
-#define TRAZOLA_BINARY(OP, EXPR)                                                                   \
-    case binaryCode(kStack, OP): {                                                                 \
-        const Extended a = stack[--sp], b = acc;                                                   \
-        acc = EXPR;                                                                                \
-        break;                                                                                     \
-    }                                                                                              \
-    case binaryCode(kSlotRight, OP): {                                                             \
-        const Extended a = acc, b = table[s.slot];                                                 \
-        acc = EXPR;                                                                                \
-        break;                                                                                     \
-    }                                                                                              \
-    case binaryCode(kSlotLeft, OP): {                                                              \
-        const Extended a = table[s.slot], b = acc;                                                 \
+#define TRAZOLA_FORM(FORM, OP, A, B, EXPR)                                                         \
+    case binaryCode(FORM, OP): {                                                                   \
+        const Extended a = A, b = B;                                                               \
         acc = EXPR;                                                                                \
         break;                                                                                     \
     }
+#define TRAZOLA_BINARY(OP, EXPR)                                                                   \
+    TRAZOLA_FORM(kStack, OP, stack[--sp], acc, EXPR)                                               \
+    TRAZOLA_FORM(kSlotRight, OP, acc, *source[s.slot], EXPR)                                       \
+    TRAZOLA_FORM(kSlotLeft, OP, *source[s.slot], acc, EXPR)                                        \
+    TRAZOLA_FORM(kConstRight, OP, acc, static_cast<Extended>(s.constant), EXPR)                    \
+    TRAZOLA_FORM(kConstLeft, OP, static_cast<Extended>(s.constant), acc, EXPR)                     \
+    TRAZOLA_FORM(kSelf, OP, acc, acc, EXPR)
             TRAZOLA_BINARY(kAdd, a + b)
             TRAZOLA_BINARY(kSub, a - b)
             TRAZOLA_BINARY(kMul, a * b)
@@ -277,9 +312,20 @@ Extended runProgram(const FormulaProgram& p, const Extended* table) {
             TRAZOLA_BINARY(kNegSub, -a - b)
             TRAZOLA_BINARY(kPow, powerNode(s.node, a, b))
 #undef TRAZOLA_BINARY
+#undef TRAZOLA_FORM
         case kLoad:
             stack[sp++] = acc;
-            acc = table[s.slot];
+            acc = *source[s.slot];
+            break;
+        case kLoadFirst:
+            acc = *source[s.slot];
+            break;
+        case kLoadConst:
+            stack[sp++] = acc;
+            acc = s.constant;
+            break;
+        case kLoadConstFirst:
+            acc = s.constant;
             break;
         case kNeg:
             acc = -acc;
@@ -296,18 +342,26 @@ inline void setVariable(Extended* table, char letter, Extended value) {
     if (letter >= 'a' && letter <= 'z') table[letter - 'a'] = value;
 }
 
+// True when `letter` replaces a constant the program holds as a double.
+inline bool replacesConstant(const FormulaProgram& p, char letter) {
+    return letter >= 'a' && letter <= 'o' && (p.constantSlots >> (letter - 'a') & 1u);
+}
+
 } // namespace
 
 void buildProgram(CompiledFormula& formula) {
     formula.program = {};
     if (!formula.root) return;
-    Builder b{formula.program};
+    Builder b{formula, formula.program};
     if (!b.emit(formula.root.get()) || b.maxDepth > kStackMax) {
         formula.program = {};
         return;
     }
+    // The first step loads into the empty accumulator.
+    auto& first = formula.program.steps.front().code;
+    first = first == kLoad ? kLoadFirst : kLoadConstFirst;
     for (std::uint8_t s = 0; s < 26; ++s)
-        if (b.used[s]) formula.program.slotsRead.push_back(s);
+        if (b.read[s]) formula.program.slotsRead.push_back(s);
     formula.program.root = formula.root.get();
 }
 
@@ -329,17 +383,26 @@ Extended evaluateFormula(const CompiledFormula& formula, Extended v1, Extended v
     using namespace formula;
     const FormulaNode* root = formula.root.get();
     if (!root) return 0;
-    Extended table[26];
     const FormulaProgram& p = formula.program;
-    const bool useProgram = p.root == root && !p.steps.empty();
-    if (useProgram)
-        for (std::uint8_t s : p.slotsRead)
-            table[s] = formula.slots[s];
-    else
-        for (int s = 0; s < 26; ++s)
-            table[s] = formula.slots[s];
+    if (p.root == root && !p.steps.empty() && !replacesConstant(p, l1) &&
+        !replacesConstant(p, l2) && !replacesConstant(p, l3)) {
+        // The program reads the slot values where they are, or the given values for the
+        // three letters (the last of equal letters wins), instead of a copied table.
+        const Extended* source[26];
+        for (std::uint8_t s : p.slotsRead) {
+            const char letter = static_cast<char>('a' + s);
+            source[s] = letter == l3   ? &v3
+                        : letter == l2 ? &v2
+                        : letter == l1 ? &v1
+                                       : &formula.slots[s];
+        }
+        return runProgram(p, source);
+    }
+    Extended table[26];
+    for (int s = 0; s < 26; ++s)
+        table[s] = formula.slots[s];
     setVariable(table, l1, v1);
     setVariable(table, l2, v2);
     setVariable(table, l3, v3);
-    return useProgram ? runProgram(p, table) : evaluateTree(root, table);
+    return evaluateTree(root, table);
 }

@@ -1,0 +1,167 @@
+// One evaluation of a formula, three ways side by side: evaluateFormula (extended precision,
+// guarded functions), muparser (double) and the same formula written in C++ long double.
+// Every benchmark cycles through the same 1024 parameter values. Before timing, the
+// evaluator's result at every value is checked against a walk of the tree, bit for bit.
+#include <benchmark/benchmark.h>
+
+#include <muParser.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "formula/formula.h"
+#include "formula/internal.h"
+
+namespace {
+
+struct BenchFormula {
+    const char* text;   // as the user types it
+    const char* muText; // the same for muparser
+    bool plane;         // f(x,y) rather than x(t)
+    long double (*native)(long double, long double);
+};
+
+const BenchFormula kFormulas[] = {
+    {"t", "t", false, [](long double t, long double) { return t; }},
+    {"2*t+1", "2*t+1", false, [](long double t, long double) { return 2 * t + 1; }},
+    {"t*t-3*t+2", "t*t-3*t+2", false, [](long double t, long double) { return t * t - 3 * t + 2; }},
+    {"x^2+y^2-1", "x^2+y^2-1", true,
+     [](long double x, long double y) { return x * x + y * y - 1; }},
+    {"sin(t)*cos(2t)+t^2", "sin(t)*cos(2*t)+t^2", false,
+     [](long double t, long double) { return std::sin(t) * std::cos(2 * t) + t * t; }},
+    {"exp(-t^2/2)", "exp(-t^2/2)", false,
+     [](long double t, long double) { return std::exp(-t * t / 2); }},
+    {"sqrt(1+t^2)/(1+t)", "sqrt(1+t^2)/(1+t)", false,
+     [](long double t, long double) { return std::sqrt(1 + t * t) / (1 + t); }},
+    {"sin(cos(tan(t)))", "sin(cos(tan(t)))", false,
+     [](long double t, long double) { return std::sin(std::cos(std::tan(t))); }},
+};
+
+constexpr std::size_t kValues = 1024;
+
+// Parameter values in (-2, 2), none of them -1.
+const std::vector<long double>& values() {
+    static const std::vector<long double> v = [] {
+        std::vector<long double> r(kValues);
+        for (std::size_t i = 0; i < kValues; ++i)
+            r[i] = -2 + 4 * (static_cast<long double>(i) + 0.37L) / kValues;
+        return r;
+    }();
+    return v;
+}
+
+CompiledFormula compiled(const BenchFormula& bf) {
+    CompiledFormula f;
+    if (compileFormula(bf.text, f).code != 0 ||
+        !checkVariables(f.root.get(), bf.plane ? "xy" : "t")) {
+        std::fprintf(stderr, "cannot compile %s\n", bf.text);
+        std::abort();
+    }
+    // The program must give what the tree gives.
+    const auto& v = values();
+    for (std::size_t i = 0; i < kValues; ++i) {
+        long double table[26];
+        for (int s = 0; s < 26; ++s)
+            table[s] = f.slots[s];
+        const long double a = v[i], b = v[(i + 7) % kValues];
+        table[(bf.plane ? 'x' : 't') - 'a'] = a;
+        table['y' - 'a'] = bf.plane ? b : 0;
+        table['z' - 'a'] = 0;
+        const long double walked = formula::evaluateTree(f.root.get(), table);
+        const long double run = bf.plane ? evaluateFormula(f, a, b, 0, 'x', 'y', 'z')
+                                         : evaluateFormula(f, a, 0, 0, 't', 'y', 'z');
+        if (!(run == walked) ||
+            std::fabs(run - bf.native(a, b)) > 1e-12L * std::max(1.0L, std::fabs(run))) {
+            std::fprintf(stderr, "%s differs at %g\n", bf.text, static_cast<double>(a));
+            std::abort();
+        }
+    }
+    return f;
+}
+
+void trazola(benchmark::State& state, const BenchFormula& bf) {
+    const CompiledFormula f = compiled(bf);
+    const auto& v = values();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const long double a = v[i % kValues], b = v[(i + 7) % kValues];
+        ++i;
+        const long double r = bf.plane ? evaluateFormula(f, a, b, 0, 'x', 'y', 'z')
+                                       : evaluateFormula(f, a, 0, 0, 't', 'y', 'z');
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void muparser(benchmark::State& state, const BenchFormula& bf) {
+    double t = 0, x = 0, y = 0;
+    mu::Parser p;
+    p.DefineVar("t", &t);
+    p.DefineVar("x", &x);
+    p.DefineVar("y", &y);
+    p.SetExpr(bf.muText);
+    p.Eval(); // parses once
+    const auto& v = values();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        t = x = static_cast<double>(v[i % kValues]);
+        y = static_cast<double>(v[(i + 7) % kValues]);
+        ++i;
+        const double r = p.Eval();
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// The native formula K, inlined into its loop (no call through the table's pointer).
+template <int K> void native(benchmark::State& state) {
+    constexpr auto f = [](long double t, long double y) {
+        if constexpr (K == 0)
+            return t;
+        else if constexpr (K == 1)
+            return 2 * t + 1;
+        else if constexpr (K == 2)
+            return t * t - 3 * t + 2;
+        else if constexpr (K == 3)
+            return t * t + y * y - 1;
+        else if constexpr (K == 4)
+            return std::sin(t) * std::cos(2 * t) + t * t;
+        else if constexpr (K == 5)
+            return std::exp(-t * t / 2);
+        else if constexpr (K == 6)
+            return std::sqrt(1 + t * t) / (1 + t);
+        else
+            return std::sin(std::cos(std::tan(t)));
+    };
+    // The inlined formula is the table's formula.
+    for (long double t : {0.5L, -1.25L})
+        if (f(t, 0.75L) != kFormulas[K].native(t, 0.75L)) std::abort();
+    const auto& v = values();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const long double a = v[i % kValues], b = v[(i + 7) % kValues];
+        ++i;
+        const long double r = f(a, b);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+template <int... K> void registerAll(std::integer_sequence<int, K...>) {
+    (..., [] {
+        const BenchFormula& bf = kFormulas[K];
+        const std::string name = std::string("BM_Formula<") + bf.text + ">/";
+        benchmark::RegisterBenchmark((name + "trazola").c_str(), trazola, bf);
+        benchmark::RegisterBenchmark((name + "muparser").c_str(), muparser, bf);
+        benchmark::RegisterBenchmark((name + "native").c_str(), native<K>);
+    }());
+}
+
+// Registered formula by formula, so the three ways of one formula are listed together.
+const bool registered = [] {
+    registerAll(std::make_integer_sequence<int, std::size(kFormulas)>());
+    return true;
+}();
+
+} // namespace
