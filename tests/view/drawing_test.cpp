@@ -96,6 +96,11 @@ TEST_F(DrawingTest, ACircleOfRadiusFSpansFPixelsEachSideOfItsCentre) {
     EXPECT_NE(drawSurface->image(), before);
     drawCircleThrough({100, 100}, {106, 108});
     EXPECT_EQ(drawSurface->image(), before);
+    // So does a circle thousands of pixels wide that crosses the area.
+    drawCircleThrough({-2500, 300}, {250, 310});
+    EXPECT_GT(countColour(*drawSurface, kGreen), 500);
+    drawCircleThrough({-2500, 300}, {250, 310});
+    EXPECT_EQ(drawSurface->image(), before);
 }
 
 TEST_F(DrawingTest, CircleThroughSurvivesPointsAtTheEndsOfTheRange) {
