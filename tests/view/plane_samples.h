@@ -40,7 +40,7 @@ inline void fillStore(int last, Extended t0, Extended t1,
                       const std::function<PlaneSample(Extended)>& make) {
     SampleStore.planeCount = last;
     for (int i = 0; i <= last; ++i)
-        planeSampleAt(i) = make(t0 + (t1 - t0) * i / last);
+        planeSampleAt(i) = make(last > 0 ? t0 + (t1 - t0) * i / last : t0);
 }
 
 // The circle of radius r about (cx, cy), once round counter-clockwise from angle 0.

@@ -493,6 +493,27 @@ TEST_F(PlaneConstructionTest, NothingIsDrawnForAnImplicitCurve) {
     }
 }
 
+TEST_F(PlaneConstructionTest, ACurveOfOneParameterValueStillScrolls) {
+    // A single sample, and a store whose samples all share one t (step 0): every position
+    // selects a sample in range and the involute's position stays on the scrollbar.
+    for (int last : {0, 20}) {
+        SCOPED_TRACE(last);
+        fillStore(last, 0, 0,
+                  [](Extended t) { return sampleFrom(t, 0.5L, 0.5L, 1, 0, 0, 1, 0, 0); });
+        showCurve();
+        for (ConstructionKind c : {kFrenetFrame, kInvolute, kEvolute}) {
+            AppState.construction = c;
+            for (int pos : {0, 255, 128})
+                step(c, pos);
+            EXPECT_GE(AppState.scrollPos, 0);
+            EXPECT_LE(AppState.scrollPos, 255);
+            EXPECT_TRUE(AppState.frameDrawn);
+            erasePlaneConstruction();
+            EXPECT_FALSE(AppState.frameDrawn);
+        }
+    }
+}
+
 TEST_F(PlaneConstructionTest, AnActionWithoutStepsRedrawsNothing) {
     // No curve drawn: the scrollbar moves, nothing is drawn, and its release neither
     // redraws nor reports the (unset) figure as disproportionate.
