@@ -1,4 +1,5 @@
 #include "view/planeconstructions.h"
+#include "view/search.h"
 
 #include "platform/convert.h"
 #include "platform/dialog.h"
@@ -101,18 +102,7 @@ int indexAtParameter(Extended v) {
     const int n = SampleStore.planeCount;
     if (v < planeSampleAt(0).t) return 0;
     if (v > planeSampleAt(n).t) return n;
-    int lo = 0, hi = n, mid = (lo + hi) / 2;
-    for (;;) {
-        if (mid == lo || mid == hi) return mid;
-        const Extended t = planeSampleAt(mid).t;
-        if (v < t)
-            hi = mid;
-        else if (v > t)
-            lo = mid;
-        else
-            lo = hi = mid;
-        mid = (lo + hi) / 2;
-    }
+    return searchParameter(n, v, [](int i) -> Extended { return planeSampleAt(i).t; });
 }
 
 std::string planeReadoutText(Extended v) {

@@ -163,14 +163,6 @@ void drawPlaneView() {
 
 void rescalePlaneView(Extended f) {
     AppState.planeScale *= f;
-    const PlaneBounds& b = AppState.planeBounds;
-    const Rect32& v = AppState.viewRect;
-    const Extended s = AppState.planeScale;
-    AppState.planeOffsetX =
-        ((static_cast<Extended>(v.right) + v.left) - (static_cast<Extended>(b.xMax) + b.xMin) * s) /
-        2;
-    AppState.planeOffsetY =
-        ((static_cast<Extended>(v.bottom) + v.top) + (static_cast<Extended>(b.yMax) + b.yMin) * s) /
-        2;
+    centrePlaneView();
     drawPlaneView();
 }

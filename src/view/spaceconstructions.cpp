@@ -1,4 +1,5 @@
 #include "view/spaceconstructions.h"
+#include "view/search.h"
 
 #include "platform/dialog.h"
 #include "platform/surface.h"
@@ -77,18 +78,7 @@ int spaceIndexAtParameter(Extended v) {
     const int n = SampleStore.spaceCount;
     if (v <= spaceSampleAt(0).t) return 0;
     if (v >= spaceSampleAt(n).t) return n;
-    int lo = 0, hi = n, mid = (lo + hi) / 2;
-    for (;;) {
-        if (mid == lo || mid == hi) return mid;
-        const Extended tm = spaceSampleAt(mid).t;
-        if (v < tm)
-            hi = mid;
-        else if (v > tm)
-            lo = mid;
-        else
-            lo = hi = mid;
-        mid = (lo + hi) / 2;
-    }
+    return searchParameter(n, v, [](int i) -> Extended { return spaceSampleAt(i).t; });
 }
 
 int spaceIndexAtScrollPos() {

@@ -1,4 +1,4 @@
-#include "common/fixture.h"
+#include "main_fixture.h"
 
 #include "app/entrydialogs.h"
 #include "app/errors.h"
@@ -13,17 +13,11 @@
 
 namespace {
 
-class EntryDialogTest : public TrazolaTest {
+class EntryDialogTest : public MainDialogFixture {
   protected:
-    void SetUp() override {
-        TrazolaTest::SetUp();
-        main = std::make_unique<MainDialog>();
-        main->start();
-    }
     void TearDown() override {
         dialog.reset();
-        main.reset();
-        TrazolaTest::TearDown();
+        MainDialogFixture::TearDown();
     }
     // Opens FPARAM3D for `kind` without running its modal loop.
     platform::Dialog& open(CurveKind kind) {
@@ -36,7 +30,6 @@ class EntryDialogTest : public TrazolaTest {
     void type(int id, const char* text) { dialog->setControlText(id, text); }
     std::string field(int id) { return dialog->controlText(id); }
 
-    std::unique_ptr<MainDialog> main;
     std::unique_ptr<platform::Dialog> dialog;
     ParamEntryDialog proc;
 };

@@ -1,4 +1,4 @@
-#include "common/fixture.h"
+#include "main_fixture.h"
 
 #include "app/about.h"
 #include "app/errors.h"
@@ -17,20 +17,10 @@
 
 namespace {
 
-class MainDialogTest : public TrazolaTest {
+class MainDialogTest : public MainDialogFixture {
   protected:
-    void SetUp() override {
-        TrazolaTest::SetUp();
-        main = std::make_unique<MainDialog>();
-        main->start();
-    }
-    void TearDown() override {
-        main.reset();
-        TrazolaTest::TearDown();
-    }
     platform::Dialog& d() { return main->window(); }
     QRadioButton* radio(int id) { return d().controlAs<QRadioButton>(id); }
-    std::unique_ptr<MainDialog> main;
 };
 
 struct RuleCase {

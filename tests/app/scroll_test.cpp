@@ -1,4 +1,4 @@
-#include "common/fixture.h"
+#include "main_fixture.h"
 
 #include "app/entrydialogs.h"
 #include "app/maindialog.h"
@@ -10,19 +10,9 @@
 
 namespace {
 
-class ScrollTest : public TrazolaTest {
+class ScrollTest : public MainDialogFixture {
   protected:
-    void SetUp() override {
-        TrazolaTest::SetUp();
-        main = std::make_unique<MainDialog>();
-        main->start();
-    }
-    void TearDown() override {
-        main.reset();
-        TrazolaTest::TearDown();
-    }
     QScrollBar* bar() { return main->window().controlAs<QScrollBar>(101); }
-    std::unique_ptr<MainDialog> main;
 };
 
 struct ScrollCase {

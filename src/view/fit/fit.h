@@ -10,6 +10,10 @@
 // wider than high or the other way round).
 void setPlaneView();
 
+// X0 and Y0 from the scale in force: the centre of the bounding box maps to the centre of
+// AppState.viewRect.
+void centrePlaneView();
+
 // World point to screen point through the plane transform, rounded halves to even and
 // saturated (never cut to 16 bits).
 ScreenPoint mapPlanePoint(float x, float y);

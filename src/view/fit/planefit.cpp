@@ -3,9 +3,6 @@
 
 #include <cmath>
 
-namespace {
-// X0 and Y0 from the scale in force: the centre of the bounding box maps to the centre of
-// AppState.viewRect.
 void centrePlaneView() {
     const PlaneBounds& b = AppState.planeBounds;
     const Rect32& v = AppState.viewRect;
@@ -17,7 +14,6 @@ void centrePlaneView() {
         ((static_cast<Extended>(v.bottom) + v.top) + (static_cast<Extended>(b.yMax) + b.yMin) * s) /
         2;
 }
-} // namespace
 
 // The isotropic fit: S is the smaller of W / width and H / height of the box. The figure is
 // refused (figureOk false) when one axis would be stretched more than ten times the other,
