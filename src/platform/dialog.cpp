@@ -309,6 +309,24 @@ int Dialog::run(DialogProcedure* proc) {
     return result_;
 }
 
+// The procedure's beforeMessage runs at the start of every message the dialog handles: its
+// commands, and the events that show, activate, paint or are aimed at the dialog itself.
+bool Dialog::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+    case QEvent::Enter:
+    case QEvent::Paint:
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+        if (proc_ && !ended_) proc_->beforeMessage();
+        break;
+    default:
+        break;
+    }
+    return QDialog::event(e);
+}
+
 // Escape does not close a dialog of this program; only its own buttons do.
 void Dialog::reject() {}
 

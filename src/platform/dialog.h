@@ -121,6 +121,7 @@ class Dialog : public QDialog {
     void repaintNow();
 
   protected:
+    bool event(QEvent* e) override;
     void reject() override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
