@@ -1,6 +1,7 @@
 // One evaluation of a formula, three ways side by side: evaluateFormula (extended precision,
 // guarded functions), muparser (double) and the same formula written in C++ long double.
-// Every benchmark cycles through the same 1024 parameter values. Before timing, the
+// Every benchmark cycles through the same 1024 parameter values; BM_FormulaCallFloor times a
+// bare call with evaluateFormula's signature. Before timing, the
 // evaluator's result at every value is checked against a walk of the tree, bit for bit.
 #include <benchmark/benchmark.h>
 
@@ -43,15 +44,10 @@ const BenchFormula kFormulas[] = {
 
 constexpr std::size_t kValues = 1024;
 
-// Parameter values in (-2, 2), none of them -1.
-const std::vector<long double>& values() {
-    static const std::vector<long double> v = [] {
-        std::vector<long double> r(kValues);
-        for (std::size_t i = 0; i < kValues; ++i)
-            r[i] = -2 + 4 * (static_cast<long double>(i) + 0.37L) / kValues;
-        return r;
-    }();
-    return v;
+// The i-th parameter value, computed as a generator computes its parameters: 1024 values in
+// (-2, 2), none of them -1.
+inline long double param(std::size_t i) {
+    return -2 + (static_cast<long double>(i % kValues) + 0.37L) * (4.0L / kValues);
 }
 
 CompiledFormula compiled(const BenchFormula& bf) {
@@ -62,12 +58,11 @@ CompiledFormula compiled(const BenchFormula& bf) {
         std::abort();
     }
     // The program must give what the tree gives.
-    const auto& v = values();
     for (std::size_t i = 0; i < kValues; ++i) {
         long double table[26];
         for (int s = 0; s < 26; ++s)
             table[s] = f.slots[s];
-        const long double a = v[i], b = v[(i + 7) % kValues];
+        const long double a = param(i), b = param(i + 7);
         table[(bf.plane ? 'x' : 't') - 'a'] = a;
         table['y' - 'a'] = bf.plane ? b : 0;
         table['z' - 'a'] = 0;
@@ -85,10 +80,9 @@ CompiledFormula compiled(const BenchFormula& bf) {
 
 void trazola(benchmark::State& state, const BenchFormula& bf) {
     const CompiledFormula f = compiled(bf);
-    const auto& v = values();
     std::size_t i = 0;
     for (auto _ : state) {
-        const long double a = v[i % kValues], b = v[(i + 7) % kValues];
+        const long double a = param(i), b = param(i + 7);
         ++i;
         const long double r = bf.plane ? evaluateFormula(f, a, b, 0, 'x', 'y', 'z')
                                        : evaluateFormula(f, a, 0, 0, 't', 'y', 'z');
@@ -104,11 +98,10 @@ void muparser(benchmark::State& state, const BenchFormula& bf) {
     p.DefineVar("y", &y);
     p.SetExpr(bf.muText);
     p.Eval(); // parses once
-    const auto& v = values();
     std::size_t i = 0;
     for (auto _ : state) {
-        t = x = static_cast<double>(v[i % kValues]);
-        y = static_cast<double>(v[(i + 7) % kValues]);
+        t = x = static_cast<double>(param(i));
+        y = static_cast<double>(param(i + 7));
         ++i;
         const double r = p.Eval();
         benchmark::DoNotOptimize(r);
@@ -138,12 +131,28 @@ template <int K> void native(benchmark::State& state) {
     // The inlined formula is the table's formula.
     for (long double t : {0.5L, -1.25L})
         if (f(t, 0.75L) != kFormulas[K].native(t, 0.75L)) std::abort();
-    const auto& v = values();
     std::size_t i = 0;
     for (auto _ : state) {
-        const long double a = v[i % kValues], b = v[(i + 7) % kValues];
+        const long double a = param(i), b = param(i + 7);
         ++i;
         const long double r = f(a, b);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// The floor that evaluateFormula's signature sets: a call that passes three extended reals and
+// returns the first. They travel in memory, and storing an 80-bit real is slow.
+__attribute__((noinline)) long double passFirst(const CompiledFormula&, long double v1, long double,
+                                                long double, char, char, char) {
+    return v1;
+}
+
+void callFloor(benchmark::State& state) {
+    const CompiledFormula f;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const long double a = param(i++);
+        const long double r = passFirst(f, a, 0, 0, 't', 'y', 'z');
         benchmark::DoNotOptimize(r);
     }
 }
@@ -161,6 +170,7 @@ template <int... K> void registerAll(std::integer_sequence<int, K...>) {
 // Registered formula by formula, so the three ways of one formula are listed together.
 const bool registered = [] {
     registerAll(std::make_integer_sequence<int, std::size(kFormulas)>());
+    benchmark::RegisterBenchmark("BM_FormulaCallFloor", callFloor);
     return true;
 }();
 

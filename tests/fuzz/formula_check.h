@@ -33,6 +33,8 @@ inline std::string checkFormulaText(std::string_view text) {
         if (!r.message.empty()) return "accepted with a message";
         if (f.program.steps.empty()) return "accepted without a program";
     } else {
+        // A text that passes the syntax check always makes a tree.
+        if (r.code == 28) return "the syntax check passed a text that makes no tree";
         if (f.root) return "rejected but a tree is left";
         if (r.message != formula::compilerMessage(r.code) || r.message.empty())
             return "rejected without the compiler's message";
