@@ -147,7 +147,9 @@ class Tokeniser {
     }
 
     // name := [variables] [function code] ; a function name is sought at the end of a name
-    // that is followed by "(", longest suffix first.
+    // that is followed by "(", longest suffix first. The whole run of letters is used, however
+    // long: cutting it would compile a formula other than the one typed (a run too long for
+    // the tokenised text is refused with code 29 instead).
     int name(std::string_view n, bool bracketFollows) {
         if (bracketFollows && n.size() >= 2) {
             for (std::size_t len = std::min<std::size_t>(n.size(), 7); len >= 2; --len) {
