@@ -90,6 +90,24 @@ void trazola(benchmark::State& state, const BenchFormula& bf) {
     }
 }
 
+// The same evaluation by walking the tree over a copied working table, for comparison with
+// the flattened program.
+void treeWalk(benchmark::State& state, const BenchFormula& bf) {
+    const CompiledFormula f = compiled(bf);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        long double table[26];
+        for (int s = 0; s < 26; ++s)
+            table[s] = f.slots[s];
+        table[(bf.plane ? 'x' : 't') - 'a'] = param(i);
+        table['y' - 'a'] = bf.plane ? param(i + 7) : 0;
+        table['z' - 'a'] = 0;
+        ++i;
+        const long double r = formula::evaluateTree(f.root.get(), table);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
 void muparser(benchmark::State& state, const BenchFormula& bf) {
     double t = 0, x = 0, y = 0;
     mu::Parser p;
@@ -162,6 +180,7 @@ template <int... K> void registerAll(std::integer_sequence<int, K...>) {
         const BenchFormula& bf = kFormulas[K];
         const std::string name = std::string("BM_Formula<") + bf.text + ">/";
         benchmark::RegisterBenchmark((name + "trazola").c_str(), trazola, bf);
+        benchmark::RegisterBenchmark((name + "treewalk").c_str(), treeWalk, bf);
         benchmark::RegisterBenchmark((name + "muparser").c_str(), muparser, bf);
         benchmark::RegisterBenchmark((name + "native").c_str(), native<K>);
     }());
