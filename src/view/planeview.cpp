@@ -6,6 +6,7 @@
 #include "store/store.h"
 #include "view/drawing.h"
 #include "view/fit/fit.h"
+#include "view/pullin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,15 +18,6 @@ namespace {
 // hundredth of a pixel and merge with the axis line; they are then left out, which keeps a
 // huge box from looping for ever.
 constexpr long long kMaxTicks = 100000;
-
-// A screen coordinate before saturation: rounded halves to even, a NaN taken as 0 (as
-// mapPlanePoint does) and the magnitude held below 2^50, where the offsets of the pull-in stay
-// exact.
-Extended screenCoord(Extended v) {
-    constexpr Extended kLimit = 1125899906842624.0L; // 2^50
-    if (std::isnan(v)) return 0;
-    return std::nearbyint(std::clamp(v, -kLimit, kLimit));
-}
 
 // Integers i in [first, last] whose tick at world coordinate i can show on the drawing area,
 // the screen coordinate being offset + sign * S * i and the area `extent` pixels long.
@@ -41,28 +33,6 @@ bool visibleTicks(std::int32_t& first, std::int32_t& last, Extended offset, Exte
     return first <= last && static_cast<long long>(last) - first < kMaxTicks;
 }
 
-// The largest u in [0, 1] at which the line start + u (dx, dy) is still on the drawing area
-// grown by two pixels, or -1 when it never is (Liang-Barsky).
-Extended areaExit(ScreenPoint start, Extended dx, Extended dy) {
-    const Rect16& r = AppState.drawRect;
-    Extended lo = 0, hi = 1;
-    // Keeps the part of [lo, hi] where p * u <= q.
-    auto edge = [&](Extended p, Extended q) {
-        if (p == 0) return q >= 0;
-        const Extended u = q / p;
-        if (p < 0)
-            lo = std::max(lo, u);
-        else
-            hi = std::min(hi, u);
-        return lo <= hi;
-    };
-    const Extended x = start.x, y = start.y;
-    if (edge(-dx, x - (r.left - 2)) && edge(dx, (r.right + 1) - x) && edge(-dy, y - (r.top - 2)) &&
-        edge(dy, (r.bottom + 1) - y))
-        return hi;
-    return -1;
-}
-
 } // namespace
 
 void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start,
@@ -74,25 +44,7 @@ void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start
         end = start; // a point that is not a number has no place to draw a line to
         return;
     }
-    const Extended bx = screenCoord(s * b.x + AppState.planeOffsetX);
-    const Extended by = screenCoord(AppState.planeOffsetY - s * b.y);
-    if (std::fabs(bx) < kPlanePullIn && std::fabs(by) < kPlanePullIn) {
-        end = {static_cast<std::int32_t>(bx), static_cast<std::int32_t>(by)};
-    } else {
-        const Extended dx = bx - start.x, dy = by - start.y;
-        const Extended longer = std::max(std::fabs(dx), std::fabs(dy));
-        // The end goes where the longer component of the offset is 6000 pixels, or past the
-        // drawing area if that is farther, so that no part of the segment that shows is cut
-        // off; never beyond B itself, so a segment wholly off the area is not carried back
-        // into view. A zero offset has no direction and stays zero.
-        const Extended u =
-            longer > 0 ? std::max(kPlanePullIn / longer, areaExit(start, dx, dy)) : 1;
-        if (u >= 1)
-            end = {platform::roundSaturate(bx), platform::roundSaturate(by)};
-        else
-            end = {platform::roundSaturate(start.x + std::nearbyint(dx * u)),
-                   platform::roundSaturate(start.y + std::nearbyint(dy * u))};
-    }
+    end = pullInEnd(start, s * b.x + AppState.planeOffsetX, AppState.planeOffsetY - s * b.y);
     if (d) d->lineTo(end.x, end.y);
 }
 

@@ -4,14 +4,11 @@
 #pragma once
 
 #include "app/state.h"
+#include "view/pullin.h"
 
 namespace platform {
 class Surface;
 }
-
-// A segment end that maps this far or farther from the origin, in either screen coordinate, is
-// pulled in toward the start.
-constexpr std::int32_t kPlanePullIn = 6000;
 
 // World A to world B on `d` with the current pen and raster mode. `start` receives the screen
 // point of A, where the pen moves; `end` the point the line is drawn to: the screen point of B

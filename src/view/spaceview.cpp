@@ -1,5 +1,7 @@
 #include "view/spaceview.h"
 
+#include "view/pullin.h"
+
 #include "app/errors.h"
 #include "platform/convert.h"
 #include "platform/surface.h"
@@ -51,18 +53,7 @@ void drawStereoSegment(const SpacePoint& p, const SpacePoint& q) {
 }
 
 ScreenPoint pullInFrameEnd(ScreenPoint base, Extended targetX, Extended targetY) {
-    const ScreenPoint target{platform::roundSaturate(targetX), platform::roundSaturate(targetY)};
-    if (isNear(target)) return target;
-    // The direction comes from the unrounded target, so that a target beyond the 32-bit range
-    // keeps its true direction; an infinite component counts as merely very far.
-    constexpr Extended kHuge = 1e300L;
-    const Extended dx = std::clamp(targetX - base.x, -kHuge, kHuge);
-    const Extended dy = std::clamp(targetY - base.y, -kHuge, kHuge);
-    if (std::isnan(dx) || std::isnan(dy) || (dx == 0 && dy == 0))
-        return base; // no direction to pull in along: nothing is drawn
-    const Extended q = std::max(std::fabs(dx), std::fabs(dy)) / kFarPixels;
-    return {platform::roundSaturate(base.x + std::nearbyint(dx / q)),
-            platform::roundSaturate(base.y + std::nearbyint(dy / q))};
+    return pullInEnd(base, targetX, targetY);
 }
 
 void drawFrameSegment(const SpacePoint& p, const SpacePoint& q, ScreenPoint& leftBase,

@@ -4,9 +4,7 @@
 
 #include "app/state.h"
 #include "view/fit/spacefit.h"
-
-// Screen coordinates of this magnitude or more count as off the drawing.
-constexpr std::int32_t kFarPixels = 6000;
+#include "view/pullin.h"
 
 // P-Q for both eyes in copy mode: the left eye's image with LightCyan, the right eye's with
 // LightRed. An eye whose projected points reach 6000 pixels in any coordinate draws nothing

@@ -413,7 +413,7 @@ TEST_F(PlaneConstructionTest, TinyCurvaturePullsTheRadiusInAndTheCircleStillTouc
     ASSERT_TRUE(AppState.frameDrawn);
     const ConstructionMarksRecord& m = ConstructionMarks;
     EXPECT_EQ(m.centreEnd.x, m.curvePoint.x);
-    EXPECT_EQ(m.curvePoint.y - m.centreEnd.y, kPlanePullIn); // upward, 6000 pixels
+    EXPECT_EQ(m.curvePoint.y - m.centreEnd.y, kFarPixels); // upward, 6000 pixels
     // The circle of radius 6000 about the pulled-in end touches the line at P: beside P it
     // still runs on the black line, which it turns magenta.
     EXPECT_EQ(rgbAt(*drawSurface, m.curvePoint.x + 40, m.curvePoint.y), kMagenta);

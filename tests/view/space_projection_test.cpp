@@ -242,7 +242,8 @@ TEST(SpaceFrameEnd, FarEndsArePulledInAlongTheSegment) {
         {{0, 0}, -inf, 5, {-6000, 0}},            // infinitely far
         {{7000, 7000}, 7000, 7000, {7000, 7000}}, // on the base: no direction
         {{5, 5}, nan, 9000, {5, 5}},              // no direction
-        {{5999, 0}, 5999.6L, 0, {11999, 0}},      // rounds to 6000: scaled to 6000
+        {{5999, 0}, 5999.6L, 0, {6000, 0}},       // rounds to 6000: far, but never beyond it
+        {{7000, 300}, 6900, 300, {6900, 300}},    // a short offset is not stretched into view
     };
     for (const Case& c : cases) {
         const ScreenPoint e = pullInFrameEnd(c.base, c.x, c.y);

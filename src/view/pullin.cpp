@@ -1,0 +1,49 @@
+#include "view/pullin.h"
+
+#include "platform/convert.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The largest u in [0, 1] at which the line start + u (dx, dy) is still on the drawing area
+// grown by two pixels, or -1 when it never is (Liang-Barsky).
+Extended areaExit(ScreenPoint start, Extended dx, Extended dy) {
+    const Rect16& r = AppState.drawRect;
+    Extended lo = 0, hi = 1;
+    // Keeps the part of [lo, hi] where p * u <= q.
+    auto edge = [&](Extended p, Extended q) {
+        if (p == 0) return q >= 0;
+        const Extended u = q / p;
+        if (p < 0)
+            lo = std::max(lo, u);
+        else
+            hi = std::min(hi, u);
+        return lo <= hi;
+    };
+    const Extended x = start.x, y = start.y;
+    if (edge(-dx, x - (r.left - 2)) && edge(dx, (r.right + 1) - x) && edge(-dy, y - (r.top - 2)) &&
+        edge(dy, (r.bottom + 1) - y))
+        return hi;
+    return -1;
+}
+
+} // namespace
+
+ScreenPoint pullInEnd(ScreenPoint start, Extended bx, Extended by) {
+    if (std::isnan(bx) || std::isnan(by)) return start;
+    const ScreenPoint b{platform::roundSaturate(bx), platform::roundSaturate(by)};
+    if (std::fabs(std::nearbyint(bx)) < kFarPixels && std::fabs(std::nearbyint(by)) < kFarPixels)
+        return b;
+    // An infinite component counts as merely very far.
+    constexpr Extended kHuge = 1e300L;
+    const Extended dx = std::clamp(bx - start.x, -kHuge, kHuge);
+    const Extended dy = std::clamp(by - start.y, -kHuge, kHuge);
+    const Extended longer = std::max(std::fabs(dx), std::fabs(dy));
+    if (longer == 0) return start;
+    const Extended u = std::max(kFarPixels / longer, areaExit(start, dx, dy));
+    if (u >= 1) return b;
+    return {platform::roundSaturate(start.x + std::nearbyint(dx * u)),
+            platform::roundSaturate(start.y + std::nearbyint(dy * u))};
+}
