@@ -9,11 +9,12 @@
 
 namespace platform {
 
-// Rounds to nearest, halves to even (std::nearbyint in the default rounding mode), and
-// saturates to the range of T. NaN becomes 0.
+// Rounds to nearest, halves to even, and saturates to the range of T. NaN becomes 0.
+// std::rint gives what std::nearbyint gives in the default rounding mode, without saving and
+// restoring the floating-point environment (the inexact flag it may raise traps nothing here).
 template <typename T = std::int32_t> T roundSaturate(long double v) {
     if (std::isnan(v)) return 0;
-    long double r = std::nearbyint(v);
+    long double r = std::rint(v);
     if (r <= static_cast<long double>(std::numeric_limits<T>::min()))
         return std::numeric_limits<T>::min();
     if (r >= static_cast<long double>(std::numeric_limits<T>::max()))

@@ -34,7 +34,7 @@ Extended areaExit(ScreenPoint start, Extended dx, Extended dy) {
 ScreenPoint pullInEnd(ScreenPoint start, Extended bx, Extended by) {
     if (std::isnan(bx) || std::isnan(by)) return start;
     const ScreenPoint b{platform::roundSaturate(bx), platform::roundSaturate(by)};
-    if (std::fabs(std::nearbyint(bx)) < kFarPixels && std::fabs(std::nearbyint(by)) < kFarPixels)
+    if (std::fabs(std::rint(bx)) < kFarPixels && std::fabs(std::rint(by)) < kFarPixels)
         return b;
     // An infinite component counts as merely very far.
     constexpr Extended kHuge = 1e300L;
@@ -44,6 +44,6 @@ ScreenPoint pullInEnd(ScreenPoint start, Extended bx, Extended by) {
     if (longer == 0) return start;
     const Extended u = std::max(kFarPixels / longer, areaExit(start, dx, dy));
     if (u >= 1) return b;
-    return {platform::roundSaturate(start.x + std::nearbyint(dx * u)),
-            platform::roundSaturate(start.y + std::nearbyint(dy * u))};
+    return {platform::roundSaturate(start.x + std::rint(dx * u)),
+            platform::roundSaturate(start.y + std::rint(dy * u))};
 }
