@@ -1,8 +1,8 @@
 // The plane parametric sampler on curves whose samples can be worked out by hand: a straight
 // line, the unit circle, a curve that reaches the sample cap and a point of zero speed.
-#include "common/fixture.h"
 #include "curves/parametric.h"
 #include "formula/formula.h"
+#include "sampler_fixture.h"
 #include "store/store.h"
 
 #include <cmath>
@@ -11,19 +11,7 @@
 
 namespace {
 
-class ParametricPlaneTest : public TrazolaTest {
-  protected:
-    void SetUp() override {
-        TrazolaTest::SetUp();
-        initCompilerTables();
-        makeSurfaces();
-    }
-    static CompiledFormula compiled(std::string_view text) {
-        CompiledFormula f;
-        EXPECT_EQ(compileFormula(text, f).code, 0) << text;
-        return f;
-    }
-};
+class ParametricPlaneTest : public SamplerTest {};
 
 TEST_F(ParametricPlaneTest, StraightLineTakesTheLargestStep) {
     // x = t, y = 2t on 0 < t < 1: h = 1/3000, hMax = 0.005; the curvature is 0, so every

@@ -1,8 +1,8 @@
 // The space parametric sampler: helices against their analytic curvature, torsion and frame,
 // a straight line, a point of zero speed, the sample cap and the placement of the last sample.
-#include "common/fixture.h"
 #include "curves/parametric.h"
 #include "formula/formula.h"
+#include "sampler_fixture.h"
 #include "store/store.h"
 
 #include <cmath>
@@ -11,19 +11,7 @@
 
 namespace {
 
-class ParametricSpaceTest : public TrazolaTest {
-  protected:
-    void SetUp() override {
-        TrazolaTest::SetUp();
-        initCompilerTables();
-        makeSurfaces();
-    }
-    static CompiledFormula compiled(std::string_view text) {
-        CompiledFormula f;
-        EXPECT_EQ(compileFormula(text, f).code, 0) << text;
-        return f;
-    }
-};
+class ParametricSpaceTest : public SamplerTest {};
 
 TEST_F(ParametricSpaceTest, HelixHasItsAnalyticCurvatureTorsionAndFrame) {
     // r = (a cos t, a sin t, b t): kappa = a/(a^2+b^2), tau = b/(a^2+b^2), speed
