@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -174,6 +177,76 @@ TEST_F(ScrollTest, EnterDoesNotEndTheProgram) {
     main->window().show();
     QTest::keyClick(&main->window(), Qt::Key_Return);
     EXPECT_FALSE(main->window().ended());
+}
+
+} // namespace
+
+namespace {
+
+// A curve with the dihedron, so that each action leaves marks to watch.
+class ScrollInputTest : public ScrollTest {
+  protected:
+    void SetUp() override {
+        ScrollTest::SetUp();
+        AppState.formulaText[1] = "cos(t)";
+        AppState.formulaText[2] = "sin(t)";
+        platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
+        ParamEntryDialog proc;
+        entry.start(&proc);
+        entry.setControlText(111, "6.3");
+        entry.command(1);
+        ASSERT_TRUE(AppState.curveDrawn);
+        main->window().show();
+        QTest::qWait(20); // the repaint that follows the show
+        before = AppState.drawDC->image().copy();
+    }
+    QImage before;
+};
+
+TEST_F(ScrollInputTest, AWheelBurstStepsByLinesAndEndsOnce) {
+    auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(3, 100), bar()->mapToGlobal(QPointF(3, 100)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar(), &e);
+    };
+    AppState.scrollPos = 100;
+    wheel(-120);
+    wheel(-240);
+    EXPECT_EQ(AppState.scrollPos, 97); // three lines down
+    wheel(120);
+    EXPECT_EQ(AppState.scrollPos, 98);
+    EXPECT_NE(AppState.drawDC->image(), before);
+    QTest::qWait(400); // the burst is over
+    EXPECT_EQ(AppState.drawDC->image(), before);
+    EXPECT_EQ(main->window().controlText(120), "");
+}
+
+TEST_F(ScrollInputTest, DraggingTheThumbTracksAndTheReleaseEndsTheAction) {
+    QStyleOptionSlider opt;
+    opt.initFrom(bar());
+    opt.orientation = Qt::Vertical;
+    opt.minimum = bar()->minimum();
+    opt.maximum = bar()->maximum();
+    opt.sliderPosition = bar()->sliderPosition();
+    opt.sliderValue = bar()->value();
+    opt.pageStep = bar()->pageStep();
+    opt.singleStep = bar()->singleStep();
+    const QRect thumb = bar()->style()->subControlRect(QStyle::CC_ScrollBar, &opt,
+                                                       QStyle::SC_ScrollBarSlider, bar());
+    ASSERT_TRUE(thumb.isValid());
+    const QPoint grab = thumb.center();
+    QTest::mousePress(bar(), Qt::LeftButton, Qt::NoModifier, grab);
+    QTest::mouseMove(bar(), grab - QPoint(0, 60));
+    ASSERT_TRUE(bar()->isSliderDown());
+    const int position = bar()->sliderPosition();
+    EXPECT_LT(position, 255);
+    EXPECT_EQ(AppState.scrollPos, 255 - position);
+    EXPECT_NE(AppState.drawDC->image(), before);
+    QTest::mouseRelease(bar(), Qt::LeftButton, Qt::NoModifier, grab - QPoint(0, 60));
+    EXPECT_FALSE(bar()->isSliderDown());
+    EXPECT_EQ(AppState.scrollPos, 255 - position);
+    EXPECT_EQ(AppState.drawDC->image(), before);
+    EXPECT_TRUE(AppState.freshStart);
 }
 
 } // namespace
