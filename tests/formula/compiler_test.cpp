@@ -236,7 +236,7 @@ TEST_F(Compiler, StoresPiAndTheNumbersInTextOrder) {
 
 TEST_F(Compiler, LongTextsAtTheirLimits) {
     // 253 normalised characters are accepted.
-    const std::string sum = "t" + repeat("+t", 126);
+    const std::string sum = std::string("t").append(repeat("+t", 126));
     ASSERT_EQ(compile(sum).code, 0);
     EXPECT_EQ(evaluateFormula(f, 1, 0, 0, 't', 'y', 'z'), 127.0L);
     // 128 variable letters make exactly 255 tokenised characters.
@@ -244,7 +244,7 @@ TEST_F(Compiler, LongTextsAtTheirLimits) {
     EXPECT_EQ(evaluateFormula(f, 1, 0, 0, 'x', 'y', 'z'), 1.0L);
     EXPECT_EQ(evaluateFormula(f, 2, 0, 0, 'x', 'y', 'z'), std::ldexp(1.0L, 128));
     // A factor far longer than 63 characters is compiled whole.
-    const std::string arg = "t" + repeat("+t", 60);
+    const std::string arg = std::string("t").append(repeat("+t", 60));
     ASSERT_EQ(compile("sin(" + arg + ")").code, 0);
     const volatile long double half61 = 30.5L; // 61 halves, added exactly
     EXPECT_EQ(evaluateFormula(f, 0.5L, 0, 0, 't', 'y', 'z'), std::sin(half61));

@@ -12,9 +12,14 @@ inline std::string treeText(const FormulaNode* n) {
     if (!n) return "";
     std::string s(1, n->op);
     if (!n->left && !n->right) return s;
-    s += "(" + treeText(n->left.get());
-    if (n->right) s += "," + treeText(n->right.get());
-    return s + ")";
+    s += '(';
+    s += treeText(n->left.get());
+    if (n->right) {
+        s += ',';
+        s += treeText(n->right.get());
+    }
+    s += ')';
+    return s;
 }
 
 // Two results are the same value: equal bits, or both NaN.
