@@ -34,8 +34,7 @@ Extended areaExit(ScreenPoint start, Extended dx, Extended dy) {
 ScreenPoint pullInEnd(ScreenPoint start, Extended bx, Extended by) {
     if (std::isnan(bx) || std::isnan(by)) return start;
     const ScreenPoint b{platform::roundSaturate(bx), platform::roundSaturate(by)};
-    if (std::fabs(std::rint(bx)) < kFarPixels && std::fabs(std::rint(by)) < kFarPixels)
-        return b;
+    if (std::fabs(std::rint(bx)) < kFarPixels && std::fabs(std::rint(by)) < kFarPixels) return b;
     // An infinite component counts as merely very far.
     constexpr Extended kHuge = 1e300L;
     const Extended dx = std::clamp(bx - start.x, -kHuge, kHuge);

@@ -9,8 +9,7 @@ int countNonWhite(const Surface& s) {
     int n = 0;
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x)
-            if ((s.image().pixel(x, y) & 0xffffff) != 0xffffff)
-                ++n;
+            if ((s.image().pixel(x, y) & 0xffffff) != 0xffffff) ++n;
     return n;
 }
 } // namespace
