@@ -68,38 +68,29 @@ bool ParamEntryDialog::init() {
     AppState.activeDialog = &d;
     d.setControlText(112, formatLimit(AppState.t0));
     d.setControlText(111, formatLimit(AppState.t1));
-    const std::string* f = &AppState.formulaText[0];
-    switch (AppState.selectedKind) {
-    case kPlaneParametric:
-        d.setControlText(120, "x(t) =");
-        d.setControlText(121, "y(t) =");
-        d.setControlText(122, "");
-        d.setControlText(103, f[1]);
-        d.setControlText(104, f[2]);
-        break;
-    case kPlaneCurvature:
-    case kPlaneField:
-        d.setControlText(120, AppState.selectedKind == kPlaneCurvature ? "Cur(t) =" : "Cur(x,y) =");
-        d.setControlText(121, "");
-        d.setControlText(122, "");
-        d.setControlText(103, f[1]);
-        d.setControlText(112, "0");
-        break;
-    case kSpaceParametric:
-        d.setControlText(103, f[1]);
-        d.setControlText(104, f[2]);
-        d.setControlText(105, f[3]);
-        break;
-    case kSpaceCurvatureTorsion:
-        d.setControlText(120, "Cur(t) =");
-        d.setControlText(121, "Tor(t) =");
-        d.setControlText(122, "");
-        d.setControlText(103, f[1]);
-        d.setControlText(104, f[2]);
-        d.setControlText(112, "0");
-        break;
-    default:
-        break;
+    // By kind: the three labels, how many formula fields show their stored texts, and whether
+    // the lower limit shows "0". A null label keeps the template's text.
+    struct Layout {
+        CurveKind kind;
+        const char *label120, *label121, *label122;
+        int formulas;
+        bool zeroStart;
+    };
+    static constexpr Layout kLayouts[] = {
+        {kPlaneParametric, "x(t) =", "y(t) =", "", 2, false},
+        {kPlaneCurvature, "Cur(t) =", "", "", 1, true},
+        {kPlaneField, "Cur(x,y) =", "", "", 1, true},
+        {kSpaceParametric, nullptr, nullptr, nullptr, 3, false},
+        {kSpaceCurvatureTorsion, "Cur(t) =", "Tor(t) =", "", 2, true},
+    };
+    for (const Layout& l : kLayouts) {
+        if (l.kind != AppState.selectedKind) continue;
+        const char* labels[3] = {l.label120, l.label121, l.label122};
+        for (int n = 0; n < 3; ++n)
+            if (labels[n]) d.setControlText(120 + n, labels[n]);
+        for (int n = 1; n <= l.formulas; ++n)
+            d.setControlText(102 + n, AppState.formulaText[n]);
+        if (l.zeroStart) d.setControlText(112, "0");
     }
     return true;
 }
