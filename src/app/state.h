@@ -9,10 +9,8 @@
 #include <string>
 
 #include "formula/compiled.h"
+#include "state/basics.h"
 
-// All computation is in 80-bit extended precision.
-using Extended = long double;
-static_assert(LDBL_MANT_DIG == 64, "Extended must be the x86-64 80-bit extended real");
 
 namespace platform {
 class Dialog;
@@ -73,9 +71,6 @@ struct PlaneBounds {
 };
 struct SpaceBounds {
     float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
-};
-struct Vec2f {
-    float x = 0, y = 0;
 };
 
 struct AppStateRecord {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "formula/compiled.h"
+#include "state/basics.h"
 
-using Extended = long double;
 
 // Fills the plane sequence from x(t), y(t) on t0 < t1 (formulas evaluated with t = the
 // parameter, y = z = 0). The first sample lies at t0 + h with h = min((t1 - t0)/3000, 0.001);

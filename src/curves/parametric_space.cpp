@@ -53,7 +53,7 @@ Extended sampleSpaceAt(const SpaceFormulas& f, Extended t, Extended h, SpaceSamp
     rec.z = toSingle(r.z);
 
     const Vec3 w = cross(r1, r2);
-    const Extended wLength = length(w);
+    const Extended wLength = norm(w);
     const Extended q = dot(r1, r1);
     const Extended speed = std::sqrt(q);
     rec.speed = toSingle(speed);

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "formula/compiled.h"
+#include "state/basics.h"
 
-using Extended = long double;
 
 struct CompileResult {
     int code = 0;        // 0 on success, else the error code shown through showError
