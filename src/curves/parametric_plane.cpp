@@ -24,7 +24,7 @@ struct PlaneRun {
 
 // A formula of the parameter: t bound to the value, y and z to 0.
 inline Extended valueAt(const CompiledFormula& f, Extended t) {
-    return evaluateFormula(f, t, 0, 0, 't', 'y', 'z');
+    return evaluateT(f, t);
 }
 
 // First and second derivative of one coordinate from its values at t - h, t, t + h: the mean

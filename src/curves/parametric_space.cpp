@@ -20,9 +20,9 @@ struct SpaceFormulas {
 // The curve's point at t: the three formulas with t bound to the value, y and z to 0.
 inline Vec3 pointAt(const SpaceFormulas& f, Extended t) {
     Vec3 p;
-    p.x = evaluateFormula(f.x, t, 0, 0, 't', 'y', 'z');
-    p.y = evaluateFormula(f.y, t, 0, 0, 't', 'y', 'z');
-    p.z = evaluateFormula(f.z, t, 0, 0, 't', 'y', 'z');
+    p.x = evaluateT(f.x, t);
+    p.y = evaluateT(f.y, t);
+    p.z = evaluateT(f.z, t);
     return p;
 }
 

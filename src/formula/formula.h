@@ -32,6 +32,18 @@ CompileResult compileFormula(std::string_view text, CompiledFormula& formula);
 Extended evaluateFormula(const CompiledFormula& formula, Extended v1, Extended v2, Extended v3,
                          char l1, char l2, char l3);
 
+// The generators' entries: the formula at t (kinds of one parameter), at (x, y) and at
+// (x, y, z). Each returns exactly what evaluateFormula returns for the same values.
+inline Extended evaluateT(const CompiledFormula& formula, Extended t) {
+    return evaluateFormula(formula, t, 0, 0, 't', 'y', 'z');
+}
+inline Extended evaluateXY(const CompiledFormula& formula, Extended x, Extended y) {
+    return evaluateFormula(formula, x, y, 0, 'x', 'y', 'z');
+}
+inline Extended evaluateXYZ(const CompiledFormula& formula, Extended x, Extended y, Extended z) {
+    return evaluateFormula(formula, x, y, z, 'x', 'y', 'z');
+}
+
 // Reads a number typed in a field; shows error 20 when the text holds no digit.
 NumberResult readNumber(std::string_view text);
 
