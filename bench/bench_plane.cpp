@@ -8,7 +8,7 @@
 #include <QWindow>
 #include <memory>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/dialog.h"
 #include "platform/surface.h"
 #include "store/store.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "curves/parametric.h"
 #include "formula/formula.h"
 #include "store/store.h"

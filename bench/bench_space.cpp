@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/surface.h"
 #include "store/store.h"
 #include "view/drawing.h"

@@ -1,6 +1,6 @@
 #include "app/about.h"
 
-#include "app/state.h"
+#include "state/state.h"
 
 void AboutDialog::run(QWidget* owner) {
     platform::Dialog d(platform::dialogTemplate("About"), owner);
@@ -13,5 +13,5 @@ bool AboutDialog::init() {
 }
 
 void AboutDialog::command(int id) {
-    if (id == 1) dialog->end(1);
+    if (id == ControlId::About::kContinue) dialog->end(1);
 }

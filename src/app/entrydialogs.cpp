@@ -1,8 +1,8 @@
 #include "app/entrydialogs.h"
 
-#include "app/errors.h"
+#include "state/errors.h"
 #include "app/maindialog.h"
-#include "app/state.h"
+#include "state/state.h"
 #include "curves/parametric.h"
 #include "formula/formula.h"
 #include "platform/messages.h"
@@ -14,6 +14,10 @@
 #include <cstdio>
 
 namespace {
+
+namespace Param = ControlId::Param;
+namespace Impl2D = ControlId::Impl2D;
+namespace Impl3D = ControlId::Impl3D;
 
 // 1e-1000 as an extended real: added to every number typed in an entry dialog, so that a typed
 // 0 is never an exact zero.
@@ -39,7 +43,7 @@ bool compileSlot(int i) {
 // Checks the variables of slot i against `allowed`; error 24 when it uses others.
 bool checkSlot(int i, const char* allowed) {
     if (checkVariables(AppState.compiledFormula[i].root.get(), allowed)) return true;
-    showError(24);
+    showError(kInvalidVariable);
     return false;
 }
 
@@ -56,18 +60,18 @@ std::string formatLimit(long double v) {
 
 void ParamEntryDialog::beforeMessage() {
     const CurveKind k = AppState.selectedKind;
-    dialog->setControlEnabled(104, k == kPlaneParametric || k == kSpaceParametric ||
+    dialog->setControlEnabled(Param::kFormula2, k == kPlaneParametric || k == kSpaceParametric ||
                                        k == kSpaceCurvatureTorsion);
-    dialog->setControlEnabled(105, k == kSpaceParametric);
+    dialog->setControlEnabled(Param::kFormula3, k == kSpaceParametric);
     dialog->setControlEnabled(
-        112, !(k == kPlaneCurvature || k == kPlaneField || k == kSpaceCurvatureTorsion));
+        Param::kLowerLimit, !(k == kPlaneCurvature || k == kPlaneField || k == kSpaceCurvatureTorsion));
 }
 
 bool ParamEntryDialog::init() {
     platform::Dialog& d = *dialog;
     AppState.activeDialog = &d;
-    d.setControlText(112, formatLimit(AppState.t0));
-    d.setControlText(111, formatLimit(AppState.t1));
+    d.setControlText(Param::kLowerLimit, formatLimit(AppState.t0));
+    d.setControlText(Param::kUpperLimit, formatLimit(AppState.t1));
     // By kind: the three labels, how many formula fields show their stored texts, and whether
     // the lower limit shows "0". A null label keeps the template's text.
     struct Layout {
@@ -87,34 +91,34 @@ bool ParamEntryDialog::init() {
         if (l.kind != AppState.selectedKind) continue;
         const char* labels[3] = {l.label120, l.label121, l.label122};
         for (int n = 0; n < 3; ++n)
-            if (labels[n]) d.setControlText(120 + n, labels[n]);
+            if (labels[n]) d.setControlText(Param::kLabel1 + n, labels[n]);
         for (int n = 1; n <= l.formulas; ++n)
-            d.setControlText(102 + n, AppState.formulaText[n]);
-        if (l.zeroStart) d.setControlText(112, "0");
+            d.setControlText(Param::kFormula1 + n - 1, AppState.formulaText[n]);
+        if (l.zeroStart) d.setControlText(Param::kLowerLimit, "0");
     }
     return true;
 }
 
 void ParamEntryDialog::command(int id) {
-    if (id == 1)
+    if (id == Param::kAccept)
         accept();
-    else if (id == 0)
+    else if (id == Param::kCancel)
         cancelEntryDialog(*dialog);
 }
 
 void ParamEntryDialog::accept() {
     platform::Dialog& d = *dialog;
     platform::WaitCursor wait;
-    const std::string t1 = d.controlText(103, kFieldLimit);
-    const std::string t2 = d.controlText(104, kFieldLimit);
-    const std::string t3 = d.controlText(105, kFieldLimit);
+    const std::string t1 = d.controlText(Param::kFormula1, kFieldLimit);
+    const std::string t2 = d.controlText(Param::kFormula2, kFieldLimit);
+    const std::string t3 = d.controlText(Param::kFormula3, kFieldLimit);
     AppState.formulaText[1] = t1;
     AppState.formulaText[2] = t2;
     AppState.formulaText[3] = t3;
-    if (!readLimit(d, 112, AppState.t0)) return;
-    if (!readLimit(d, 111, AppState.t1)) return;
+    if (!readLimit(d, Param::kLowerLimit, AppState.t0)) return;
+    if (!readLimit(d, Param::kUpperLimit, AppState.t1)) return;
     if (!(AppState.t1 > AppState.t0)) {
-        showError(25);
+        showError(kLimitsNotOrdered);
         return;
     }
     const CurveKind k = AppState.selectedKind;
@@ -153,28 +157,32 @@ void ParamEntryDialog::accept() {
 bool ImplicitEntryDialog::init() {
     platform::Dialog& d = *dialog;
     AppState.activeDialog = &d;
-    d.setControlText(110, formatLimit(AppState.xFrom));
-    d.setControlText(111, formatLimit(AppState.xTo));
-    d.setControlText(112, formatLimit(AppState.yFrom));
-    d.setControlText(113, formatLimit(AppState.yTo));
+    // The two implicit templates share the ids of the formulas and the limits.
+    static_assert(+Impl2D::kXFrom == +Impl3D::kXFrom && +Impl2D::kYTo == +Impl3D::kYTo &&
+                  +Impl2D::kFormula == +Impl3D::kFormulaF);
+    d.setControlText(Impl3D::kXFrom, formatLimit(AppState.xFrom));
+    d.setControlText(Impl3D::kXTo, formatLimit(AppState.xTo));
+    d.setControlText(Impl3D::kYFrom, formatLimit(AppState.yFrom));
+    d.setControlText(Impl3D::kYTo, formatLimit(AppState.yTo));
     if (space_) {
-        d.setControlText(114, formatLimit(AppState.zFrom));
-        d.setControlText(115, formatLimit(AppState.zTo));
+        d.setControlText(Impl3D::kZFrom, formatLimit(AppState.zFrom));
+        d.setControlText(Impl3D::kZTo, formatLimit(AppState.zTo));
     }
-    d.setControlText(103, AppState.formulaText[1]);
-    if (space_) d.setControlText(104, AppState.formulaText[2]);
+    d.setControlText(Impl3D::kFormulaF, AppState.formulaText[1]);
+    if (space_) d.setControlText(Impl3D::kFormulaG, AppState.formulaText[2]);
     return true;
 }
 
 void ImplicitEntryDialog::command(int id) {
     // The implicit tracers are not part of the program yet: only "Cancelar" acts.
-    if (id == 0) cancelEntryDialog(*dialog);
+    if (id == Impl3D::kCancel) cancelEntryDialog(*dialog);
 }
 
 void cancelEntryDialog(platform::Dialog& d) {
     d.end(0);
     AppState.selectedKind = AppState.shownKind;
-    if (AppState.mainDialog) AppState.mainDialog->checkRadioButton(105, 114, AppState.selectedKind);
+    if (AppState.mainDialog) AppState.mainDialog->checkRadioButton(ControlId::Main::kKindGroupFirst, ControlId::Main::kKindGroupLast,
+                                           AppState.selectedKind);
     applyConstructionRules();
     applyFocusRule();
 }

@@ -2,8 +2,8 @@
 
 #include "app/about.h"
 #include "app/entrydialogs.h"
-#include "app/errors.h"
-#include "app/state.h"
+#include "state/errors.h"
+#include "state/state.h"
 #include "formula/formula.h"
 #include "platform/surface.h"
 #include "store/store.h"
@@ -20,19 +20,20 @@
 
 namespace {
 
+namespace Id = ControlId::Main;
+using Id::kConstructionGroupFirst, Id::kConstructionGroupLast, Id::kKindGroupFirst,
+    Id::kKindGroupLast;
+
 platform::Dialog* mainWindow() {
     return AppState.mainDialog;
 }
-
-constexpr int kKindFirst = 105, kKindLast = 114;
-constexpr int kConstructionFirst = 126, kConstructionLast = 129;
 
 } // namespace
 
 void checkSelectionRadios() {
     if (platform::Dialog* d = mainWindow()) {
-        d->checkRadioButton(kKindFirst, kKindLast, AppState.selectedKind);
-        d->checkRadioButton(kConstructionFirst, kConstructionLast, AppState.construction);
+        d->checkRadioButton(kKindGroupFirst, kKindGroupLast, AppState.selectedKind);
+        d->checkRadioButton(kConstructionGroupFirst, kConstructionGroupLast, AppState.construction);
     }
 }
 
@@ -41,13 +42,13 @@ void applyConstructionRules() {
     platform::Dialog* d = mainWindow();
     AppState.construction = kFrenetFrame;
     if (!d) return;
-    d->setControlEnabled(126, !(k == kPlaneImplicit || k == kSpaceImplicit));
+    d->setControlEnabled(Id::kFrenetFrame, !(k == kPlaneImplicit || k == kSpaceImplicit));
     const bool planeTraces = isPlaneKind(k) && k != kPlaneImplicit;
-    d->setControlEnabled(127, planeTraces);
-    d->setControlEnabled(128, planeTraces);
-    d->setControlEnabled(129, isSpaceKind(k) && k != kSpaceImplicit);
-    d->checkRadioButton(kConstructionFirst, kConstructionLast, kFrenetFrame);
-    d->setControlText(126, isPlaneKind(k) ? "Diedro de Frenet" : "Triedro de Frenet");
+    d->setControlEnabled(Id::kInvolute, planeTraces);
+    d->setControlEnabled(Id::kEvolute, planeTraces);
+    d->setControlEnabled(Id::kSphereCentres, isSpaceKind(k) && k != kSpaceImplicit);
+    d->checkRadioButton(kConstructionGroupFirst, kConstructionGroupLast, kFrenetFrame);
+    d->setControlText(Id::kFrenetFrame, isPlaneKind(k) ? "Diedro de Frenet" : "Triedro de Frenet");
 }
 
 void applyFocusRule() {
@@ -61,7 +62,7 @@ MainDialog::MainDialog() {
     dialog_->setWindowTitle("TRAZOLA");
     dialog_->setEnterSendsCommand1(false);
     dialog_->setWindowIcon(QIcon(":/icono.png"));
-    scrollBar_ = dialog_->controlAs<QScrollBar>(101);
+    scrollBar_ = dialog_->controlAs<QScrollBar>(Id::kScrollBar);
     scrollBar_->setFocusPolicy(Qt::StrongFocus);
     scrollBar_->setSingleStep(1);
     scrollBar_->setPageStep(25);
@@ -126,11 +127,11 @@ void MainDialog::beforeMessage() {
 
 bool MainDialog::init() {
     platform::Dialog& d = *dialog_;
-    d.checkRadioButton(kKindFirst, kKindLast, AppState.selectedKind);
-    d.checkRadioButton(kConstructionFirst, kConstructionLast, AppState.construction);
+    d.checkRadioButton(kKindGroupFirst, kKindGroupLast, AppState.selectedKind);
+    d.checkRadioButton(kConstructionGroupFirst, kConstructionGroupLast, AppState.construction);
 
-    auto* drawArea = d.controlAs<platform::SurfaceControl>(102);
-    auto* dialArea = d.controlAs<platform::SurfaceControl>(131);
+    auto* drawArea = d.controlAs<platform::SurfaceControl>(Id::kDrawArea);
+    auto* dialArea = d.controlAs<platform::SurfaceControl>(Id::kDial);
     AppState.drawArea = drawArea;
     AppState.dialArea = dialArea;
     applyingScroll_ = true;
@@ -188,46 +189,46 @@ bool MainDialog::init() {
 
 void MainDialog::command(int id) {
     switch (id) {
-    case 1:
+    case Id::kQuit:
         shutdown();
         return;
-    case 105:
-    case 107:
-    case 108:
-    case 109:
-    case 112:
-    case 113:
-    case 114:
+    case Id::kPlaneParametric:
+    case Id::kPlaneImplicit:
+    case Id::kPlaneCurvature:
+    case Id::kPlaneField:
+    case Id::kSpaceParametric:
+    case Id::kSpaceImplicit:
+    case Id::kSpaceCurvatureTorsion:
         AppState.selectedKind = static_cast<CurveKind>(id);
-        dialog_->checkRadioButton(kKindFirst, kKindLast, id);
+        dialog_->checkRadioButton(kKindGroupFirst, kKindGroupLast, id);
         break;
-    case 126:
-    case 127:
-    case 128:
-    case 129:
+    case Id::kFrenetFrame:
+    case Id::kInvolute:
+    case Id::kEvolute:
+    case Id::kSphereCentres:
         AppState.construction = static_cast<ConstructionKind>(id);
-        dialog_->checkRadioButton(kConstructionFirst, kConstructionLast, id);
+        dialog_->checkRadioButton(kConstructionGroupFirst, kConstructionGroupLast, id);
         break;
-    case 124:
+    case Id::kShowFormulas:
         openEntryDialog();
         AppState.activeDialog = dialog_.get();
         break;
-    case 140:
+    case Id::kRescale:
         openRescaleDialog();
         AppState.activeDialog = dialog_.get();
         break;
-    case 130:
+    case Id::kSave:
         if (AppState.curveDrawn)
             saveCurveWithChooser();
         else
-            showError(21);
+            showError(kNoCurveToSave);
         AppState.activeDialog = dialog_.get();
         break;
-    case 132:
+    case Id::kLoad:
         loadCurveWithChooser();
         AppState.activeDialog = dialog_.get();
         break;
-    case 123: {
+    case Id::kAbout: {
         AboutDialog about;
         about.run(dialog_.get());
         AppState.activeDialog = dialog_.get();

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/maindialog.h"
-#include "app/state.h"
+#include "state/state.h"
 
 int runProgram() {
     AppState.selectedKind = kPlaneParametric;

@@ -1,8 +1,8 @@
 // The space parametric generator.
 #include "curves/parametric.h"
 
-#include "app/state.h"
-#include "curves/vectors.h"
+#include "state/state.h"
+#include "state/basics.h"
 #include "formula/formula.h"
 #include "store/finish.h"
 #include "store/store.h"

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string>
 
-#include "app/errors.h"
+#include "state/errors.h"
 #include "formula/internal.h"
 
 namespace formula {

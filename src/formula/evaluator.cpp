@@ -6,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "formula/internal.h"
 #include "platform/convert.h"
 

@@ -2,7 +2,7 @@
 #include <charconv>
 #include <string>
 
-#include "app/errors.h"
+#include "state/errors.h"
 #include "formula/formula.h"
 
 namespace {

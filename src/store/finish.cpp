@@ -1,6 +1,6 @@
 #include "store/finish.h"
 
-#include "app/state.h"
+#include "state/state.h"
 #include "store/store.h"
 #include "view/fit/fit.h"
 

@@ -1,7 +1,7 @@
 #include "store/store.h"
 
-#include "app/errors.h"
-#include "app/state.h"
+#include "state/errors.h"
+#include "state/state.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +11,7 @@ SampleStoreRecord SampleStore;
 namespace {
 // Where a failed allocation goes: shows error 30 and ends the program.
 [[noreturn]] void outOfMemory() {
-    showError(30);
+    showError(kOutOfMemory);
     std::exit(0);
 }
 } // namespace

@@ -41,16 +41,16 @@ void initDrawing() {
     allocateSampleStore();
 }
 
-void setRasterMode(std::uint8_t code) {
+void setRasterMode(RasterCode code) {
     AppState.rasterMode = code;
-    auto mode = code == 0 ? platform::RasterMode::Copy : platform::RasterMode::Xor;
+    auto mode = code == kCopyCode ? platform::RasterMode::Copy : platform::RasterMode::Xor;
     forBothSurfaces([](platform::Surface& s,
                        void* m) { s.setRasterMode(*static_cast<platform::RasterMode*>(m)); },
                     &mode);
 }
 
 void setCopyMode() {
-    setRasterMode(0);
+    setRasterMode(kCopyCode);
 }
 
 void selectPen(Colour c) {
@@ -68,7 +68,7 @@ void selectPen(Colour c) {
 void clearDrawArea() {
     platform::Surface* s = AppState.drawDC;
     if (!s) return;
-    const std::uint8_t remembered = AppState.rasterMode;
+    const RasterCode remembered = AppState.rasterMode;
     setCopyMode();
     // The outermost pixels lie under the frame the control paints over its image; they are
     // whitened too, so a trace that ran over them does not outlive the picture it belonged to.

@@ -3,7 +3,7 @@
 // small operations used by several views.
 #pragma once
 
-#include "app/state.h"
+#include "state/state.h"
 
 #include <cstdint>
 
@@ -28,9 +28,9 @@ extern ColourTableRecord ColourTable;
 // allocation of the sample store.
 void initDrawing();
 
-// Stores the code in AppState.rasterMode: 0 is copy, 1..3 XOR (all three alike), on both
-// surfaces.
-void setRasterMode(std::uint8_t code);
+// Stores the code in AppState.rasterMode and sets its mode on both surfaces: kCopyCode is
+// copy, the three XOR codes are XOR alike.
+void setRasterMode(RasterCode code);
 void setCopyMode();
 
 // Makes the entry the pen colour of both surfaces; the raster mode stays as it is.

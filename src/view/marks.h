@@ -2,7 +2,7 @@
 // drawing the identical figure again in XOR mode from these points.
 #pragma once
 
-#include "app/state.h"
+#include "state/state.h"
 
 struct ConstructionMarksRecord {
     // Plane dihedron on DrawArea: P and the ends actually drawn for T and N.

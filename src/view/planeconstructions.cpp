@@ -15,7 +15,7 @@
 namespace {
 
 // The raster code the plane constructions draw their moving marks with.
-constexpr std::uint8_t kMarkMode = 3;
+constexpr RasterCode kMarkMode = kXorMark;
 
 // Parameter step of one scrollbar position: 254 steps from the first sample to the last.
 Extended positionStep() {
@@ -123,15 +123,16 @@ void writePlaneReadouts(int i) {
     const PlaneSample& p = planeSampleAt(i);
     const Extended turns =
         (static_cast<Extended>(p.theta) - planeSampleAt(0).theta) / (2 * AppState.halfTurn);
-    d->setControlText(115, planeReadoutText(turns));
-    d->setControlText(120, planeReadoutText(p.t));
-    d->setControlText(121, planeReadoutText(p.k));
+    d->setControlText(ControlId::Main::kHValue, planeReadoutText(turns));
+    d->setControlText(ControlId::Main::kTValue, planeReadoutText(p.t));
+    d->setControlText(ControlId::Main::kCurValue, planeReadoutText(p.k));
 }
 
 void clearReadouts() {
     platform::Dialog* d = AppState.mainDialog;
     if (!d) return;
-    for (int id : {115, 120, 121, 122})
+    for (int id : {ControlId::Main::kHValue, ControlId::Main::kTValue, ControlId::Main::kCurValue,
+                   ControlId::Main::kTorValue})
         d->setControlText(id, "");
 }
 

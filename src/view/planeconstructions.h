@@ -5,7 +5,7 @@
 // view is redrawn. None of them draws anything for an implicit curve.
 #pragma once
 
-#include "app/state.h"
+#include "state/state.h"
 
 #include <string>
 

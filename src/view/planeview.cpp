@@ -1,6 +1,6 @@
 #include "view/planeview.h"
 
-#include "app/errors.h"
+#include "state/errors.h"
 #include "platform/convert.h"
 #include "platform/surface.h"
 #include "store/store.h"
@@ -83,7 +83,7 @@ void drawPlaneView() {
     selectPen(Colour::Black);
     if (!AppState.figureOk || AppState.overflowCount[1] > 5) {
         clearDrawArea();
-        showError(AppState.figureOk ? 129 : 128);
+        showError(AppState.figureOk ? kTooManyOverflows : kDisproportionate);
         AppState.curveDrawn = false;
         return;
     }

@@ -3,7 +3,7 @@
 // plane constructions draw their marks with.
 #pragma once
 
-#include "app/state.h"
+#include "state/state.h"
 #include "view/pullin.h"
 
 namespace platform {

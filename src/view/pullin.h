@@ -1,7 +1,7 @@
 // Segments toward far screen points, shared by the plane and the space views.
 #pragma once
 
-#include "app/state.h"
+#include "state/state.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The binary search shared by the plane and the space constructions.
 #pragma once
 
-#include "app/state.h"
+#include "state/state.h"
 
 // Searches samples 0..n, whose parameters tAt(i) increase, for v: lo = 0, hi = n, mid halfway;
 // stops when mid meets lo or hi; v below t(mid) moves hi, above moves lo, equal sets both.

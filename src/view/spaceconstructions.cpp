@@ -44,14 +44,14 @@ void redrawMark(ScreenPoint leftBase, ScreenPoint leftEnd, ScreenPoint rightBase
 }
 
 void eraseTrihedronMarks() {
-    setRasterMode(2);
+    setRasterMode(kXorErase);
     const ConstructionMarksRecord& m = ConstructionMarks;
     for (int k = 0; k < 3; ++k)
         redrawMark(m.leftBase, m.leftEnds[k], m.rightBase, m.rightEnds[k]);
 }
 
 void eraseSphereMark() {
-    setRasterMode(2);
+    setRasterMode(kXorErase);
     const ConstructionMarksRecord& m = ConstructionMarks;
     redrawMark(m.sphereLeftBase, m.sphereLeftEnd, m.sphereRightBase, m.sphereRightEnd);
 }
@@ -91,15 +91,15 @@ void writeSpaceReadouts(int i) {
     selectPen(Colour::Black);
     if (!AppState.mainDialog) return;
     const SpaceSample& s = spaceSampleAt(i);
-    AppState.mainDialog->setControlText(120, planeReadoutText(s.t));
-    AppState.mainDialog->setControlText(121, planeReadoutText(s.kappa));
-    AppState.mainDialog->setControlText(122, planeReadoutText(s.tau));
+    AppState.mainDialog->setControlText(ControlId::Main::kTValue, planeReadoutText(s.t));
+    AppState.mainDialog->setControlText(ControlId::Main::kCurValue, planeReadoutText(s.kappa));
+    AppState.mainDialog->setControlText(ControlId::Main::kTorValue, planeReadoutText(s.tau));
 }
 
 void drawTrihedron() {
     if (AppState.spaceImplicit) return;
     if (AppState.frameDrawn) eraseTrihedronMarks();
-    setRasterMode(1);
+    setRasterMode(kXorDraw);
     const int i = spaceIndexAtScrollPos();
     const SpaceSample& s = spaceSampleAt(i);
     if (s.speed > 0 && s.kappa > 0) {
@@ -138,7 +138,7 @@ bool sphereCentre(int i, SpacePoint& centre) {
 
 void drawSphereCentresStep() {
     if (AppState.spaceImplicit) return;
-    setRasterMode(1);
+    setRasterMode(kXorDraw);
     if (AppState.markDrawn) eraseSphereMark();
     const int i = spaceIndexAtScrollPos();
     if (AppState.freshStart) {
@@ -150,7 +150,7 @@ void drawSphereCentresStep() {
     AppState.markDrawn = sphereCentre(i, centre);
     if (AppState.markDrawn) {
         writeSpaceReadouts(i);
-        setRasterMode(1);
+        setRasterMode(kXorDraw);
         ConstructionMarksRecord& m = ConstructionMarks;
         drawFrameSegment(positionOf(spaceSampleAt(i)), centre, m.sphereLeftBase, m.sphereRightBase,
                          m.sphereLeftEnd, m.sphereRightEnd);

@@ -5,7 +5,7 @@
 // Nothing is drawn for an implicit space curve.
 #pragma once
 
-#include "app/state.h"
+#include "state/state.h"
 #include "view/fit/spacefit.h"
 
 // The index of the sample for parameter value v: 0 when v <= t_0, n when v >= t_n, otherwise

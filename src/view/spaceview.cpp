@@ -2,7 +2,7 @@
 
 #include "view/pullin.h"
 
-#include "app/errors.h"
+#include "state/errors.h"
 #include "platform/convert.h"
 #include "platform/surface.h"
 #include "store/store.h"
@@ -43,7 +43,7 @@ void drawProjectedStereoSegment(ScreenPoint lp, ScreenPoint lq, ScreenPoint rp, 
         selectPen(Colour::LightRed);
         line(rp, rq);
     }
-    setRasterMode(1);
+    setRasterMode(kXorDraw);
 }
 
 } // namespace
@@ -78,19 +78,19 @@ void drawSpaceView() {
     selectPen(Colour::Black);
     if (!AppState.figureOk) {
         clearDrawArea();
-        showError(128);
+        showError(kDisproportionate);
         AppState.curveDrawn = false;
         return;
     }
     if (AppState.overflowCount[1] > 5) {
         clearDrawArea();
-        showError(129);
+        showError(kTooManyOverflows);
         AppState.curveDrawn = false;
         return;
     }
     setCopyMode();
     clearDrawArea();
-    setRasterMode(1);
+    setRasterMode(kXorDraw);
 
     // For an implicit curve the field t is the tracer's pen flag: a sample whose flag is not
     // above 0 starts a new piece. Each sample is projected once: it ends one segment and

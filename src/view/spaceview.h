@@ -2,7 +2,7 @@
 // perspective as a red and cyan stereo pair, through the projection of view/fit/spacefit.h.
 #pragma once
 
-#include "app/state.h"
+#include "state/state.h"
 #include "view/fit/spacefit.h"
 #include "view/pullin.h"
 

@@ -1,9 +1,9 @@
 #include "main_fixture.h"
 
 #include "app/entrydialogs.h"
-#include "app/errors.h"
+#include "state/errors.h"
 #include "app/maindialog.h"
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/text.h"
 #include "store/store.h"
 
@@ -12,6 +12,9 @@
 #include <QTest>
 
 namespace {
+
+namespace Param = ControlId::Param;
+namespace Main = ControlId::Main;
 
 class EntryDialogTest : public MainDialogFixture {
   protected:
@@ -36,14 +39,14 @@ class EntryDialogTest : public MainDialogFixture {
 
 TEST_F(EntryDialogTest, OpensWithZeroLimitsAndEmptyFormulas) {
     open(kPlaneParametric);
-    EXPECT_EQ(field(112), "0.000");
-    EXPECT_EQ(field(111), "0.000");
-    EXPECT_EQ(field(103), "");
-    EXPECT_EQ(field(104), "");
-    EXPECT_EQ(field(120), "x(t) =");
-    EXPECT_EQ(field(122), "");
-    EXPECT_TRUE(dialog->isControlEnabled(104));
-    EXPECT_FALSE(dialog->isControlEnabled(105));
+    EXPECT_EQ(field(Param::kLowerLimit), "0.000");
+    EXPECT_EQ(field(Param::kUpperLimit), "0.000");
+    EXPECT_EQ(field(Param::kFormula1), "");
+    EXPECT_EQ(field(Param::kFormula2), "");
+    EXPECT_EQ(field(Param::kLabel1), "x(t) =");
+    EXPECT_EQ(field(Param::kLabel3), "");
+    EXPECT_TRUE(dialog->isControlEnabled(Param::kFormula2));
+    EXPECT_FALSE(dialog->isControlEnabled(Param::kFormula3));
     EXPECT_EQ(AppState.activeDialog, dialog.get());
 }
 
@@ -63,37 +66,37 @@ TEST_F(EntryDialogTest, FieldsAndLabelsFollowTheKind) {
     AppState.t0 = -1.5L;
     for (const Case& c : cases) {
         open(c.kind);
-        EXPECT_EQ(dialog->isControlEnabled(104), c.e104) << c.kind;
-        EXPECT_EQ(dialog->isControlEnabled(105), c.e105) << c.kind;
-        EXPECT_EQ(dialog->isControlEnabled(112), c.e112) << c.kind;
-        EXPECT_EQ(field(120), c.l120) << c.kind;
-        EXPECT_EQ(field(121), c.l121) << c.kind;
-        EXPECT_EQ(field(122), c.l122) << c.kind;
-        EXPECT_EQ(field(112), c.t0) << c.kind;
+        EXPECT_EQ(dialog->isControlEnabled(Param::kFormula2), c.e104) << c.kind;
+        EXPECT_EQ(dialog->isControlEnabled(Param::kFormula3), c.e105) << c.kind;
+        EXPECT_EQ(dialog->isControlEnabled(Param::kLowerLimit), c.e112) << c.kind;
+        EXPECT_EQ(field(Param::kLabel1), c.l120) << c.kind;
+        EXPECT_EQ(field(Param::kLabel2), c.l121) << c.kind;
+        EXPECT_EQ(field(Param::kLabel3), c.l122) << c.kind;
+        EXPECT_EQ(field(Param::kLowerLimit), c.t0) << c.kind;
     }
 }
 
 TEST_F(EntryDialogTest, RefusalsKeepTheDialogOpenAndTheTexts) {
     struct Case {
         const char *x, *y, *t0, *t1;
-        int error;
+        ErrorCode error;
     };
     const Case cases[] = {
-        {"t", "t", "", "1", 20},                                // a limit field without digits
-        {"t", "t", "0", "abc", 20},   {"x", "t", "0", "1", 24}, // x is not a variable of this kind
-        {"t", "t^2+p", "0", "1", 24}, {"t", "t", "1", "1", 25}, // limits equal
-        {"t", "t", "2", "1", 25},                               // limits reversed
-        {"t", "(t+1", "0", "1", 6},                             // the compiler's own error
-        {"t", "", "0", "1", 19},
+        {"t", "t", "", "1", kMissingParameter},                                // a limit field without digits
+        {"t", "t", "0", "abc", kMissingParameter},   {"x", "t", "0", "1", kInvalidVariable}, // x is not a variable of this kind
+        {"t", "t^2+p", "0", "1", kInvalidVariable}, {"t", "t", "1", "1", kLimitsNotOrdered}, // limits equal
+        {"t", "t", "2", "1", kLimitsNotOrdered},                               // limits reversed
+        {"t", "(t+1", "0", "1", kParentheses},                             // the compiler's own error
+        {"t", "", "0", "1", kNothingMeaningful},
     };
     for (const Case& c : cases) {
         open(kPlaneParametric);
         boxes.clear();
-        type(103, c.x);
-        type(104, c.y);
-        type(112, c.t0);
-        type(111, c.t1);
-        dialog->command(1);
+        type(Param::kFormula1, c.x);
+        type(Param::kFormula2, c.y);
+        type(Param::kLowerLimit, c.t0);
+        type(Param::kUpperLimit, c.t1);
+        dialog->command(Param::kAccept);
         EXPECT_FALSE(dialog->ended()) << c.x << " " << c.y;
         ASSERT_EQ(boxes.size(), 1u) << c.x << " " << c.y << " " << c.t0 << " " << c.t1;
         EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(c.error)));
@@ -103,18 +106,18 @@ TEST_F(EntryDialogTest, RefusalsKeepTheDialogOpenAndTheTexts) {
         EXPECT_EQ(AppState.formulaText[2], c.y);
         EXPECT_FALSE(AppState.curveDrawn);
         open(kPlaneParametric);
-        EXPECT_EQ(field(103), c.x);
-        EXPECT_EQ(field(104), c.y);
+        EXPECT_EQ(field(Param::kFormula1), c.x);
+        EXPECT_EQ(field(Param::kFormula2), c.y);
     }
 }
 
 TEST_F(EntryDialogTest, AcceptedLimitsAreNeverAnExactZero) {
     open(kPlaneParametric);
-    type(103, "t");
-    type(104, "t");
-    type(112, "0");
-    type(111, "1");
-    dialog->command(1);
+    type(Param::kFormula1, "t");
+    type(Param::kFormula2, "t");
+    type(Param::kLowerLimit, "0");
+    type(Param::kUpperLimit, "1");
+    dialog->command(Param::kAccept);
     EXPECT_TRUE(dialog->ended());
     EXPECT_GT(AppState.t0, 0.0L);
     EXPECT_LT(AppState.t0, 1e-999L);
@@ -124,16 +127,16 @@ TEST_F(EntryDialogTest, AcceptedLimitsAreNeverAnExactZero) {
 
 TEST_F(EntryDialogTest, CancelBringsTheSelectionBackToTheCurveShown) {
     AppState.shownKind = kPlaneParametric;
-    main->window().command(112);
+    main->window().command(Main::kSpaceParametric);
     open(kSpaceParametric);
-    EXPECT_TRUE(dialog->isControlEnabled(105));
-    type(103, "new text");
-    dialog->command(0);
+    EXPECT_TRUE(dialog->isControlEnabled(Param::kFormula3));
+    type(Param::kFormula1, "new text");
+    dialog->command(Param::kCancel);
     EXPECT_TRUE(dialog->ended());
     EXPECT_EQ(AppState.selectedKind, kPlaneParametric);
-    EXPECT_TRUE(main->window().isChecked(105));
-    EXPECT_FALSE(main->window().isChecked(112));
-    EXPECT_EQ(main->window().controlText(126), "Diedro de Frenet");
+    EXPECT_TRUE(main->window().isChecked(Main::kPlaneParametric));
+    EXPECT_FALSE(main->window().isChecked(Main::kSpaceParametric));
+    EXPECT_EQ(main->window().controlText(Main::kFrenetFrame), "Diedro de Frenet");
     EXPECT_EQ(AppState.formulaText[1], ""); // nothing typed is stored
 }
 

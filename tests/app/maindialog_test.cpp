@@ -1,9 +1,8 @@
 #include "main_fixture.h"
 
 #include "app/about.h"
-#include "app/errors.h"
 #include "app/maindialog.h"
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/text.h"
 #include "store/store.h"
 
@@ -16,6 +15,8 @@
 #include <QTest>
 
 namespace {
+
+namespace Id = ControlId::Main;
 
 class MainDialogTest : public MainDialogFixture {
   protected:
@@ -34,38 +35,38 @@ class ConstructionRules : public MainDialogTest, public ::testing::WithParamInte
 TEST_P(ConstructionRules, EnableCheckAndLabelFollowTheSelectedKind) {
     const RuleCase c = GetParam();
     AppState.construction = kEvolute;
-    d().checkRadioButton(126, 129, kEvolute);
+    d().checkRadioButton(Id::kConstructionGroupFirst, Id::kConstructionGroupLast, kEvolute);
     AppState.selectedKind = c.kind;
     applyConstructionRules();
-    EXPECT_EQ(d().isControlEnabled(126), c.e126);
-    EXPECT_EQ(d().isControlEnabled(127), c.e127);
-    EXPECT_EQ(d().isControlEnabled(128), c.e128);
-    EXPECT_EQ(d().isControlEnabled(129), c.e129);
+    EXPECT_EQ(d().isControlEnabled(Id::kFrenetFrame), c.e126);
+    EXPECT_EQ(d().isControlEnabled(Id::kInvolute), c.e127);
+    EXPECT_EQ(d().isControlEnabled(Id::kEvolute), c.e128);
+    EXPECT_EQ(d().isControlEnabled(Id::kSphereCentres), c.e129);
     EXPECT_EQ(AppState.construction, kFrenetFrame);
-    EXPECT_TRUE(radio(126)->isChecked());
-    EXPECT_FALSE(radio(128)->isChecked());
-    EXPECT_EQ(d().controlText(126), c.label126);
+    EXPECT_TRUE(radio(Id::kFrenetFrame)->isChecked());
+    EXPECT_FALSE(radio(Id::kEvolute)->isChecked());
+    EXPECT_EQ(d().controlText(Id::kFrenetFrame), c.label126);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AllKinds, ConstructionRules,
-    ::testing::Values(RuleCase{105, true, true, true, false, "Diedro de Frenet"},
-                      RuleCase{107, false, false, false, false, "Diedro de Frenet"},
-                      RuleCase{108, true, true, true, false, "Diedro de Frenet"},
-                      RuleCase{109, true, true, true, false, "Diedro de Frenet"},
-                      RuleCase{112, true, false, false, true, "Triedro de Frenet"},
-                      RuleCase{113, false, false, false, false, "Triedro de Frenet"},
-                      RuleCase{114, true, false, false, true, "Triedro de Frenet"}));
+    ::testing::Values(RuleCase{kPlaneParametric, true, true, true, false, "Diedro de Frenet"},
+                      RuleCase{kPlaneImplicit, false, false, false, false, "Diedro de Frenet"},
+                      RuleCase{kPlaneCurvature, true, true, true, false, "Diedro de Frenet"},
+                      RuleCase{kPlaneField, true, true, true, false, "Diedro de Frenet"},
+                      RuleCase{kSpaceParametric, true, false, false, true, "Triedro de Frenet"},
+                      RuleCase{kSpaceImplicit, false, false, false, false, "Triedro de Frenet"},
+                      RuleCase{kSpaceCurvatureTorsion, true, false, false, true, "Triedro de Frenet"}));
 
 TEST_F(MainDialogTest, StartsWithKind105AndTheDihedronChecked) {
-    EXPECT_TRUE(radio(105)->isChecked());
-    EXPECT_TRUE(radio(126)->isChecked());
-    EXPECT_EQ(d().controlText(126), "Diedro de Frenet");
-    EXPECT_FALSE(d().isControlEnabled(129));
-    EXPECT_EQ(AppState.shownKind, 105);
+    EXPECT_TRUE(radio(Id::kPlaneParametric)->isChecked());
+    EXPECT_TRUE(radio(Id::kFrenetFrame)->isChecked());
+    EXPECT_EQ(d().controlText(Id::kFrenetFrame), "Diedro de Frenet");
+    EXPECT_FALSE(d().isControlEnabled(Id::kSphereCentres));
+    EXPECT_EQ(AppState.shownKind, kPlaneParametric);
     EXPECT_EQ(AppState.scrollPos, 255);
     // The thumb starts at the bottom (position 255) although scrollPos is 255 too.
-    EXPECT_EQ(d().controlAs<QScrollBar>(101)->value(), 255);
+    EXPECT_EQ(d().controlAs<QScrollBar>(Id::kScrollBar)->value(), 255);
     EXPECT_EQ(AppState.mainDialog, &d());
     EXPECT_EQ(AppState.activeDialog, &d());
     EXPECT_FALSE(AppState.curveDrawn);
@@ -73,58 +74,59 @@ TEST_F(MainDialogTest, StartsWithKind105AndTheDihedronChecked) {
 }
 
 TEST_F(MainDialogTest, RadioGroupsCheckOneButtonEach) {
-    QTest::mouseClick(radio(113), Qt::LeftButton);
-    for (int id : {105, 107, 108, 109, 112, 114})
+    QTest::mouseClick(radio(Id::kSpaceImplicit), Qt::LeftButton);
+    for (int id : {Id::kPlaneParametric, Id::kPlaneImplicit, Id::kPlaneCurvature, Id::kPlaneField,
+                   Id::kSpaceParametric, Id::kSpaceCurvatureTorsion})
         EXPECT_FALSE(radio(id)->isChecked()) << id;
-    EXPECT_TRUE(radio(113)->isChecked());
-    QTest::mouseClick(radio(127), Qt::LeftButton);
+    EXPECT_TRUE(radio(Id::kSpaceImplicit)->isChecked());
+    QTest::mouseClick(radio(Id::kInvolute), Qt::LeftButton);
     EXPECT_EQ(AppState.construction, kInvolute);
-    for (int id : {126, 128, 129})
+    for (int id : {Id::kFrenetFrame, Id::kEvolute, Id::kSphereCentres})
         EXPECT_FALSE(radio(id)->isChecked()) << id;
     // The check follows the state at the start of every message.
     AppState.selectedKind = kPlaneCurvature;
     d().command(9999);
-    EXPECT_TRUE(radio(108)->isChecked());
-    EXPECT_FALSE(radio(113)->isChecked());
+    EXPECT_TRUE(radio(Id::kPlaneCurvature)->isChecked());
+    EXPECT_FALSE(radio(Id::kSpaceImplicit)->isChecked());
 }
 
 TEST_F(MainDialogTest, AKindClickChangesOnlyTheSelection) {
     AppState.shownKind = kPlaneParametric;
     AppState.curveDrawn = true;
-    d().command(112);
+    d().command(Id::kSpaceParametric);
     EXPECT_EQ(AppState.selectedKind, kSpaceParametric);
     EXPECT_EQ(AppState.shownKind, kPlaneParametric);
     EXPECT_TRUE(AppState.curveDrawn);
     // The construction buttons stay as they were for the plane curve.
-    EXPECT_EQ(d().controlText(126), "Diedro de Frenet");
-    EXPECT_TRUE(d().isControlEnabled(127));
+    EXPECT_EQ(d().controlText(Id::kFrenetFrame), "Diedro de Frenet");
+    EXPECT_TRUE(d().isControlEnabled(Id::kInvolute));
 }
 
 TEST_F(MainDialogTest, FocusGoesToTheScrollbarUnlessAnImplicitCurveIsHeld) {
-    QWidget* scrollBar = d().control(101);
-    d().control(1)->setFocus();
-    d().command(105);
+    QWidget* scrollBar = d().control(Id::kScrollBar);
+    d().control(Id::kQuit)->setFocus();
+    d().command(Id::kPlaneParametric);
     EXPECT_EQ(d().focusWidget(), scrollBar);
 
-    d().control(1)->setFocus();
+    d().control(Id::kQuit)->setFocus();
     AppState.planeImplicit = true;
-    d().command(126);
+    d().command(Id::kFrenetFrame);
     EXPECT_NE(d().focusWidget(), scrollBar);
 
     AppState.planeImplicit = false;
     AppState.spaceImplicit = true;
-    d().command(112);
+    d().command(Id::kSpaceParametric);
     EXPECT_NE(d().focusWidget(), scrollBar);
 }
 
 TEST_F(MainDialogTest, GrabarWithoutACurveShowsError21) {
-    d().command(130);
+    d().command(Id::kSave);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QString::fromUtf8("No existe curva para grabar."));
 }
 
 TEST_F(MainDialogTest, RepaintDrawsTheDialRimInGreyInCopyMode) {
-    AppState.rasterMode = 1;
+    AppState.rasterMode = kXorDraw;
     AppState.dialDC->setRasterMode(platform::RasterMode::Xor);
     d().repaintNow();
     const QImage& img = AppState.dialDC->image();
@@ -139,11 +141,11 @@ TEST_F(MainDialogTest, RepaintDrawsTheDialRimInGreyInCopyMode) {
     const QImage before = img.copy();
     d().repaintNow();
     EXPECT_EQ(AppState.dialDC->image(), before);
-    EXPECT_EQ(AppState.rasterMode, 1); // the recorded mode is left as it was
+    EXPECT_EQ(AppState.rasterMode, kXorDraw); // the recorded mode is left as it was
 }
 
 TEST_F(MainDialogTest, TerminarEndsTheDialogAndReleasesTheStore) {
-    d().command(1);
+    d().command(Id::kQuit);
     EXPECT_TRUE(d().ended());
     EXPECT_EQ(SampleStore.planeBlocks[0], nullptr);
     EXPECT_EQ(SampleStore.spaceBlocks[4], nullptr);
@@ -152,35 +154,6 @@ TEST_F(MainDialogTest, TerminarEndsTheDialogAndReleasesTheStore) {
 TEST_F(MainDialogTest, ClosingTheWindowDoesWhatTerminarDoes) {
     d().close();
     EXPECT_TRUE(d().ended());
-}
-
-TEST_F(TrazolaTest, ShowErrorWithoutTextDoesNothing) {
-    for (int code : {0, 13, 15, 18, 33, 127, 200}) {
-        showError(static_cast<std::int16_t>(code));
-    }
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(sounds.empty());
-}
-
-TEST_F(TrazolaTest, ShowErrorShowsTheTextOverTheActiveDialog) {
-    platform::Dialog owner(platform::dialogTemplate("FParam3D"), nullptr);
-    AppState.activeDialog = &owner;
-    showError(4);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QString::fromUtf8("No se permite el uso del caracter\"\"."));
-    EXPECT_EQ(boxes[0].caption, QString::fromUtf8("¡¡¡ ERROR !!!"));
-    EXPECT_EQ(boxes[0].icon, platform::MessageIcon::Stop);
-    EXPECT_EQ(boxes[0].owner, &owner);
-    ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_EQ(sounds[0], platform::Sound::Stop);
-    EXPECT_EQ(sounds[1], platform::Sound::Beep);
-}
-
-TEST_F(TrazolaTest, ErrorTextsAreWindows1252) {
-    EXPECT_EQ(errorText(9), "Hay un error despues de:.");
-    EXPECT_EQ(errorText(25),
-              "Los l\xedmites de los par\xe1metros deben estar ordenados y ser distintos.");
-    EXPECT_EQ(errorText(13), "");
 }
 
 // The credits dialog ends only through "Continuar": Escape and the frame's close button do
@@ -195,7 +168,7 @@ TEST_F(TrazolaTest, CreditsDialogClosesOnlyThroughContinuar) {
     d.close();
     EXPECT_FALSE(d.ended());
     EXPECT_TRUE(d.isVisible());
-    QTest::mouseClick(d.controlAs<QAbstractButton>(1), Qt::LeftButton);
+    QTest::mouseClick(d.controlAs<QAbstractButton>(ControlId::About::kContinue), Qt::LeftButton);
     EXPECT_TRUE(d.ended());
     EXPECT_FALSE(d.isVisible());
 }

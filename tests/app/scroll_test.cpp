@@ -2,7 +2,7 @@
 
 #include "app/entrydialogs.h"
 #include "app/maindialog.h"
-#include "app/state.h"
+#include "state/state.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -11,11 +11,14 @@
 #include <QTest>
 #include <QWheelEvent>
 
+namespace Main = ControlId::Main;
+namespace Param = ControlId::Param;
+
 namespace {
 
 class ScrollTest : public MainDialogFixture {
   protected:
-    QScrollBar* bar() { return main->window().controlAs<QScrollBar>(101); }
+    QScrollBar* bar() { return main->window().controlAs<QScrollBar>(Main::kScrollBar); }
 };
 
 struct ScrollCase {
@@ -90,14 +93,15 @@ TEST_P(ScrollActionTest, MarksVanishWhenTheKeyIsLetGo) {
     AppState.formulaText[2] = "sin(t)";
     AppState.formulaText[3] = "t/4";
     AppState.selectedKind = kind;
-    main->window().checkRadioButton(105, 114, kind);
+    main->window().checkRadioButton(Main::kKindGroupFirst, Main::kKindGroupLast, kind);
     platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
     ParamEntryDialog proc;
     entry.start(&proc);
-    entry.setControlText(112, space ? "0" : "-2");
-    entry.setControlText(111, space ? "12.6" : "2");
-    if (!space) entry.setControlText(103, "t"), entry.setControlText(104, "t^2");
-    entry.command(1);
+    entry.setControlText(Param::kLowerLimit, space ? "0" : "-2");
+    entry.setControlText(Param::kUpperLimit, space ? "12.6" : "2");
+    if (!space)
+        entry.setControlText(Param::kFormula1, "t"), entry.setControlText(Param::kFormula2, "t^2");
+    entry.command(Param::kAccept);
     ASSERT_TRUE(entry.ended());
     ASSERT_TRUE(AppState.curveDrawn);
     main->window().command(construction);
@@ -113,22 +117,22 @@ TEST_P(ScrollActionTest, MarksVanishWhenTheKeyIsLetGo) {
             QTest::keyPress(sb, key, Qt::NoModifier, -1); // held: a second step
     }
     EXPECT_NE(AppState.drawDC->image(), drawBefore);
-    EXPECT_FALSE(main->window().controlText(120).empty());
+    EXPECT_FALSE(main->window().controlText(Main::kTValue).empty());
     QTest::keyRelease(sb, Qt::Key_PageUp);
     EXPECT_EQ(AppState.drawDC->image(), drawBefore);
     EXPECT_EQ(AppState.dialDC->image(), dialBefore);
-    for (int id : {115, 120, 121, 122})
+    for (int id : {Main::kHValue, Main::kTValue, Main::kCurValue, Main::kTorValue})
         EXPECT_EQ(main->window().controlText(id), "") << id;
     EXPECT_TRUE(AppState.freshStart);
     EXPECT_FALSE(AppState.frameDrawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryConstruction, ScrollActionTest,
-                         ::testing::Values(std::pair<CurveKind, int>{kPlaneParametric, 126},
-                                           std::pair<CurveKind, int>{kPlaneParametric, 127},
-                                           std::pair<CurveKind, int>{kPlaneParametric, 128},
-                                           std::pair<CurveKind, int>{kSpaceParametric, 126},
-                                           std::pair<CurveKind, int>{kSpaceParametric, 129}));
+                         ::testing::Values(std::pair<CurveKind, int>{kPlaneParametric, kFrenetFrame},
+                                           std::pair<CurveKind, int>{kPlaneParametric, kInvolute},
+                                           std::pair<CurveKind, int>{kPlaneParametric, kEvolute},
+                                           std::pair<CurveKind, int>{kSpaceParametric, kFrenetFrame},
+                                           std::pair<CurveKind, int>{kSpaceParametric, kSphereCentres}));
 
 // With a plane curve shown and a space kind checked, the scrollbar runs the space
 // constructions on the space samples, and a plane construction with a space kind draws
@@ -141,7 +145,7 @@ TEST_F(ScrollTest, DispatchFollowsTheCheckedKindNotTheShownOne) {
     const QImage before = AppState.drawDC->image().copy();
     main->scroll(kLineDown);
     EXPECT_EQ(AppState.drawDC->image(), before);
-    EXPECT_EQ(main->window().controlText(120), "");
+    EXPECT_EQ(main->window().controlText(Main::kTValue), "");
 }
 
 } // namespace
@@ -158,7 +162,7 @@ TEST_F(ScrollTest, ReadoutRepaintsLeaveTheMarksInPlace) {
     platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
     ParamEntryDialog proc;
     entry.start(&proc);
-    entry.setControlText(111, "6.3");
+    entry.setControlText(Param::kUpperLimit, "6.3");
     QTest::keyClick(&entry, Qt::Key_Return); // Enter is "Aceptar"
     ASSERT_TRUE(entry.ended());
     ASSERT_TRUE(AppState.curveDrawn);
@@ -193,8 +197,8 @@ class ScrollInputTest : public ScrollTest {
         platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
         ParamEntryDialog proc;
         entry.start(&proc);
-        entry.setControlText(111, "6.3");
-        entry.command(1);
+        entry.setControlText(Param::kUpperLimit, "6.3");
+        entry.command(Param::kAccept);
         ASSERT_TRUE(AppState.curveDrawn);
         main->window().show();
         QTest::qWait(20); // the repaint that follows the show
@@ -218,7 +222,7 @@ TEST_F(ScrollInputTest, AWheelBurstStepsByLinesAndEndsOnce) {
     EXPECT_NE(AppState.drawDC->image(), before);
     QTest::qWait(400); // the burst is over
     EXPECT_EQ(AppState.drawDC->image(), before);
-    EXPECT_EQ(main->window().controlText(120), "");
+    EXPECT_EQ(main->window().controlText(Main::kTValue), "");
 }
 
 TEST_F(ScrollInputTest, DraggingTheThumbTracksAndTheReleaseEndsTheAction) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/messages.h"
 #include "platform/surface.h"
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
+#include "state/errors.h"
 #include "common/fixture.h"
 #include "formula/formula.h"
 #include "formula/internal.h"

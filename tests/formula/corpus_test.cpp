@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
+#include "state/errors.h"
 #include "common/fixture.h"
 #include "fuzz/formula_check.h"
 #include "platform/text.h"

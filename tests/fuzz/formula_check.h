@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "formula/formula.h"
 #include "formula/internal.h"
 

@@ -21,7 +21,7 @@ TEST_F(DrawingTest, ClearDrawAreaPaintsWhiteInCopyModeAndRestoresXor) {
     selectPen(Colour::Black);
     drawSurface->moveTo(0, 100);
     drawSurface->lineTo(504, 100);
-    setRasterMode(3);
+    setRasterMode(kXorMark);
     selectPen(Colour::Grey);
     clearDrawArea();
     // The inside is white, outlined with the pen one pixel in from the edge (drawn in copy
@@ -32,13 +32,13 @@ TEST_F(DrawingTest, ClearDrawAreaPaintsWhiteInCopyModeAndRestoresXor) {
     EXPECT_EQ(rgbAt(*drawSurface, 502, 50), kGrey);
     EXPECT_EQ(rgbAt(*drawSurface, 50, 589), kGrey);
     EXPECT_EQ(rgbAt(*drawSurface, 0, 100), kWhite);
-    EXPECT_EQ(AppState.rasterMode, 3);
+    EXPECT_EQ(AppState.rasterMode, kXorMark);
     EXPECT_EQ(drawSurface->rasterMode(), platform::RasterMode::Xor);
     EXPECT_EQ(dialSurface->rasterMode(), platform::RasterMode::Xor);
 }
 
 TEST_F(DrawingTest, SelectPenKeepsTheRasterModeOnBothSurfaces) {
-    setRasterMode(3);
+    setRasterMode(kXorMark);
     selectPen(Colour::Cyan);
     EXPECT_EQ(AppState.penColour, 0xffff00u); // 0 + 255 * 256 + 255 * 65536
     for (platform::Surface* s : {drawSurface.get(), dialSurface.get()}) {
@@ -90,7 +90,7 @@ TEST_F(DrawingTest, ACircleOfRadiusFSpansFPixelsEachSideOfItsCentre) {
     EXPECT_EQ(rgbAt(*drawSurface, 100, 100), kWhite); // an outline, not a disc
     // Drawn again in XOR mode twice, it leaves the image as it was.
     const QImage before = drawSurface->image().copy();
-    setRasterMode(3);
+    setRasterMode(kXorMark);
     selectPen(Colour::Magenta);
     drawCircleThrough({100, 100}, {106, 108});
     EXPECT_NE(drawSurface->image(), before);

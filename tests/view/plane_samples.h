@@ -2,7 +2,7 @@
 // the plane view and plane construction tests.
 #pragma once
 
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/convert.h"
 #include "platform/surface.h"
 #include "store/store.h"

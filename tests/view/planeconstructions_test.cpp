@@ -15,6 +15,8 @@ using namespace planetest;
 
 namespace {
 
+namespace Main = ControlId::Main;
+
 class PlaneConstructionTest : public TrazolaTest {
   protected:
     void SetUp() override {
@@ -126,15 +128,15 @@ TEST_F(PlaneConstructionTest, ReadoutsShowTurnsParameterAndCurvature) {
     EXPECT_EQ(AppState.penColour, 0u);
     openMainDialog();
     writePlaneReadouts(1500);
-    EXPECT_EQ(readout(115), "0.50");
-    EXPECT_EQ(readout(120), "3.14");
-    EXPECT_EQ(readout(121), "2.00");
+    EXPECT_EQ(readout(Main::kHValue), "0.50");
+    EXPECT_EQ(readout(Main::kTValue), "3.14");
+    EXPECT_EQ(readout(Main::kCurValue), "2.00");
     writePlaneReadouts(3000);
-    EXPECT_EQ(readout(115), "1.00"); // a full turn of the tangent
-    EXPECT_EQ(readout(120), "6.28");
-    dialog->setControlText(122, "0.00");
+    EXPECT_EQ(readout(Main::kHValue), "1.00"); // a full turn of the tangent
+    EXPECT_EQ(readout(Main::kTValue), "6.28");
+    dialog->setControlText(Main::kTorValue, "0.00");
     clearReadouts();
-    for (int id : {115, 120, 121, 122})
+    for (int id : {Main::kHValue, Main::kTValue, Main::kCurValue, Main::kTorValue})
         EXPECT_EQ(readout(id), "") << id;
 }
 
@@ -161,15 +163,15 @@ TEST_F(PlaneConstructionTest, DihedronShowsTangentGreenAndNormalRedOnBothSurface
     const ScreenPoint tm = midpoint(c, m.dialTangentEnd), nm = midpoint(c, m.dialNormalEnd);
     EXPECT_TRUE(near(*dialSurface, tm, kGreen));
     EXPECT_TRUE(near(*dialSurface, nm, kRed));
-    EXPECT_EQ(readout(120), planeReadoutText(p.t));
+    EXPECT_EQ(readout(Main::kTValue), planeReadoutText(p.t));
 
     // Position 0 selects the first sample and 255 the last.
     step(kFrenetFrame, 0);
     EXPECT_EQ(m.frameBase, mapPlanePoint(planeSampleAt(0).x, planeSampleAt(0).y));
     step(kFrenetFrame, 255);
     EXPECT_EQ(m.frameBase, mapPlanePoint(planeSampleAt(3000).x, planeSampleAt(3000).y));
-    EXPECT_EQ(readout(115), "1.00");
-    EXPECT_EQ(AppState.rasterMode, 0);
+    EXPECT_EQ(readout(Main::kHValue), "1.00");
+    EXPECT_EQ(AppState.rasterMode, kCopyCode);
 }
 
 TEST_F(PlaneConstructionTest, AZeroTangentDrawsNoFrameAndKeepsTheReadouts) {
@@ -178,14 +180,14 @@ TEST_F(PlaneConstructionTest, AZeroTangentDrawsNoFrameAndKeepsTheReadouts) {
     openMainDialog();
     const QImage view = drawSurface->image().copy(), face = dialSurface->image().copy();
     step(kFrenetFrame, 100);
-    const std::string shown = readout(120);
+    const std::string shown = readout(Main::kTValue);
     planeSampleAt(sampleAt(101)).tx = 0;
     planeSampleAt(sampleAt(101)).ty = 0;
     step(kFrenetFrame, 101);
     EXPECT_FALSE(AppState.frameDrawn);
     EXPECT_EQ(drawSurface->image(), view);
     EXPECT_EQ(dialSurface->image(), face);
-    EXPECT_EQ(readout(120), shown);
+    EXPECT_EQ(readout(Main::kTValue), shown);
     Vec2f q;
     EXPECT_FALSE(involutePoint(sampleAt(101), q));
 }
@@ -236,7 +238,7 @@ TEST_P(PlaneConstructionErase, MarksVanishExactly) {
     // Mid-action: take the marks away by hand.
     const QImage during = drawSurface->image().copy(), dialDuring = dialSurface->image().copy();
     const ConstructionMarksRecord& m = ConstructionMarks;
-    setRasterMode(3);
+    setRasterMode(kXorMark);
     auto xorLine = [](platform::Surface& s, ScreenPoint a, ScreenPoint b) {
         s.moveTo(a.x, a.y);
         s.lineTo(b.x, b.y);
@@ -285,8 +287,8 @@ TEST_P(PlaneConstructionErase, MarksVanishExactly) {
     EXPECT_EQ(dialSurface->image(), face);
     EXPECT_FALSE(AppState.frameDrawn);
     EXPECT_TRUE(AppState.freshStart);
-    EXPECT_EQ(AppState.rasterMode, 0);
-    for (int id : {115, 120, 121, 122})
+    EXPECT_EQ(AppState.rasterMode, kCopyCode);
+    for (int id : {Main::kHValue, Main::kTValue, Main::kCurValue, Main::kTorValue})
         EXPECT_EQ(readout(id), "") << id;
 }
 
@@ -341,10 +343,10 @@ TEST_F(PlaneConstructionTest, EvoluteOfACircleStaysAtItsCentre) {
         EXPECT_NEAR(c.y, cy, 1e-5);
     }
     step(kEvolute, 127);
-    EXPECT_EQ(readout(115), "0.50");
+    EXPECT_EQ(readout(Main::kHValue), "0.50");
     step(kEvolute, 255);
-    EXPECT_EQ(readout(115), "1.00");
-    EXPECT_EQ(readout(121), planeReadoutText(1 / r));
+    EXPECT_EQ(readout(Main::kHValue), "1.00");
+    EXPECT_EQ(readout(Main::kCurValue), planeReadoutText(1 / r));
 }
 
 TEST_F(PlaneConstructionTest, EvoluteOfTheParabolaIsTheSemicubicalParabola) {
@@ -487,7 +489,7 @@ TEST_F(PlaneConstructionTest, NothingIsDrawnForAnImplicitCurve) {
         EXPECT_FALSE(AppState.frameDrawn);
         EXPECT_EQ(drawSurface->image(), view);
         EXPECT_EQ(dialSurface->image(), face);
-        EXPECT_EQ(readout(120), "");
+        EXPECT_EQ(readout(Main::kTValue), "");
         erasePlaneConstruction();
         EXPECT_EQ(drawSurface->image(), view);
     }

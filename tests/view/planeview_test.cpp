@@ -1,6 +1,6 @@
 #include "common/fixture.h"
 
-#include "app/errors.h"
+#include "state/errors.h"
 #include "plane_samples.h"
 #include "platform/text.h"
 #include "view/drawing.h"
@@ -31,7 +31,7 @@ class PlaneViewTest : public TrazolaTest {
         return true;
     }
 
-    QString messageText(int code) const { return platform::fromWin1252(errorText(code)); }
+    QString messageText(ErrorCode code) const { return platform::fromWin1252(errorText(code)); }
 };
 
 TEST_F(PlaneViewTest, ProportionTestRefusesBoxesMoreThanTenTimesWiderThanHigh) {
@@ -58,7 +58,7 @@ TEST_F(PlaneViewTest, ProportionTestRefusesBoxesMoreThanTenTimesWiderThanHigh) {
             EXPECT_GT(countColour(*drawSurface, kGrey), 0); // the axes
         } else {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(lastBoxText(), messageText(128));
+            EXPECT_EQ(lastBoxText(), messageText(kDisproportionate));
             EXPECT_TRUE(interiorIsWhite());
         }
     }
@@ -78,14 +78,14 @@ TEST_F(PlaneViewTest, MoreThanFiveOverflowsRefuseAfterTheProportionTest) {
     AppState.overflowCount[1] = 6;
     drawPlaneView();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(lastBoxText(), messageText(129));
+    EXPECT_EQ(lastBoxText(), messageText(kTooManyOverflows));
     EXPECT_FALSE(AppState.curveDrawn);
     EXPECT_TRUE(interiorIsWhite());
 
     AppState.figureOk = false; // both faults: the proportion is reported
     drawPlaneView();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(lastBoxText(), messageText(128));
+    EXPECT_EQ(lastBoxText(), messageText(kDisproportionate));
 }
 
 TEST_F(PlaneViewTest, UnitCircleIsCentredWithTheWidenedBox) {
@@ -179,7 +179,7 @@ TEST_F(PlaneViewTest, FarEndsArePulledInAlongTheSegment) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.b.x << "," << c.b.y);
         drawSurface->clearWhite();
-        setRasterMode(3);
+        setRasterMode(kXorMark);
         selectPen(Colour::Cyan);
         ScreenPoint start, end;
         drawPlaneSegment(drawSurface.get(), c.a, c.b, start, end);
@@ -274,11 +274,11 @@ TEST_F(PlaneViewTest, TheSameCurveAlwaysGivesTheSamePicture) {
     selectPen(Colour::Black);
     drawPlaneView();
     const QImage first = drawSurface->image().copy();
-    setRasterMode(3);
+    setRasterMode(kXorMark);
     selectPen(Colour::Magenta); // as a construction leaves it
     drawPlaneView();
     EXPECT_EQ(drawSurface->image(), first);
-    EXPECT_EQ(AppState.rasterMode, 0);
+    EXPECT_EQ(AppState.rasterMode, kCopyCode);
 }
 
 TEST_F(PlaneViewTest, NotANumberDrawsNoStrayLine) {

@@ -15,6 +15,8 @@
 
 namespace {
 
+namespace Main = ControlId::Main;
+
 using namespace spacetest;
 
 // Viviani's curve r = (1 + cos t, sin t, 2 sin(t/2)) on 0..4 pi, with its Frenet data from the
@@ -104,9 +106,9 @@ TEST_F(SpaceConstructionTest, ReadoutsShowTheSampleAndSurviveNonFiniteValues) {
     showHelix();
     AppState.scrollPos = 0;
     drawTrihedron();
-    EXPECT_EQ(readout(120), "0.00");
-    EXPECT_EQ(readout(121), "0.94"); // 16/17
-    EXPECT_EQ(readout(122), "0.24"); // 4/17
+    EXPECT_EQ(readout(Main::kTValue), "0.00");
+    EXPECT_EQ(readout(Main::kCurValue), "0.94"); // 16/17
+    EXPECT_EQ(readout(Main::kTorValue), "0.24"); // 4/17
 
     // A sample without curvature draws no trihedron but still shows its values.
     AppState.scrollPos = 254;
@@ -115,24 +117,24 @@ TEST_F(SpaceConstructionTest, ReadoutsShowTheSampleAndSurviveNonFiniteValues) {
     last.tau = -2;
     drawTrihedron();
     EXPECT_FALSE(AppState.frameDrawn);
-    EXPECT_EQ(readout(120), "12.60");
-    EXPECT_EQ(readout(121), "0.00");
-    EXPECT_EQ(readout(122), "-2.00");
+    EXPECT_EQ(readout(Main::kTValue), "12.60");
+    EXPECT_EQ(readout(Main::kCurValue), "0.00");
+    EXPECT_EQ(readout(Main::kTorValue), "-2.00");
 
     last.kappa = std::numeric_limits<float>::quiet_NaN();
     last.tau = -std::numeric_limits<float>::infinity();
     writeSpaceReadouts(SampleStore.spaceCount);
-    EXPECT_EQ(readout(121), "NaN");
-    EXPECT_EQ(readout(122), "-Inf");
+    EXPECT_EQ(readout(Main::kCurValue), "NaN");
+    EXPECT_EQ(readout(Main::kTorValue), "-Inf");
     last.tau = 3e38f; // too wide for fixed point in the readout: exponent form
     writeSpaceReadouts(SampleStore.spaceCount);
-    EXPECT_EQ(readout(122), "3.00e+38");
+    EXPECT_EQ(readout(Main::kTorValue), "3.00e+38");
 
     // The end of the scroll action empties all four readouts.
-    dialog->setControlText(115, "1.00");
+    dialog->setControlText(Main::kHValue, "1.00");
     AppState.construction = kFrenetFrame;
     eraseSpaceConstruction();
-    for (int id : {115, 120, 121, 122})
+    for (int id : {Main::kHValue, Main::kTValue, Main::kCurValue, Main::kTorValue})
         EXPECT_EQ(readout(id), "") << id;
 }
 
@@ -145,7 +147,7 @@ TEST_F(SpaceConstructionTest, TrihedronArmsAreTheUnitFrenetVectors) {
         AppState.scrollPos = static_cast<std::int16_t>(pos);
         drawTrihedron();
         ASSERT_TRUE(AppState.frameDrawn);
-        EXPECT_EQ(AppState.rasterMode, 0);
+        EXPECT_EQ(AppState.rasterMode, kCopyCode);
         const int i = spaceIndexAtScrollPos();
         const SpaceSample& s = spaceSampleAt(i);
         const long double t = s.t;
@@ -237,12 +239,12 @@ TEST_F(SpaceConstructionTest, SphereCentreStepsDrawTheSegmentAndTheTrace) {
     AppState.scrollPos = 60;
     drawSphereCentresStep();
     ASSERT_TRUE(AppState.markDrawn);
-    EXPECT_EQ(AppState.rasterMode, 1);
+    EXPECT_EQ(AppState.rasterMode, kXorDraw);
     const int first = spaceIndexAtScrollPos();
     EXPECT_EQ(AppState.traceHigh, first);
     EXPECT_EQ(AppState.traceLow, first);
     EXPECT_FALSE(AppState.freshStart);
-    EXPECT_EQ(readout(121), "0.94");
+    EXPECT_EQ(readout(Main::kCurValue), "0.94");
     SpacePoint c;
     ASSERT_TRUE(sphereCentre(first, c));
     const SpaceSample& s = spaceSampleAt(first);

@@ -2,7 +2,7 @@
 // constructions are tested without the formula compiler or the samplers.
 #pragma once
 
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/surface.h"
 #include "store/store.h"
 #include "view/drawing.h"

@@ -1,6 +1,6 @@
 // The space view: the stereo pair of the curve and the axes, implicit pieces, far segments and
 // the two refusals.
-#include "app/errors.h"
+#include "state/errors.h"
 #include "common/fixture.h"
 #include "platform/text.h"
 #include "space_samples.h"
@@ -38,7 +38,7 @@ TEST_F(SpaceViewTest, StereoSegmentDrawsTheLeftEyeCyanAndTheRightEyeRed) {
     // two images stand a few pixels apart.
     const SpacePoint p{1, 1, 0.2f}, q{1, 1, 3};
     drawStereoSegment(p, q);
-    EXPECT_EQ(AppState.rasterMode, 1);
+    EXPECT_EQ(AppState.rasterMode, kXorDraw);
     const SpacePoint mid{1, 1, 1.6f};
     const ScreenPoint l = projectLeft(mid), r = projectRight(mid);
     ASSERT_GT(std::abs(l.x - r.x), 3);
@@ -79,7 +79,7 @@ TEST_F(SpaceViewTest, HelixAndAxesAreDrawnInTheTwoStereoColours) {
     drawSpaceView();
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(AppState.curveDrawn);
-    EXPECT_EQ(AppState.rasterMode, 1);
+    EXPECT_EQ(AppState.rasterMode, kXorDraw);
     const std::uint32_t cyan = rgbOf(Colour::LightCyan), red = rgbOf(Colour::LightRed);
     EXPECT_EQ(countColour(area(), cyan) + countColour(area(), red) + countColour(area(), kWhiteRgb),
               (area().width() - 4) * (area().height() - 4));
@@ -144,8 +144,11 @@ TEST_F(SpaceViewTest, RefusesWithMessage128Or129AndLeavesTheAreaBlank) {
     struct Case {
         bool figureOk;
         int overflows;
-        int message; // 0: drawn
-    } cases[] = {{false, 0, 128}, {false, 9, 128}, {true, 6, 129}, {true, 5, 0}};
+        ErrorCode message;
+    } cases[] = {{false, 0, kDisproportionate},
+                 {false, 9, kDisproportionate},
+                 {true, 6, kTooManyOverflows},
+                 {true, 5, kNoError}};
     fillHelix(600);
     for (const Case& c : cases) {
         fitToSamples();

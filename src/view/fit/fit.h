@@ -3,7 +3,7 @@
 // to a new curve; the views and constructions map points through them. No Qt here.
 #pragma once
 
-#include "app/state.h"
+#include "state/state.h"
 
 // Fits AppState.planeBounds into AppState.viewRect: sets AppState.planeScale,
 // AppState.planeOffsetX/Y and AppState.figureOk (false when the box is more than ten times

@@ -4,7 +4,7 @@
 // constructions project through it. No Qt here.
 #pragma once
 
-#include "app/state.h"
+#include "state/state.h"
 
 // A 3-vector of extended reals.
 struct SpaceVector {

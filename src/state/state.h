@@ -10,41 +10,50 @@
 
 #include "formula/compiled.h"
 #include "state/basics.h"
-
+#include "state/controls.h"
+#include "state/errors.h"
 
 namespace platform {
 class Dialog;
 class Surface;
 
 } // namespace platform
+
 class QCursor;
 class QWidget;
 
 // Curve kind: equal to the id of the kind's radio button in the main dialog.
 using CurveKind = std::uint16_t;
-constexpr CurveKind kPlaneParametric = 105;
-constexpr CurveKind kPlaneImplicit = 107;
-constexpr CurveKind kPlaneCurvature = 108;
-constexpr CurveKind kPlaneField = 109;
-constexpr CurveKind kSpaceParametric = 112;
-constexpr CurveKind kSpaceImplicit = 113;
-constexpr CurveKind kSpaceCurvatureTorsion = 114;
+constexpr CurveKind kPlaneParametric = ControlId::Main::kPlaneParametric;
+constexpr CurveKind kPlaneImplicit = ControlId::Main::kPlaneImplicit;
+constexpr CurveKind kPlaneCurvature = ControlId::Main::kPlaneCurvature;
+constexpr CurveKind kPlaneField = ControlId::Main::kPlaneField;
+constexpr CurveKind kSpaceParametric = ControlId::Main::kSpaceParametric;
+constexpr CurveKind kSpaceImplicit = ControlId::Main::kSpaceImplicit;
+constexpr CurveKind kSpaceCurvatureTorsion = ControlId::Main::kSpaceCurvatureTorsion;
 
 // Codes 105 to 109 are plane kinds; every plane-or-space decision is this range test.
 constexpr bool isPlaneKind(CurveKind k) {
-    return k >= 105 && k <= 109;
+    return k >= kPlaneParametric && k <= kPlaneField;
 }
-// The scroll dispatch and the construction rules test the space range 112..115.
+// The scroll dispatch and the construction rules test the space range 112..115 (115 is no kind
+// of its own: the range is wider than the kinds).
+constexpr CurveKind kSpaceRangeLast = 115;
 constexpr bool isSpaceKind(CurveKind k) {
-    return k >= 112 && k <= 115;
+    return k >= kSpaceParametric && k <= kSpaceRangeLast;
 }
 
 // Construction kind: equal to the id of the construction's radio button.
 using ConstructionKind = std::uint16_t;
-constexpr ConstructionKind kFrenetFrame = 126;
-constexpr ConstructionKind kInvolute = 127;
-constexpr ConstructionKind kEvolute = 128;
-constexpr ConstructionKind kSphereCentres = 129;
+constexpr ConstructionKind kFrenetFrame = ControlId::Main::kFrenetFrame;
+constexpr ConstructionKind kInvolute = ControlId::Main::kInvolute;
+constexpr ConstructionKind kEvolute = ControlId::Main::kEvolute;
+constexpr ConstructionKind kSphereCentres = ControlId::Main::kSphereCentres;
+
+// The raster code of both surfaces: copy, or XOR of the pen colour into the pixel. The three
+// XOR codes draw alike; the plane constructions use kXorMark, the space view, the space
+// constructions and the picker draw with kXorDraw and erase with kXorErase.
+enum RasterCode : std::uint8_t { kCopyCode = 0, kXorDraw = 1, kXorErase = 2, kXorMark = 3 };
 
 // A rectangle of four signed 16-bit integers (left, top, right, bottom), as the
 // platform reports client and window rectangles.
@@ -115,7 +124,7 @@ struct AppStateRecord {
     // Drawing state shared by both surfaces.
     Rect32 viewRect;
     std::uint32_t penColour = 0;
-    std::uint8_t rasterMode = 0;
+    RasterCode rasterMode = kCopyCode;
 
     // Plane view transform.
     Extended planeScale = 0, planeOffsetX = 0, planeOffsetY = 0;

@@ -1,0 +1,66 @@
+#include "state/errors.h"
+
+#include "platform/dialog.h"
+#include "platform/messages.h"
+#include "platform/text.h"
+#include "state/state.h"
+
+namespace {
+
+struct ErrorEntry {
+    ErrorCode code;
+    const char* text; // UTF-8 here; handed out in Windows-1252
+};
+
+// Texts exactly as the user sees them, accents, missing accents and punctuation included.
+constexpr ErrorEntry kErrors[] = {
+    {kMissingFunction, "Falta Escribir la función."},
+    {kMisusedPoint, "Ha usado mal el punto."},
+    {kBadNumber, "Ha escrito mal o falta escribir un número."},
+    {kForbiddenCharacter, "No se permite el uso del caracter\"\"."},
+    {kBadFunction, "Ha escrito mal la función."},
+    {kParentheses, "Repase, por favor, los paréntesis."},
+    {kTooManyConstants, "Ha usado Vd. más constantes de las que puedo digerir."},
+    {kSyntaxFault, "Hay un defecto de sintaxis en la fórmula."},
+    {kErrorAfter, "Hay un error despues de:."},
+    {kUnknownFunction, "Lo siento, no soy capaz de entender esa función."},
+    {kMissingData, "Falta rellenar algún dato."},
+    {kRangeNotPositive, "Las dimensiones del rango han de ser números positivos."},
+    {kMistypedNumber, "Creo que ha escrito mal un número."},
+    {kNothingMeaningful, "El texto de la función parece que no contiene nada significativo."},
+    {kMissingParameter, "Falta rellenar algún parámetro."},
+    {kNoCurveToSave, "No existe curva para grabar."},
+    {kNoCurveToRescale, "No hay una curva dibujada para reescalar."},
+    {kNoSuchCurve, "No hay una curva de esas características."},
+    {kInvalidVariable, "Alguna de las variables usadas no es válida."},
+    {kLimitsNotOrdered, "Los límites de los parámetros deben estar ordenados y ser distintos."},
+    {kFactorNotPositive, "El factor debe ser mayor que cero."},
+    {kWrongFile, "El fichero es de otro tipo o no se encuentra."},
+    {kCannotAnalyse, "No se ha podido analizar una función."},
+    {kFormulaTooLong, "Alguna fórmula es demasiado larga."},
+    {kOutOfMemory, "No hay suficiente memoria para ejecutar el programa"},
+    {kIndexOutOfRange, "Algún array se ha salido de rango."},
+    {kFileToLoadMissing, "El fichero seleccionado para cargar no existe."},
+    {kDisproportionate, "La altura de la figura quedará desproporcionada. Pruebe a reducir el dominio"},
+    {kTooManyOverflows, "Se han producido demasiados errores de rebosamiento. Reduzca el dominio, o mejore la "
+          "función"},
+};
+
+} // namespace
+
+std::string errorText(int code) {
+    for (const auto& e : kErrors)
+        if (e.code == code) return platform::toWin1252(QString::fromUtf8(e.text));
+    return {};
+}
+
+void showError(std::int16_t code) {
+    std::string buffer = errorText(code); // at most 200 characters, as the box buffer holds
+    if (buffer.empty()) return;
+    if (buffer.size() > 200) buffer.resize(200);
+    platform::playSound(platform::Sound::Stop);
+    platform::showMessageBox(static_cast<QWidget*>(AppState.activeDialog),
+                             platform::fromWin1252(buffer), QString::fromUtf8("¡¡¡ ERROR !!!"),
+                             platform::MessageIcon::Stop);
+    platform::playSound(platform::Sound::Beep);
+}

@@ -1,0 +1,48 @@
+// The numbered error messages: the program's complete vocabulary of user-visible errors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The numbered messages. Each value is the message's number; codes 13, 15..18 and 33..127 have
+// no text, and 0 means "no error".
+enum ErrorCode : std::int16_t {
+    kNoError = 0,
+    kMissingFunction = 1,
+    kMisusedPoint = 2,
+    kBadNumber = 3,
+    kForbiddenCharacter = 4,
+    kBadFunction = 5,
+    kParentheses = 6,
+    kTooManyConstants = 7,
+    kSyntaxFault = 8,
+    kErrorAfter = 9,
+    kUnknownFunction = 10,
+    kMissingData = 11,
+    kRangeNotPositive = 12,
+    kMistypedNumber = 14,
+    kNothingMeaningful = 19,
+    kMissingParameter = 20,
+    kNoCurveToSave = 21,
+    kNoCurveToRescale = 22,
+    kNoSuchCurve = 23,
+    kInvalidVariable = 24,
+    kLimitsNotOrdered = 25,
+    kFactorNotPositive = 26,
+    kWrongFile = 27,
+    kCannotAnalyse = 28,
+    kFormulaTooLong = 29,
+    kOutOfMemory = 30,
+    kIndexOutOfRange = 31,
+    kFileToLoadMissing = 32,
+    kDisproportionate = 128,
+    kTooManyOverflows = 129,
+};
+
+// The fixed text of an error code in Windows-1252, or an empty text for a code without one.
+std::string errorText(int code);
+
+// Shows the text of `code` in a modal box captioned "¡¡¡ ERROR !!!" with the stop icon, owned
+// by AppState.activeDialog: a stop sound before the box, a beep after it. A code without
+// text (0, 13, 15..18, 33..127, ...) does nothing at all. Never decides what happens next.
+void showError(std::int16_t code);
