@@ -1,0 +1,118 @@
+// The plane integrator shared by the curve from its curvature and the curve in a curvature
+// field, and the generator of the curve from its curvature k(s).
+#include "curves/curvature.h"
+#include "curves/planestep.h"
+
+#include "app/state.h"
+#include "store/finish.h"
+#include "store/store.h"
+
+#include <cmath>
+
+Extended planeStep(const CurvatureSource& source, PlaneState& Y, Extended s, Extended h,
+                   PlaneStages& k) {
+    const Extended x = Y[0], y = Y[1], tx = Y[2], ty = Y[3];
+    PlaneState& k1 = k.k1;
+    PlaneState& k2 = k.k2;
+    PlaneState& k3 = k.k3;
+
+    const Extended c1 = source.at(s, x, y);
+    k1 = {tx, ty, -c1 * ty, c1 * tx};
+
+    const Extended c2 = source.at(s + h, x + h * k1[0], y + h * k1[1]);
+    k2[0] = tx + h * k1[2];
+    k2[1] = ty + h * k1[3];
+    k2[2] = -c2 * k2[1];
+    k2[3] = c2 * k2[0];
+
+    const Extended q = h / 4;
+    const Extended c3 = source.at(s + h / 2, x + q * (k1[0] + k2[0]), y + q * (k1[1] + k2[1]));
+    k3[0] = tx + q * (k1[2] + k2[2]);
+    k3[1] = ty + q * (k1[3] + k2[3]);
+    k3[2] = -c3 * k3[1];
+    k3[3] = c3 * k3[0];
+
+    Extended error = 0, size = 0;
+    for (int j = 0; j < 4; ++j) {
+        Y[j] += h * (k1[j] + k2[j] + 4 * k3[j]) / 6;
+        // The difference between this third-order result and the second-order one; the weight
+        // is the decimal 0.3333, not 1/3.
+        error += std::fabs(0.3333L * h * (2 * k3[j] - k1[j] - k2[j]));
+        size += std::fabs(Y[j]);
+    }
+    return error / (size + 1e-6L);
+}
+
+bool planeAdaptiveStep(const CurvatureSource& source, Extended& s, Extended& hUsed, Extended& h,
+                       PlaneState& Y, PlaneStages& k) {
+    PlaneState trial;
+    const bool ok = controlStep(s, hUsed, h, [&](Extended step) -> std::optional<Extended> {
+        trial = Y;
+        return planeStep(source, trial, s, step, k);
+    });
+    if (ok) Y = trial;
+    return ok;
+}
+
+PlanePoint planeStepPoint(const PlaneState& Y0, const PlaneStages& k, Extended hUsed,
+                          Extended theta) {
+    const StageWeights b = stageWeights(theta);
+    float v[4];
+    for (int j = 0; j < 4; ++j)
+        v[j] = toSingle(Y0[j] + hUsed * (b.b1 * k.k1[j] + b.b2 * k.k2[j] + b.b3 * k.k3[j]));
+    PlanePoint p{v[0], v[1], v[2], v[3]};
+    const Extended length = norm(Vec2{v[2], v[3]});
+    if (length > 0) {
+        p.tx = toSingle(v[2] / length);
+        p.ty = toSingle(v[3] / length);
+    }
+    return p;
+}
+
+void tracePlaneCurve(const CurvatureSource& source, PlaneState Y, Extended t1) {
+    const Extended S = std::fabs(t1);
+    Extended s = 0, hUsed = kStartStep, h = kStartStep;
+    // The angle is accumulated in extended precision; each sample stores it as a single.
+    Extended theta = planeSampleAt(SampleStore.planeCount).theta;
+    PlaneStages k;
+    Extended rem = 0;
+    do {
+        const Extended sPrev = s, remPrev = t1 - s;
+        const PlaneState Y0 = Y;
+        if (!planeAdaptiveStep(source, s, hUsed, h, Y, k)) return;
+
+        const int n = samplesPerStep(hUsed, S, 100);
+        rem = t1 - s;
+        Extended dTheta = 1.0L / n;
+        // A step that passed t1 is sampled only up to t1.
+        if (rem < 0) dTheta = dTheta * remPrev / (remPrev - rem);
+        for (int j = 1; j <= n && SampleStore.planeCount < kMaxSampleIndex; ++j) {
+            const PlanePoint p = planeStepPoint(Y0, k, hUsed, j * dTheta);
+            const float arc = toSingle(sPrev + j * hUsed * dTheta);
+            const Extended kappa = source.at(arc, p.x, p.y);
+            theta += hUsed * dTheta * kappa;
+            PlaneSample& rec = planeSampleAt(SampleStore.planeCount + 1);
+            rec.t = arc;
+            rec.s = arc;
+            rec.k = toSingle(kappa);
+            rec.theta = toSingle(theta);
+            rec.x = p.x;
+            rec.y = p.y;
+            rec.tx = p.tx;
+            rec.ty = p.ty;
+            ++SampleStore.planeCount;
+        }
+    } while (rem >= 0 && SampleStore.planeCount < kMaxSampleIndex);
+}
+
+void integratePlaneCurvature(const CompiledFormula& cur, Extended t1) {
+    AppState.planeImplicit = false;
+    resetPlaneStore();
+    const CurvatureSource source{cur, false};
+    PlaneSample& first = planeSampleAt(0);
+    first = PlaneSample{};
+    first.k = toSingle(source.at(0, 0, 0));
+    first.tx = 1;
+    tracePlaneCurve(source, {0, 0, 1, 0}, t1);
+    finishPlaneCurve(true);
+}
