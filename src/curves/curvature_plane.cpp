@@ -3,7 +3,7 @@
 #include "curves/curvature.h"
 #include "curves/planestep.h"
 
-#include "app/state.h"
+#include "state/state.h"
 #include "store/finish.h"
 #include "store/store.h"
 
