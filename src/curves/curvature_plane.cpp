@@ -70,39 +70,30 @@ PlanePoint planeStepPoint(const PlaneState& Y0, const PlaneStages& k, Extended h
 }
 
 void tracePlaneCurve(const CurvatureSource& source, PlaneState Y, Extended t1) {
-    const Extended S = std::fabs(t1);
-    Extended s = 0, hUsed = kStartStep, h = kStartStep;
     // The angle is accumulated in extended precision; each sample stores it as a single.
     Extended theta = planeSampleAt(SampleStore.planeCount).theta;
+    PlaneState Y0;
     PlaneStages k;
-    Extended rem = 0;
-    do {
-        const Extended sPrev = s, remPrev = t1 - s;
-        const PlaneState Y0 = Y;
-        if (!planeAdaptiveStep(source, s, hUsed, h, Y, k)) return;
-
-        const int n = samplesPerStep(hUsed, S, 100);
-        rem = t1 - s;
-        Extended dTheta = 1.0L / n;
-        // A step that passed t1 is sampled only up to t1.
-        if (rem < 0) dTheta = dTheta * remPrev / (remPrev - rem);
-        for (int j = 1; j <= n && SampleStore.planeCount < kMaxSampleIndex; ++j) {
-            const PlanePoint p = planeStepPoint(Y0, k, hUsed, j * dTheta);
-            const float arc = toSingle(sPrev + j * hUsed * dTheta);
-            const Extended kappa = source.at(arc, p.x, p.y);
-            theta += hUsed * dTheta * kappa;
-            PlaneSample& rec = planeSampleAt(SampleStore.planeCount + 1);
-            rec.t = arc;
-            rec.s = arc;
-            rec.k = toSingle(kappa);
-            rec.theta = toSingle(theta);
-            rec.x = p.x;
-            rec.y = p.y;
-            rec.tx = p.tx;
-            rec.ty = p.ty;
-            ++SampleStore.planeCount;
-        }
-    } while (rem >= 0 && SampleStore.planeCount < kMaxSampleIndex);
+    auto step = [&](Extended& s, Extended& hUsed, Extended& h) {
+        Y0 = Y;
+        return planeAdaptiveStep(source, s, hUsed, h, Y, k);
+    };
+    auto place = [&](Extended sPrev, Extended hUsed, Extended fraction, Extended arcStep) {
+        const PlanePoint p = planeStepPoint(Y0, k, hUsed, fraction);
+        const float arc = toSingle(sPrev + hUsed * fraction);
+        const Extended kappa = source.at(arc, p.x, p.y);
+        theta += arcStep * kappa;
+        PlaneSample& rec = planeSampleAt(SampleStore.planeCount + 1);
+        rec.t = arc;
+        rec.s = arc;
+        rec.k = toSingle(kappa);
+        rec.theta = toSingle(theta);
+        rec.x = p.x;
+        rec.y = p.y;
+        rec.tx = p.tx;
+        rec.ty = p.ty;
+    };
+    traceSteps(t1, 100, SampleStore.planeCount, step, place);
 }
 
 void integratePlaneCurvature(const CompiledFormula& cur, Extended t1) {

@@ -6,7 +6,6 @@
 #include "formula/compiled.h"
 #include "state/basics.h"
 
-
 // Fills the plane sequence from x(t), y(t) on t0 < t1 (formulas evaluated with t = the
 // parameter, y = z = 0). The first sample lies at t0 + h with h = min((t1 - t0)/3000, 0.001);
 // each next step is 0.05 / |speed * k|, at most (t1 - t0)/200; the last sample lies at t1 - h

@@ -1,7 +1,9 @@
 // The adaptive third-order Runge-Kutta integrator of the plane Frenet equations
 // x' = Tx, y' = Ty, Tx' = -k Ty, Ty' = k Tx, shared by the curve from its curvature k(s) and
 // the curve in a curvature field k(x, y): one step, one accepted step with step-size control,
-// a point inside the last accepted step, and the sampling loop of a whole curve. No Qt here.
+// a point inside the last accepted step, and the sampling loop of a whole curve. The step-size
+// control, the weights inside a step and the sampling loop serve the space integrator from
+// curvature and torsion too. No Qt here.
 #pragma once
 
 #include <array>
@@ -90,6 +92,30 @@ inline int samplesPerStep(Extended hUsed, Extended S, Extended per) {
     return n > kMaxSampleIndex + 1 ? kMaxSampleIndex + 1 : n;
 }
 
+// The sampling loop of both integrators, from arc length 0 (sample 0 already written) up to
+// t1. `step(s, hUsed, h)` takes one accepted step (false ends the curve); `place(sPrev, hUsed,
+// theta, arcStep)` writes the sample at the fraction theta of the step just accepted from
+// sPrev, arcStep being the arc length from the previous sample, into index `count` + 1. Each
+// step gets floor(hUsed |t1| / per + 1) samples evenly spread; a step that passes t1 has them
+// spread up to t1 only, and ends the curve. The store's last index 3000 ends it too.
+template <class Step, class Place>
+void traceSteps(Extended t1, Extended per, std::int32_t& count, Step&& step, Place&& place) {
+    const Extended S = std::fabs(t1);
+    Extended s = 0, hUsed = kStartStep, h = kStartStep, rem = 0;
+    do {
+        const Extended sPrev = s, remPrev = t1 - s;
+        if (!step(s, hUsed, h)) return;
+        const int n = samplesPerStep(hUsed, S, per);
+        rem = t1 - s;
+        Extended dTheta = 1.0L / n;
+        if (rem < 0) dTheta = dTheta * remPrev / (remPrev - rem);
+        for (int j = 1; j <= n && count < kMaxSampleIndex; ++j) {
+            place(sPrev, hUsed, j * dTheta, hUsed * dTheta);
+            ++count;
+        }
+    } while (rem >= 0 && count < kMaxSampleIndex);
+}
+
 // One Runge-Kutta step of length h from arc length s: Y becomes the state after the step and
 // `k` holds the three stages. Returns the error estimate (the difference to the second-order
 // result, summed over the four components, relative to |x| + |y| + |Tx| + |Ty| + 1e-6 of the
@@ -117,10 +143,9 @@ PlanePoint planeStepPoint(const PlaneState& Y0, const PlaneStages& k, Extended h
                           Extended theta);
 
 // Integrates from Y (sample 0 already written at index 0 with s = 0) up to arc length t1 and
-// writes the samples 1.. into the plane store: per accepted step floor(hUsed |t1| / 100 + 1)
-// points evenly spread over the step, the last step scaled so that its last point lies on t1.
-// Each sample's t and s hold its arc length, k the curvature there (at the stored single arc
-// length or position), theta the previous theta plus the arc length from the previous sample
-// times that k. Ends silently when a step fails or the store reaches index 3000; does not run
-// the finishing pass.
+// writes the samples 1.. into the plane store, floor(hUsed |t1| / 100 + 1) per step as in
+// traceSteps. Each sample's t and s hold its arc length, k the curvature there (at the stored
+// single arc length or position), theta the previous theta plus the arc length from the previous
+// sample times that k. Ends silently when a step fails or the store reaches index 3000; does not
+// run the finishing pass.
 void tracePlaneCurve(const CurvatureSource& source, PlaneState Y, Extended t1);
