@@ -113,7 +113,7 @@ SurfaceControl::~SurfaceControl() {
 
 void SurfaceControl::resetSurface() {
     delete surface_;
-    surface_ = new Surface(width(), height());
+    surface_ = new Surface(width(), height(), devicePixelRatioF());
     surface_->setChangedCallback([](void* self) { static_cast<SurfaceControl*>(self)->update(); },
                                  this);
 }
@@ -122,12 +122,26 @@ void SurfaceControl::resizeEvent(QResizeEvent*) {
     if (surface_->width() != width() || surface_->height() != height()) resetSurface();
 }
 
+// The image carries its device pixel ratio, so it lands on the screen pixel for pixel. The
+// control's own black frame covers the device pixels of the outermost logical pixels, so it
+// meets the drawing's clip without a gap at any ratio.
 void SurfaceControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, surface_->image());
-    // The control's own black frame, over the edge pixels of its client area.
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, width() - 1, height() - 1);
+    const QImage& img = surface_->image();
+    p.drawImage(QPointF(0, 0), img);
+    const qreal dpr = img.devicePixelRatio();
+    const qreal dw = img.width(), dh = img.height();
+    const qreal l = surface_->toDevice(1), t = surface_->toDevice(1);
+    const qreal r = surface_->toDevice(surface_->width() - 1);
+    const qreal b = surface_->toDevice(surface_->height() - 1);
+    auto strip = [&](qreal x0, qreal y0, qreal x1, qreal y1) {
+        if (x1 > x0 && y1 > y0)
+            p.fillRect(QRectF(x0 / dpr, y0 / dpr, (x1 - x0) / dpr, (y1 - y0) / dpr), Qt::black);
+    };
+    strip(0, 0, dw, t);
+    strip(0, b, dw, dh);
+    strip(0, t, l, b);
+    strip(r, t, dw, b);
 }
 
 Dialog::Dialog(const DialogTemplate& tpl, QWidget* owner) : QDialog(owner), tpl_(tpl) {

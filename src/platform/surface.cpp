@@ -10,15 +10,53 @@ namespace platform {
 namespace {
 constexpr QRgb kWhite = 0xffffffffu;
 __extension__ typedef __int128 Int128; // i * |minor| needs 65 bits for far endpoints
+
+int deviceSize(int logical, double ratio) {
+    return std::max(1, static_cast<int>(std::ceil(logical * ratio - 1e-9)));
+}
+
+// round(sqrt(n)) for n >= 0, exactly: no square root of an integer lies halfway between two
+// integers, and r is the rounded root when r^2 - r < n <= r^2 + r.
+long long roundedRoot(long long n) {
+    long long r = std::llround(std::sqrt(static_cast<long double>(n)));
+    while (r > 0 && r * r - r >= n)
+        --r;
+    while (r * r + r < n)
+        ++r;
+    return r;
+}
 } // namespace
 
-Surface::Surface(int w, int h) : image_(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32) {
+Surface::Surface(int w, int h, double ratio)
+    : w_(std::max(w, 1)), h_(std::max(h, 1)),
+      ratio_(std::isfinite(ratio) && ratio > 1.0 ? ratio : 1.0) {
+    image_ = QImage(deviceSize(w_, ratio_), deviceSize(h_, ratio_), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(ratio_);
     image_.fill(kWhite);
-    clip_ = image_.rect();
+    setClip(QRect(0, 0, w_, h_));
+}
+
+long long Surface::toDevice(long long v) const {
+    if (ratio_ == 1.0) return v;
+    return static_cast<long long>(std::floor(static_cast<long double>(v) * ratio_));
 }
 
 void Surface::setClip(const QRect& r) {
-    clip_ = r.intersected(image_.rect());
+    clip_ = r.intersected(QRect(0, 0, w_, h_));
+    if (clip_.isEmpty()) {
+        devClip_ = QRect();
+        return;
+    }
+    // The device pixels of the logical pixels inside the clip; at the right and bottom edges of
+    // the surface that includes the part of a pixel the rounding up of the image size added.
+    const int left = static_cast<int>(toDevice(clip_.left()));
+    const int top = static_cast<int>(toDevice(clip_.top()));
+    const int right = clip_.right() + 1 == w_ ? image_.width() - 1
+                                              : static_cast<int>(toDevice(clip_.right() + 1)) - 1;
+    const int bottom = clip_.bottom() + 1 == h_
+                           ? image_.height() - 1
+                           : static_cast<int>(toDevice(clip_.bottom() + 1)) - 1;
+    devClip_ = QRect(QPoint(left, top), QPoint(right, bottom)).intersected(image_.rect());
 }
 
 void Surface::clearWhite() {
@@ -26,9 +64,10 @@ void Surface::clearWhite() {
     changed();
 }
 
-void Surface::plot(int x, int y) {
-    if (!clip_.contains(x, y)) return;
-    QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+void Surface::plotDevice(long long x, long long y) {
+    if (x < devClip_.left() || x > devClip_.right() || y < devClip_.top() || y > devClip_.bottom())
+        return;
+    QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(y)));
     const QRgb pen = toPixel(pen_);
     if (mode_ == RasterMode::Copy)
         line[x] = pen;
@@ -36,27 +75,43 @@ void Surface::plot(int x, int y) {
         line[x] = 0xff000000u | ((line[x] ^ pen) & 0x00ffffffu);
 }
 
-// Bresenham's line from the pen position to (x1, y1), the end pixel left out. Pixel i of the
-// n = max(|dx|, |dy|) pixels lies at major = start + i, minor = start + round(i * slope) with
-// halves rounded up; only the steps whose major coordinate lies in the clip are visited, so
-// far-away endpoints cost nothing.
+void Surface::plot(int x, int y) {
+    if (!clip_.contains(x, y)) return;
+    // The last column and row also take the device pixels the rounding up of the size added.
+    const long long x1 = x + 1 == w_ ? image_.width() : toDevice(x + 1LL);
+    const long long y1 = y + 1 == h_ ? image_.height() : toDevice(y + 1LL);
+    for (long long dy = toDevice(y); dy < y1; ++dy)
+        for (long long dx = toDevice(x); dx < x1; ++dx)
+            plotDevice(dx, dy);
+}
+
 void Surface::lineTo(int x1, int y1) {
     const int x0 = curX_, y0 = curY_;
     curX_ = x1;
     curY_ = y1;
-    const long long dx = static_cast<long long>(x1) - x0;
-    const long long dy = static_cast<long long>(y1) - y0;
+    deviceLine(toDevice(x0), toDevice(y0), toDevice(x1), toDevice(y1));
+    changed();
+}
+
+// Bresenham's line from (x0, y0) to (x1, y1), the end pixel left out. Pixel i of the
+// n = max(|dx|, |dy|) pixels lies at major = start + i, minor = start + round(i * slope) with
+// halves rounded up; only the steps whose major coordinate lies in the clip are visited, so
+// far-away endpoints cost nothing.
+void Surface::deviceLine(long long x0, long long y0, long long x1, long long y1) {
+    const QRect& clip = devClip_;
+    const long long dx = x1 - x0;
+    const long long dy = y1 - y0;
     const long long adx = std::llabs(dx), ady = std::llabs(dy);
     const long long n = std::max(adx, ady);
-    if (n == 0 || clip_.isEmpty()) return;
+    if (n == 0 || clip.isEmpty()) return;
     const bool xMajor = adx >= ady;
     const long long major0 = xMajor ? x0 : y0;
     const long long minor0 = xMajor ? y0 : x0;
     const int smaj = (xMajor ? dx : dy) > 0 ? 1 : -1;
     const int smin = (xMajor ? dy : dx) >= 0 ? 1 : -1;
     const long long amin = xMajor ? ady : adx;
-    const long long lo = xMajor ? clip_.left() : clip_.top();
-    const long long hi = xMajor ? clip_.right() : clip_.bottom();
+    const long long lo = xMajor ? clip.left() : clip.top();
+    const long long hi = xMajor ? clip.right() : clip.bottom();
     // Steps i in [0, n) with lo <= major0 + smaj*i <= hi.
     long long iFrom, iTo;
     if (smaj > 0) {
@@ -73,56 +128,73 @@ void Surface::lineTo(int x1, int y1) {
         const long long minor = minor0 + smin * off;
         const long long px = xMajor ? major : minor;
         const long long py = xMajor ? minor : major;
-        if (px >= clip_.left() && px <= clip_.right() && py >= clip_.top() && py <= clip_.bottom())
-            plot(static_cast<int>(px), static_cast<int>(py));
+        plotDevice(px, py);
+    }
+}
+
+// A box maps to the device pixels of the logical pixels inside it: (left, top) to
+// (right, bottom) becomes the device box from their device pixels, right and bottom exclusive.
+// The outline runs along its edge pixels, the fill covers the device pixels inside them.
+void Surface::rectangle(int left, int top, int right, int bottom, bool filled) {
+    if (static_cast<long long>(right) - left < 1 || static_cast<long long>(bottom) - top < 1)
+        return;
+    const long long l = toDevice(left), t = toDevice(top);
+    const long long r = toDevice(right) - 1, b = toDevice(bottom) - 1;
+    if (filled) {
+        const long long fl = std::max<long long>(l + 1, devClip_.left());
+        const long long fr = std::min<long long>(r - 1, devClip_.right());
+        for (long long y = std::max<long long>(t + 1, devClip_.top());
+             y <= std::min<long long>(b - 1, devClip_.bottom()); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(y)));
+            for (long long x = fl; x <= fr; ++x)
+                line[x] = kWhite;
+        }
+    }
+    // Each outline pixel once, so an XOR outline drawn twice leaves no trace.
+    for (long long x = std::max<long long>(l, devClip_.left());
+         x <= std::min<long long>(r, devClip_.right()); ++x) {
+        plotDevice(x, t);
+        if (b != t) plotDevice(x, b);
+    }
+    for (long long y = std::max<long long>(t + 1, devClip_.top());
+         y <= std::min<long long>(b - 1, devClip_.bottom()); ++y) {
+        plotDevice(l, y);
+        if (r != l) plotDevice(r, y);
     }
     changed();
 }
 
-void Surface::rectangle(int left, int top, int right, int bottom, bool filled) {
-    if (right - left < 1 || bottom - top < 1) return;
-    if (filled) {
-        const QRect inner =
-            QRect(QPoint(left + 1, top + 1), QPoint(right - 2, bottom - 2)).intersected(clip_);
-        for (int y = inner.top(); y <= inner.bottom(); ++y) {
-            QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-            std::fill(line + inner.left(), line + inner.right() + 1, kWhite);
-        }
-    }
-    // Each outline pixel once, so an XOR outline drawn twice leaves no trace.
-    const int r = right - 1, b = bottom - 1;
-    for (int x = left; x <= r; ++x) {
-        plot(x, top);
-        if (b != top) plot(x, b);
-    }
-    for (int y = top + 1; y < b; ++y) {
-        plot(left, y);
-        if (r != left) plot(r, y);
-    }
+// The ellipse is inscribed in the device box of the logical box (as for rectangle()).
+void Surface::ellipse(int left, int top, int right, int bottom, bool filled) {
+    if (static_cast<long long>(right) - left < 1 || static_cast<long long>(bottom) - top < 1)
+        return;
+    deviceEllipse(toDevice(left), toDevice(top), toDevice(right), toDevice(bottom), filled);
     changed();
 }
 
 // The outline is the union of the points found column by column and row by row on the ellipse
 // inscribed in the box, in doubled coordinates so that even and odd sizes share one rule. Each
 // pixel is plotted once (XOR-safe).
-void Surface::ellipse(int left, int top, int right, int bottom, bool filled) {
-    const long long w = static_cast<long long>(right) - left;
-    const long long h = static_cast<long long>(bottom) - top;
+void Surface::deviceEllipse(long long left, long long top, long long right, long long bottom,
+                            bool filled) {
+    const QRect& clip = devClip_;
+    const long long w = right - left;
+    const long long h = bottom - top;
     if (w < 1 || h < 1) return;
     const long long cx2 = 2LL * left + w - 1, cy2 = 2LL * top + h - 1;
     const long long a2 = w - 1, b2 = h - 1;
     if (filled) {
         for (long long d = -b2; d <= b2; d += 2) {
             const long long y = (cy2 + d) / 2;
-            if (y < clip_.top() || y > clip_.bottom()) continue;
+            if (y < clip.top() || y > clip.bottom()) continue;
             const long double f =
                 b2 ? 1.0L - (static_cast<long double>(d) / b2) * (d / static_cast<long double>(b2))
                    : 1.0L;
             const long double e = a2 * std::sqrt(std::max<long double>(0, f));
             const long long x0 =
-                std::max<long long>(clip_.left(), static_cast<long long>(std::ceil((cx2 - e) / 2)));
+                std::max<long long>(clip.left(), static_cast<long long>(std::ceil((cx2 - e) / 2)));
             const long long x1 = std::min<long long>(
-                clip_.right(), static_cast<long long>(std::floor((cx2 + e) / 2)));
+                clip.right(), static_cast<long long>(std::floor((cx2 + e) / 2)));
             QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(y)));
             for (long long x = x0; x <= x1; ++x)
                 line[x] = kWhite;
@@ -139,8 +211,8 @@ void Surface::ellipse(int left, int top, int right, int bottom, bool filled) {
         for (long long ux : sx)
             for (long long uy : sy) {
                 const long long px = (cx2 + ux) / 2, py = (cy2 + uy) / 2;
-                if (px >= clip_.left() && px <= clip_.right() && py >= clip_.top() &&
-                    py <= clip_.bottom())
+                if (px >= clip.left() && px <= clip.right() && py >= clip.top() &&
+                    py <= clip.bottom())
                     pts.emplace_back(static_cast<int>(px), static_cast<int>(py));
             }
     };
@@ -159,7 +231,35 @@ void Surface::ellipse(int left, int top, int right, int bottom, bool filled) {
     std::sort(pts.begin(), pts.end());
     pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
     for (const auto& p : pts)
-        plot(p.first, p.second);
+        plotDevice(p.first, p.second);
+}
+
+void Surface::circle(long long cx, long long cy, long long f) {
+    if (f < 0) return;
+    const long long c0 = toDevice(cx), c1 = toDevice(cy);
+    const long long r = ratio_ == 1.0 ? f : std::llrint(static_cast<long double>(f) * ratio_);
+    const QRect& clip = devClip_;
+    std::vector<std::pair<int, int>> pts;
+    auto add = [&](long long x, long long y) {
+        if (x >= clip.left() && x <= clip.right() && y >= clip.top() && y <= clip.bottom())
+            pts.emplace_back(static_cast<int>(x), static_cast<int>(y));
+    };
+    for (long long x = std::max<long long>(clip.left(), c0 - r);
+         x <= std::min<long long>(clip.right(), c0 + r); ++x) {
+        const long long d = x - c0, e = roundedRoot(r * r - d * d);
+        add(x, c1 - e);
+        add(x, c1 + e);
+    }
+    for (long long y = std::max<long long>(clip.top(), c1 - r);
+         y <= std::min<long long>(clip.bottom(), c1 + r); ++y) {
+        const long long d = y - c1, e = roundedRoot(r * r - d * d);
+        add(c0 - e, y);
+        add(c0 + e, y);
+    }
+    std::sort(pts.begin(), pts.end());
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    for (const auto& p : pts)
+        plotDevice(p.first, p.second);
     changed();
 }
 

@@ -1,6 +1,12 @@
 // A drawing surface: an RGB32 image with one pen colour, one raster mode (copy, or XOR of
 // the pen colour into the pixel) and a clip rectangle. The two drawing controls of the main
 // dialog each own one and paint its image.
+//
+// Every coordinate given to a surface is in logical pixels, the pixels the views compute with.
+// The image has device pixels: `ratio` of them per logical pixel (the screen's device pixel
+// ratio, 1 unless the screen is scaled). A logical point p lies on the device pixel
+// floor(p * ratio); a line is drawn one device pixel wide between the device pixels of its end
+// points, so it stays sharp at any scale. At ratio 1 the two kinds of pixel are the same.
 #pragma once
 
 #include <QImage>
@@ -13,20 +19,28 @@ enum class RasterMode { Copy, Xor };
 
 class Surface {
   public:
-    // A white surface of w x h pixels, clipped to its whole area.
-    Surface(int w, int h);
+    // A white surface of w x h logical pixels, clipped to its whole area, with `ratio` device
+    // pixels per logical pixel (ratios below 1 count as 1): the image has ceil(w * ratio) x
+    // ceil(h * ratio) pixels and carries the ratio as its device pixel ratio.
+    Surface(int w, int h, double ratio = 1.0);
 
+    // The image in device pixels.
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    // The size in logical pixels.
+    int width() const { return w_; }
+    int height() const { return h_; }
+    double ratio() const { return ratio_; }
+    // The device pixel a logical coordinate falls on: floor(v * ratio).
+    long long toDevice(long long v) const;
 
     // The pen colour as red + green*256 + blue*65536.
     void setPenColour(std::uint32_t rgb) { pen_ = rgb; }
     std::uint32_t penColour() const { return pen_; }
     void setRasterMode(RasterMode m) { mode_ = m; }
     RasterMode rasterMode() const { return mode_; }
-    // Nothing is drawn outside the clip rectangle (and nothing outside the image).
+    // Nothing is drawn outside the clip rectangle (logical pixels; nothing outside the image
+    // either). In device pixels it covers every device pixel of the logical pixels inside it.
     void setClip(const QRect& r);
     QRect clip() const { return clip_; }
 
@@ -46,9 +60,16 @@ class Surface {
     // Ellipse outline inscribed in the box (left, top)-(right, bottom), right and bottom
     // exclusive; with `filled` the inside is painted white first.
     void ellipse(int left, int top, int right, int bottom, bool filled = false);
+    // Circle outline of radius f >= 0 about (cx, cy), inscribed in the box (cx - f, cy - f) to
+    // (cx + f + 1, cy + f + 1): for every column the rows round(sqrt(f^2 - d^2)) above and
+    // below the centre, and for every row the columns likewise, so the outline has no gaps.
+    // Only the columns and rows inside the clip are visited, so a circle thousands of pixels
+    // wide costs no more than the surface. In device pixels the radius is round(f * ratio).
+    void circle(long long cx, long long cy, long long f);
     // Fills the whole image with white (ignores pen and mode; respects nothing).
     void clearWhite();
-    // Sets one pixel with the pen and the raster mode, if it lies in the clip rectangle.
+    // Sets the device pixels of one logical pixel with the pen and the raster mode, where they
+    // lie in the clip rectangle.
     void plot(int x, int y);
 
     // Called after every drawing operation, so a control can repaint (may be empty).
@@ -61,10 +82,20 @@ class Surface {
     void changed() {
         if (changed_) changed_(changedCtx_);
     }
+    // One device pixel, if it lies in the device clip.
+    void plotDevice(long long x, long long y);
+    // Bresenham's line between two device pixels, the end pixel left out.
+    void deviceLine(long long x0, long long y0, long long x1, long long y1);
+    // Outline of the ellipse inscribed in a box of device pixels, right and bottom exclusive.
+    void deviceEllipse(long long left, long long top, long long right, long long bottom,
+                       bool filled);
     QImage image_;
+    int w_ = 1, h_ = 1;
+    double ratio_ = 1.0;
+    QRect clip_;    // logical
+    QRect devClip_; // device
     std::uint32_t pen_ = 0;
     RasterMode mode_ = RasterMode::Copy;
-    QRect clip_;
     int curX_ = 0, curY_ = 0;
     void (*changed_)(void*) = nullptr;
     void* changedCtx_ = nullptr;

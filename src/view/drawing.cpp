@@ -5,11 +5,7 @@
 #include "store/store.h"
 
 #include <QCursor>
-#include <QWidget>
-#include <algorithm>
 #include <cmath>
-#include <utility>
-#include <vector>
 
 ColourTableRecord ColourTable;
 
@@ -78,51 +74,6 @@ void clearDrawArea() {
     setRasterMode(remembered);
 }
 
-namespace {
-
-// round(sqrt(n)) for n >= 0, exactly: no square root of an integer lies halfway between two
-// integers, and r is the rounded root when r^2 - r < n <= r^2 + r.
-long long roundedRoot(long long n) {
-    long long r = std::llround(std::sqrt(static_cast<long double>(n)));
-    while (r > 0 && r * r - r >= n)
-        --r;
-    while (r * r + r < n)
-        ++r;
-    return r;
-}
-
-// The outline of the circle of radius f about (cx, cy) inscribed in the box (cx - f, cy - f) to
-// (cx + f + 1, cy + f + 1): for every column the rows at round(sqrt(f^2 - d^2)) above and below
-// the centre, and for every row the columns likewise, so that the outline has no gaps. Only the
-// columns and rows inside the clip are visited, so a circle thousands of pixels wide costs no
-// more than the drawing area; each pixel is plotted once (XOR-safe).
-void circleOutline(platform::Surface& s, long long cx, long long cy, long long f) {
-    const QRect clip = s.clip();
-    std::vector<std::pair<int, int>> pts;
-    auto add = [&](long long x, long long y) {
-        if (x >= clip.left() && x <= clip.right() && y >= clip.top() && y <= clip.bottom())
-            pts.emplace_back(static_cast<int>(x), static_cast<int>(y));
-    };
-    for (long long x = std::max<long long>(clip.left(), cx - f);
-         x <= std::min<long long>(clip.right(), cx + f); ++x) {
-        const long long d = x - cx, e = roundedRoot(f * f - d * d);
-        add(x, cy - e);
-        add(x, cy + e);
-    }
-    for (long long y = std::max<long long>(clip.top(), cy - f);
-         y <= std::min<long long>(clip.bottom(), cy + f); ++y) {
-        const long long d = y - cy, e = roundedRoot(f * f - d * d);
-        add(cx - e, y);
-        add(cx + e, y);
-    }
-    std::sort(pts.begin(), pts.end());
-    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-    for (const auto& p : pts)
-        s.plot(p.first, p.second);
-}
-
-} // namespace
-
 void drawCircleThrough(ScreenPoint c, ScreenPoint p) {
     platform::Surface* s = AppState.drawDC;
     if (!s) return;
@@ -142,7 +93,5 @@ void drawCircleThrough(ScreenPoint c, ScreenPoint p) {
     // A circle wholly off the surface has no pixel to draw (and its box may not fit in 32 bits).
     if (c.x + f + 1 <= 0 || c.y + f + 1 <= 0 || c.x - f >= s->width() || c.y - f >= s->height())
         return;
-    circleOutline(*s, c.x, c.y, f);
-    // Pixels plotted one by one do not tell the control to repaint.
-    if (AppState.drawArea) AppState.drawArea->update();
+    s->circle(c.x, c.y, f);
 }

@@ -5,12 +5,17 @@ using platform::RasterMode;
 using platform::Surface;
 
 namespace {
+// Non-white pixels of the image, in device pixels.
 int countNonWhite(const Surface& s) {
     int n = 0;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x)
+    for (int y = 0; y < s.image().height(); ++y)
+        for (int x = 0; x < s.image().width(); ++x)
             if ((s.image().pixel(x, y) & 0xffffff) != 0xffffff) ++n;
     return n;
+}
+// Whether device pixel (x, y) differs from white.
+bool inked(const Surface& s, int x, int y) {
+    return (s.image().pixel(x, y) & 0xffffff) != 0xffffff;
 }
 } // namespace
 
@@ -23,26 +28,6 @@ TEST(Surface, LineLeavesOutItsEndPixel) {
     EXPECT_NE(s.image().pixel(2, 5) & 0xffffff, 0xffffffu);
     EXPECT_EQ(s.image().pixel(10, 5) & 0xffffff, 0xffffffu);
     EXPECT_EQ(s.penX(), 10);
-}
-
-TEST(Surface, XorDrawnTwiceRestoresTheImage) {
-    Surface s(60, 60);
-    s.setPenColour(0x00ff00ff); // magenta
-    s.moveTo(0, 0);
-    s.lineTo(59, 30);
-    const QImage before = s.image().copy();
-    s.setRasterMode(RasterMode::Xor);
-    s.setPenColour(0x00ffff00);
-    // A polyline, a circle and a rectangle, each drawn twice.
-    for (int pass = 0; pass < 2; ++pass) {
-        s.moveTo(5, 5);
-        s.lineTo(50, 17);
-        s.lineTo(12, 44);
-        s.lineTo(5, 5);
-        s.ellipse(10, 10, 41, 41);
-        s.rectangle(3, 3, 20, 30, false);
-    }
-    EXPECT_EQ(s.image(), before);
 }
 
 TEST(Surface, XorOfMagentaOnWhiteShowsGreen) {
@@ -90,4 +75,161 @@ TEST(Surface, CircleBoxIsInclusiveOnTheLeftAndExclusiveOnTheRight) {
     EXPECT_NE(s.image().pixel(20, 25) & 0xffffff, 0xffffffu);
     EXPECT_EQ(s.image().pixel(26, 20) & 0xffffff, 0xffffffu);
     EXPECT_EQ(s.image().pixel(20, 20) & 0xffffff, 0xffffffu);
+}
+
+// At a device pixel ratio above 1 the coordinates stay logical and the image has device
+// pixels: lines are one device pixel wide between the device pixels of their end points.
+TEST(SurfaceAtRatio2, ImageHasDevicePixelsAndSizeStaysLogical) {
+    Surface s(30, 20, 2.0);
+    EXPECT_EQ(s.width(), 30);
+    EXPECT_EQ(s.height(), 20);
+    EXPECT_EQ(s.image().width(), 60);
+    EXPECT_EQ(s.image().height(), 40);
+    EXPECT_DOUBLE_EQ(s.image().devicePixelRatio(), 2.0);
+    EXPECT_EQ(s.clip(), QRect(0, 0, 30, 20));
+}
+
+TEST(SurfaceAtRatio2, LineIsOneDevicePixelWideBetweenTheScaledEndPoints) {
+    Surface s(20, 20, 2.0);
+    s.moveTo(2, 5);
+    s.lineTo(10, 5);
+    EXPECT_EQ(countNonWhite(s), 16);
+    for (int x = 4; x < 20; ++x)
+        EXPECT_EQ(s.image().pixel(x, 10) & 0xffffff, 0u) << x;
+    EXPECT_FALSE(inked(s, 20, 10)); // the end pixel is left out
+    EXPECT_FALSE(inked(s, 3, 10));
+    EXPECT_FALSE(inked(s, 4, 11)); // one row, not two
+    EXPECT_EQ(s.penX(), 10);
+    // A diagonal has exactly one device pixel in every device row it crosses: no staircase.
+    Surface d(20, 20, 2.0);
+    d.moveTo(1, 1);
+    d.lineTo(15, 8);
+    for (int y = 0; y < d.image().height(); ++y) {
+        int inRow = 0;
+        for (int x = 0; x < d.image().width(); ++x)
+            if (inked(d, x, y)) ++inRow;
+        EXPECT_LE(inRow, 2) << y; // x-major: 28 columns over 14 rows
+    }
+    EXPECT_EQ(countNonWhite(d), 28);
+    EXPECT_TRUE(inked(d, 2, 2));
+}
+
+TEST(SurfaceAtRatio2, CircleHasTheScaledRadiusAndAOneDevicePixelOutline) {
+    Surface s(40, 40, 2.0);
+    s.circle(20, 20, 5); // device centre (40, 40), device radius 10
+    for (const QPoint p : {QPoint(30, 40), QPoint(50, 40), QPoint(40, 30), QPoint(40, 50)})
+        EXPECT_TRUE(inked(s, p.x(), p.y())) << p.x() << "," << p.y();
+    int onRow = 0;
+    for (int x = 0; x < 80; ++x)
+        if (inked(s, x, 40)) ++onRow;
+    EXPECT_EQ(onRow, 2);
+    // A box covers the device pixels of the logical pixels inside it.
+    Surface e(40, 40, 2.0);
+    e.ellipse(15, 15, 26, 26); // device box (30, 30) - (52, 52)
+    for (const QPoint p : {QPoint(30, 40), QPoint(51, 40), QPoint(40, 30), QPoint(41, 51)})
+        EXPECT_TRUE(inked(e, p.x(), p.y())) << p.x() << "," << p.y();
+    EXPECT_FALSE(inked(e, 52, 40));
+    EXPECT_FALSE(inked(e, 29, 40));
+}
+
+TEST(SurfaceAtRatio2, NothingShowsOutsideTheDevicePixelsOfTheClip) {
+    Surface s(50, 50, 2.0);
+    s.setClip(QRect(10, 10, 20, 20));
+    s.rectangle(5, 5, 40, 40, true);
+    s.moveTo(0, 25);
+    s.lineTo(50, 25);
+    s.ellipse(0, 0, 50, 50);
+    const QRect device(20, 20, 40, 40);
+    int inside = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool white = !inked(s, x, y);
+            if (!device.contains(x, y)) {
+                EXPECT_TRUE(white) << x << "," << y;
+            }
+            if (!white) ++inside;
+        }
+    EXPECT_EQ(inside, 40); // the one device row of the line across the clip
+    // Both device pixels at the clip's edges are reached.
+    EXPECT_TRUE(inked(s, 20, 50));
+    EXPECT_TRUE(inked(s, 59, 50));
+}
+
+TEST(SurfaceAtRatio2, FilledRectangleAndPlotCoverWholeLogicalPixels) {
+    Surface s(10, 10, 2.0);
+    s.setPenColour(0);
+    s.plot(3, 4);
+    EXPECT_EQ(countNonWhite(s), 4);
+    for (int y = 8; y < 10; ++y)
+        for (int x = 6; x < 8; ++x)
+            EXPECT_EQ(s.image().pixel(x, y) & 0xffffff, 0u);
+    // The box (1, 1) - (9, 9) is the device box (2, 2) - (18, 18): outline on its edge pixels,
+    // white inside.
+    Surface r(10, 10, 2.0);
+    r.setPenColour(0);
+    r.moveTo(0, 5);
+    r.lineTo(10, 5);
+    r.rectangle(1, 1, 9, 9, true);
+    EXPECT_EQ(r.image().pixel(2, 2) & 0xffffff, 0u);
+    EXPECT_EQ(r.image().pixel(17, 17) & 0xffffff, 0u);
+    EXPECT_FALSE(inked(r, 16, 16));
+    EXPECT_FALSE(inked(r, 10, 10));                    // the line is covered
+    EXPECT_EQ(r.image().pixel(18, 10) & 0xffffff, 0u); // outside the box it is not
+    EXPECT_EQ(r.image().pixel(1, 10) & 0xffffff, 0u);
+}
+
+// XOR erasing is exact at any ratio: the same figure drawn twice hits the same pixels.
+class SurfaceXorAtRatio : public ::testing::TestWithParam<double> {};
+
+TEST_P(SurfaceXorAtRatio, DrawnTwiceRestoresTheImage) {
+    Surface s(60, 60, GetParam());
+    s.setPenColour(0x00ff00ff); // magenta
+    s.moveTo(0, 0);
+    s.lineTo(59, 30);
+    const QImage before = s.image().copy();
+    s.setRasterMode(RasterMode::Xor);
+    s.setPenColour(0x00ffff00);
+    // A polyline, a far line, circles and a rectangle, each drawn twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        s.moveTo(5, 5);
+        s.lineTo(50, 17);
+        s.lineTo(12, 44);
+        s.lineTo(5, 5);
+        s.moveTo(-70000, 3);
+        s.lineTo(70000, 58);
+        s.ellipse(10, 10, 41, 41);
+        s.circle(30, 30, 400);
+        s.circle(20, 25, 7);
+        s.rectangle(3, 3, 20, 30, false);
+    }
+    EXPECT_EQ(s.image(), before);
+    // Once drawn, the figure is there.
+    s.moveTo(5, 5);
+    s.lineTo(50, 17);
+    EXPECT_NE(s.image(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, SurfaceXorAtRatio, ::testing::Values(1.0, 1.5, 2.0, 3.0),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                             return "Ratio" + std::to_string(static_cast<int>(i.param * 10));
+                         });
+
+TEST(SurfaceAtRatio1_5, SizeRoundsUpAndTheClipReachesTheLastDevicePixel) {
+    Surface s(7, 5, 1.5);
+    EXPECT_EQ(s.image().width(), 11);
+    EXPECT_EQ(s.image().height(), 8);
+    s.setPenColour(0);
+    s.rectangle(0, 0, 6, 4, false); // device box (0, 0) - (9, 6)
+    EXPECT_EQ(s.image().pixel(8, 5) & 0xffffff, 0u);
+    EXPECT_FALSE(inked(s, 9, 5));
+    // The extra column 10 belongs to the last logical column.
+    s.plot(6, 0);
+    EXPECT_EQ(s.image().pixel(10, 0) & 0xffffff, 0u);
+    // A horizontal line stays one device pixel high between floor(x * 1.5) values.
+    Surface l(20, 10, 1.5);
+    l.moveTo(1, 3);
+    l.lineTo(19, 3);
+    EXPECT_EQ(countNonWhite(l), 27); // device 1 .. 27
+    EXPECT_EQ(l.image().pixel(1, 4) & 0xffffff, 0u);
+    EXPECT_FALSE(inked(l, 1, 5));
 }
