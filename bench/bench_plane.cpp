@@ -8,10 +8,11 @@
 #include <QWindow>
 #include <memory>
 
-#include "state/state.h"
 #include "platform/dialog.h"
 #include "platform/surface.h"
+#include "state/state.h"
 #include "store/store.h"
+#include "view/constructions.h"
 #include "view/drawing.h"
 #include "view/marks.h"
 #include "view/plane_samples.h"

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "state/state.h"
 #include "curves/parametric.h"
 #include "formula/formula.h"
+#include "state/state.h"
 #include "store/store.h"
 
 namespace {

@@ -5,9 +5,10 @@
 
 #include <memory>
 
-#include "state/state.h"
 #include "platform/surface.h"
+#include "state/state.h"
 #include "store/store.h"
+#include "view/constructions.h"
 #include "view/drawing.h"
 #include "view/space_samples.h"
 #include "view/spaceconstructions.h"

@@ -1,14 +1,11 @@
 #include "app/entrydialogs.h"
 
-#include "state/errors.h"
+#include "app/accept.h"
 #include "app/maindialog.h"
-#include "state/state.h"
-#include "curves/parametric.h"
 #include "formula/formula.h"
 #include "platform/messages.h"
-#include "store/store.h"
-#include "view/planeview.h"
-#include "view/spaceview.h"
+#include "state/errors.h"
+#include "state/state.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,20 +30,6 @@ bool readLimit(platform::Dialog& d, int id, Extended& target) {
     return r.ok;
 }
 
-// Compiles formula i into its slot; the dialog goes on only when the message is empty.
-bool compileSlot(int i) {
-    const CompileResult r = compileFormula(AppState.formulaText[i], AppState.compiledFormula[i]);
-    AppState.compileMessage = r.message;
-    return AppState.compileMessage.empty();
-}
-
-// Checks the variables of slot i against `allowed`; error 24 when it uses others.
-bool checkSlot(int i, const char* allowed) {
-    if (checkVariables(AppState.compiledFormula[i].root.get(), allowed)) return true;
-    showError(kInvalidVariable);
-    return false;
-}
-
 } // namespace
 
 std::string formatLimit(long double v) {
@@ -61,10 +44,10 @@ std::string formatLimit(long double v) {
 void ParamEntryDialog::beforeMessage() {
     const CurveKind k = AppState.selectedKind;
     dialog->setControlEnabled(Param::kFormula2, k == kPlaneParametric || k == kSpaceParametric ||
-                                       k == kSpaceCurvatureTorsion);
+                                                    k == kSpaceCurvatureTorsion);
     dialog->setControlEnabled(Param::kFormula3, k == kSpaceParametric);
-    dialog->setControlEnabled(
-        Param::kLowerLimit, !(k == kPlaneCurvature || k == kPlaneField || k == kSpaceCurvatureTorsion));
+    dialog->setControlEnabled(Param::kLowerLimit, !(k == kPlaneCurvature || k == kPlaneField ||
+                                                    k == kSpaceCurvatureTorsion));
 }
 
 bool ParamEntryDialog::init() {
@@ -121,37 +104,7 @@ void ParamEntryDialog::accept() {
         showError(kLimitsNotOrdered);
         return;
     }
-    const CurveKind k = AppState.selectedKind;
-    switch (k) {
-    case kPlaneParametric:
-        if (!compileSlot(1) || !checkSlot(1, "t") || !compileSlot(2) || !checkSlot(2, "t")) return;
-        d.end(1);
-        resetOverflowCounters();
-        sampleParametricPlane(AppState.compiledFormula[1], AppState.compiledFormula[2], AppState.t0,
-                              AppState.t1);
-        AppState.curveDrawn = true;
-        drawPlaneView();
-        AppState.shownKind = k;
-        applyConstructionRules();
-        break;
-    case kSpaceParametric:
-        if (!compileSlot(1) || !checkSlot(1, "t") || !compileSlot(2) || !checkSlot(2, "t") ||
-            !compileSlot(3) || !checkSlot(3, "t"))
-            return;
-        d.end(1);
-        resetOverflowCounters();
-        sampleParametricSpace(AppState.compiledFormula[1], AppState.compiledFormula[2],
-                              AppState.compiledFormula[3], AppState.t0, AppState.t1);
-        AppState.curveDrawn = true;
-        drawSpaceView();
-        AppState.shownKind = k;
-        applyConstructionRules();
-        break;
-    default:
-        // The generators from curvature, from a curvature field and from curvature and
-        // torsion are not part of the program yet: the dialog stays open.
-        break;
-    }
+    if (const AcceptRow* row = acceptRow(AppState.selectedKind)) acceptCurve(d, *row);
 }
 
 bool ImplicitEntryDialog::init() {
@@ -173,16 +126,48 @@ bool ImplicitEntryDialog::init() {
     return true;
 }
 
+ImplicitEntryDialog::ImplicitEntryDialog(bool space, const AcceptRow* row)
+    : space_(space), row_(row ? row : acceptRow(space ? kSpaceImplicit : kPlaneImplicit)) {}
+
 void ImplicitEntryDialog::command(int id) {
-    // The implicit tracers are not part of the program yet: only "Cancelar" acts.
-    if (id == Impl3D::kCancel) cancelEntryDialog(*dialog);
+    if (id == Impl3D::kAccept)
+        accept();
+    else if (id == Impl3D::kCancel)
+        cancelEntryDialog(*dialog);
+}
+
+void ImplicitEntryDialog::accept() {
+    // Until its tracer is wired in, "Aceptar" of the kind does nothing at all.
+    if (!row_->generate) return;
+    platform::Dialog& d = *dialog;
+    platform::WaitCursor wait;
+    AppState.formulaText[1] = d.controlText(Impl3D::kFormulaF, kFieldLimit);
+    if (space_) AppState.formulaText[2] = d.controlText(Impl3D::kFormulaG, kFieldLimit);
+    // Each limit is stored as it is read; the first invalid one stops the reading.
+    struct Limit {
+        int id;
+        Extended& target;
+    };
+    const Limit limits[] = {{Impl3D::kXFrom, AppState.xFrom}, {Impl3D::kXTo, AppState.xTo},
+                            {Impl3D::kYFrom, AppState.yFrom}, {Impl3D::kYTo, AppState.yTo},
+                            {Impl3D::kZFrom, AppState.zFrom}, {Impl3D::kZTo, AppState.zTo}};
+    for (int n = 0; n < (space_ ? 6 : 4); ++n)
+        if (!readLimit(d, limits[n].id, limits[n].target)) return;
+    if (!(AppState.xTo > AppState.xFrom && AppState.yTo > AppState.yFrom &&
+          (!space_ || AppState.zTo > AppState.zFrom))) {
+        showError(kLimitsNotOrdered);
+        return;
+    }
+    acceptCurve(d, *row_);
 }
 
 void cancelEntryDialog(platform::Dialog& d) {
     d.end(0);
     AppState.selectedKind = AppState.shownKind;
-    if (AppState.mainDialog) AppState.mainDialog->checkRadioButton(ControlId::Main::kKindGroupFirst, ControlId::Main::kKindGroupLast,
-                                           AppState.selectedKind);
+    if (AppState.mainDialog)
+        AppState.mainDialog->checkRadioButton(ControlId::Main::kKindGroupFirst,
+                                              ControlId::Main::kKindGroupLast,
+                                              AppState.selectedKind);
     applyConstructionRules();
     applyFocusRule();
 }

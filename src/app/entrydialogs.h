@@ -20,15 +20,21 @@ class ParamEntryDialog : public platform::DialogProcedure {
     void accept();
 };
 
+struct AcceptRow;
+
 // FIMPL2D and FIMPL3D.
 class ImplicitEntryDialog : public platform::DialogProcedure {
   public:
-    explicit ImplicitEntryDialog(bool space) : space_(space) {}
+    // `row` is the kind's row of the "Aceptar" table; null takes the program's own (tests pass
+    // one with a generator of their own).
+    explicit ImplicitEntryDialog(bool space, const AcceptRow* row = nullptr);
     bool init() override;
     void command(int id) override;
 
   private:
+    void accept();
     bool space_;
+    const AcceptRow* row_;
 };
 
 // "Cancelar" of every entry dialog: closes it, brings the kind selection back to the curve

@@ -2,15 +2,14 @@
 
 #include "app/about.h"
 #include "app/entrydialogs.h"
-#include "state/errors.h"
-#include "state/state.h"
 #include "formula/formula.h"
 #include "platform/surface.h"
+#include "state/errors.h"
+#include "state/state.h"
 #include "store/store.h"
+#include "view/constructions.h"
 #include "view/drawing.h"
-#include "view/planeconstructions.h"
 #include "view/planeview.h"
-#include "view/spaceconstructions.h"
 #include "view/spaceview.h"
 
 #include <QKeyEvent>
@@ -42,11 +41,8 @@ void applyConstructionRules() {
     platform::Dialog* d = mainWindow();
     AppState.construction = kFrenetFrame;
     if (!d) return;
-    d->setControlEnabled(Id::kFrenetFrame, !(k == kPlaneImplicit || k == kSpaceImplicit));
-    const bool planeTraces = isPlaneKind(k) && k != kPlaneImplicit;
-    d->setControlEnabled(Id::kInvolute, planeTraces);
-    d->setControlEnabled(Id::kEvolute, planeTraces);
-    d->setControlEnabled(Id::kSphereCentres, isSpaceKind(k) && k != kSpaceImplicit);
+    for (const ConstructionRow& row : kConstructions)
+        d->setControlEnabled(row.id, constructionEnabled(row.id, k));
     d->checkRadioButton(kConstructionGroupFirst, kConstructionGroupLast, kFrenetFrame);
     d->setControlText(Id::kFrenetFrame, isPlaneKind(k) ? "Diedro de Frenet" : "Triedro de Frenet");
 }
@@ -300,10 +296,7 @@ void MainDialog::scroll(int code, int thumbPos) {
         p += 5;
         break;
     case kEndScroll:
-        if (isPlaneKind(AppState.selectedKind))
-            erasePlaneConstruction();
-        else if (isSpaceKind(AppState.selectedKind))
-            eraseSpaceConstruction();
+        eraseConstruction();
         break;
     default:
         break;
@@ -317,21 +310,7 @@ void MainDialog::scroll(int code, int thumbPos) {
     applyingScroll_ = false;
     if (code != kEndScroll) scrolling_ = true;
     if (AppState.scrollPos == AppState.prevScrollPos || !AppState.curveDrawn) return;
-    const CurveKind k = AppState.selectedKind;
-    const ConstructionKind c = AppState.construction;
-    if (isPlaneKind(k)) {
-        if (c == kFrenetFrame)
-            drawDihedron();
-        else if (c == kInvolute)
-            drawInvoluteStep(AppState.t0 + (AppState.t1 - AppState.t0) / 256 * AppState.scrollPos);
-        else if (c == kEvolute)
-            drawEvoluteStep();
-    } else if (isSpaceKind(k)) {
-        if (c == kFrenetFrame)
-            drawTrihedron();
-        else if (c == kSphereCentres)
-            drawSphereCentresStep();
-    }
+    stepConstruction();
 }
 
 // "End of scroll" arrives once when the user lets go: the mouse button, the key, or the end of

@@ -26,8 +26,9 @@ enum ScrollCode {
 // Checks `AppState.selectedKind` in the kind group and `AppState.construction` in the
 // construction group of the main dialog (when it exists).
 void checkSelectionRadios();
-// Enables the construction buttons that fit AppState.selectedKind, checks 126 and sets its
-// label ("Diedro de Frenet" for plane kinds, "Triedro de Frenet" otherwise).
+// Enables the construction buttons whose rows in the table of constructions serve
+// AppState.selectedKind, checks 126 and sets its label ("Diedro de Frenet" for plane kinds,
+// "Triedro de Frenet" otherwise).
 void applyConstructionRules();
 // Gives the keyboard focus to the scrollbar unless an implicit curve is held.
 void applyFocusRule();

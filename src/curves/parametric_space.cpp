@@ -1,9 +1,9 @@
 // The space parametric generator.
 #include "curves/parametric.h"
 
-#include "state/state.h"
-#include "state/basics.h"
 #include "formula/formula.h"
+#include "state/basics.h"
+#include "state/state.h"
 #include "store/finish.h"
 #include "store/store.h"
 

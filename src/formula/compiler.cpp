@@ -4,8 +4,8 @@
 #include <numbers>
 #include <string>
 
-#include "state/errors.h"
 #include "formula/internal.h"
+#include "state/errors.h"
 
 namespace formula {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <numbers>
 
-#include "state/state.h"
 #include "formula/internal.h"
 #include "platform/convert.h"
+#include "state/state.h"
 
 namespace formula {
 

@@ -2,8 +2,8 @@
 #include <charconv>
 #include <string>
 
-#include "state/errors.h"
 #include "formula/formula.h"
+#include "state/errors.h"
 
 namespace {
 

@@ -40,9 +40,9 @@ enum : int {
     kInvolute = 127,
     kEvolute = 128,
     kSphereCentres = 129,
-    kSave = 130, // "Grabar"
-    kDial = 131, // the dial frame (the "Reloj" title after it has the same id)
-    kLoad = 132, // "Cargar"
+    kSave = 130,    // "Grabar"
+    kDial = 131,    // the dial frame (the "Reloj" title after it has the same id)
+    kLoad = 132,    // "Cargar"
     kRescale = 140, // "Reescala"
 };
 // The id ranges of the two radio groups: checking one button unchecks the others in its range.

@@ -41,9 +41,11 @@ constexpr ErrorEntry kErrors[] = {
     {kOutOfMemory, "No hay suficiente memoria para ejecutar el programa"},
     {kIndexOutOfRange, "Algún array se ha salido de rango."},
     {kFileToLoadMissing, "El fichero seleccionado para cargar no existe."},
-    {kDisproportionate, "La altura de la figura quedará desproporcionada. Pruebe a reducir el dominio"},
-    {kTooManyOverflows, "Se han producido demasiados errores de rebosamiento. Reduzca el dominio, o mejore la "
-          "función"},
+    {kDisproportionate,
+     "La altura de la figura quedará desproporcionada. Pruebe a reducir el dominio"},
+    {kTooManyOverflows,
+     "Se han producido demasiados errores de rebosamiento. Reduzca el dominio, o mejore la "
+     "función"},
 };
 
 } // namespace

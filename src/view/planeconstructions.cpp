@@ -8,6 +8,7 @@
 #include "view/drawing.h"
 #include "view/marks.h"
 #include "view/planeview.h"
+#include "view/readouts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -103,37 +104,6 @@ int indexAtParameter(Extended v) {
     if (v < planeSampleAt(0).t) return 0;
     if (v > planeSampleAt(n).t) return n;
     return searchParameter(n, v, [](int i) -> Extended { return planeSampleAt(i).t; });
-}
-
-std::string planeReadoutText(Extended v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "Inf" : "-Inf";
-    char text[64];
-    if (std::fabs(v) < 1e6L)
-        std::snprintf(text, sizeof text, "%3.2Lf", v);
-    else
-        std::snprintf(text, sizeof text, "%.2Le", v);
-    return text;
-}
-
-void writePlaneReadouts(int i) {
-    selectPen(Colour::Black);
-    platform::Dialog* d = AppState.mainDialog;
-    if (!d) return;
-    const PlaneSample& p = planeSampleAt(i);
-    const Extended turns =
-        (static_cast<Extended>(p.theta) - planeSampleAt(0).theta) / (2 * AppState.halfTurn);
-    d->setControlText(ControlId::Main::kHValue, planeReadoutText(turns));
-    d->setControlText(ControlId::Main::kTValue, planeReadoutText(p.t));
-    d->setControlText(ControlId::Main::kCurValue, planeReadoutText(p.k));
-}
-
-void clearReadouts() {
-    platform::Dialog* d = AppState.mainDialog;
-    if (!d) return;
-    for (int id : {ControlId::Main::kHValue, ControlId::Main::kTValue, ControlId::Main::kCurValue,
-                   ControlId::Main::kTorValue})
-        d->setControlText(id, "");
 }
 
 bool centreOfCurvature(int i, Vec2f& centre, bool& positive) {
@@ -263,25 +233,41 @@ void drawInvoluteStep(Extended v) {
     setCopyMode();
 }
 
-void erasePlaneConstruction() {
-    const ConstructionKind c = AppState.construction;
-    if (c != kFrenetFrame && c != kInvolute && c != kEvolute) return;
+namespace {
+
+// The end of a scroll action of a plane construction whose moving marks `xorMarks` draws
+// again: removes the marks that are on screen, empties the readouts, redraws the view over a
+// trace, selects copy mode and makes the next step start afresh.
+void endPlaneAction(void (*xorMarks)(), bool traced) {
     if (AppState.frameDrawn) {
         setRasterMode(kMarkMode);
-        if (c == kFrenetFrame)
-            xorDihedron();
-        else if (c == kInvolute)
-            xorInvoluteString();
-        else
-            xorEvoluteMarks();
+        xorMarks();
     }
-    if (c != kFrenetFrame) AppState.markDrawn = false;
+    if (traced) AppState.markDrawn = false;
     clearReadouts();
     // Only a step of this action can have drawn a trace (it cleared freshStart); without one
     // the picture is unchanged, and redrawing could put a stale plane curve over another view
     // or raise message 128 when no curve is drawn at all.
-    if (c != kFrenetFrame && !AppState.freshStart) drawPlaneView();
+    if (traced && !AppState.freshStart) drawPlaneView();
     setCopyMode();
     AppState.frameDrawn = false;
     AppState.freshStart = true;
+}
+
+} // namespace
+
+void drawInvoluteAtScrollPos() {
+    drawInvoluteStep(AppState.t0 + (AppState.t1 - AppState.t0) / 256 * AppState.scrollPos);
+}
+
+void eraseDihedron() {
+    endPlaneAction(xorDihedron, false);
+}
+
+void eraseInvolute() {
+    endPlaneAction(xorInvoluteString, true);
+}
+
+void eraseEvolute() {
+    endPlaneAction(xorEvoluteMarks, true);
 }

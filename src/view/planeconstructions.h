@@ -7,26 +7,10 @@
 
 #include "state/state.h"
 
-#include <string>
-
 // The index of the last sample whose parameter t does not exceed v, by bisection: 0 below
 // t_0, n above t_n (n = SampleStore.planeCount); for v equal to t_n exactly, n - 1. A NaN
 // ends the bisection at its first midpoint.
 int indexAtParameter(Extended v);
-
-// A readout value as the main dialog shows it: fixed point with two decimals, at least three
-// characters ("0.50", "-2.00"). Magnitudes of a million or more, which would not fit the
-// readout, show in exponent form with two decimals ("1.23e+08"); a NaN shows as "NaN" and the
-// infinities as "Inf" and "-Inf".
-std::string planeReadoutText(Extended v);
-
-// Selects the black pen and writes, for sample i, the number of turns of the tangent since the
-// first sample (115, "h ="), the parameter (120, "t =") and the curvature (121, "Cur =") into
-// the main dialog; with no main dialog only the pen is selected.
-void writePlaneReadouts(int i);
-
-// Empties the readouts 115, 120, 121 and 122 of the main dialog, in that order.
-void clearReadouts();
 
 // The centre of curvature of sample i, P + N / k with N the tangent turned by +90 degrees, as
 // two singles; `positive` tells whether the radius 1/k is positive. Fails at a sample whose
@@ -58,7 +42,13 @@ void drawEvoluteStep();
 // (green) from the curve point to the involute point and writes the readouts.
 void drawInvoluteStep(Extended v);
 
-// The end of a scroll action for AppState.construction: removes the moving marks that are on
-// screen, empties the readouts, redraws the view where a trace was drawn (127, 128), selects
+// The involute step at the parameter value of AppState.scrollPos on the scale of the typed
+// limits: v = AppState.t0 + (AppState.t1 - AppState.t0) / 256 * scrollPos.
+void drawInvoluteAtScrollPos();
+
+// The ends of a scroll action: each removes its moving marks that are on screen, empties the
+// readouts, redraws the view where its trace was drawn (the involute and the evolute), selects
 // copy mode and makes the next step start afresh.
-void erasePlaneConstruction();
+void eraseDihedron();
+void eraseInvolute();
+void eraseEvolute();

@@ -1,8 +1,8 @@
 #include "view/planeview.h"
 
-#include "state/errors.h"
 #include "platform/convert.h"
 #include "platform/surface.h"
+#include "state/errors.h"
 #include "store/store.h"
 #include "view/drawing.h"
 #include "view/fit/fit.h"

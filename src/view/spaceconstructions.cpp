@@ -6,7 +6,7 @@
 #include "store/store.h"
 #include "view/drawing.h"
 #include "view/marks.h"
-#include "view/planeconstructions.h"
+#include "view/readouts.h"
 #include "view/spaceview.h"
 
 #include <cmath>
@@ -87,15 +87,6 @@ int spaceIndexAtScrollPos() {
     return spaceIndexAtParameter(t0 + step * AppState.scrollPos);
 }
 
-void writeSpaceReadouts(int i) {
-    selectPen(Colour::Black);
-    if (!AppState.mainDialog) return;
-    const SpaceSample& s = spaceSampleAt(i);
-    AppState.mainDialog->setControlText(ControlId::Main::kTValue, planeReadoutText(s.t));
-    AppState.mainDialog->setControlText(ControlId::Main::kCurValue, planeReadoutText(s.kappa));
-    AppState.mainDialog->setControlText(ControlId::Main::kTorValue, planeReadoutText(s.tau));
-}
-
 void drawTrihedron() {
     if (AppState.spaceImplicit) return;
     if (AppState.frameDrawn) eraseTrihedronMarks();
@@ -165,27 +156,22 @@ void drawSphereCentresStep() {
     }
 }
 
-void eraseSpaceConstruction() {
-    switch (AppState.construction) {
-    case kFrenetFrame:
-        if (AppState.frameDrawn) eraseTrihedronMarks();
-        clearReadouts();
-        AppState.frameDrawn = false;
-        setCopyMode();
-        AppState.freshStart = true;
-        break;
-    case kSphereCentres:
-        if (AppState.markDrawn) eraseSphereMark();
-        setCopyMode();
-        clearReadouts();
-        // Only a step of this action can have drawn a trace (it cleared freshStart). Without
-        // one the picture is unchanged, and redrawing would raise message 128 on releasing the
-        // scrollbar with no curve computed, or put the space view over a plane curve shown.
-        if (!AppState.freshStart) drawSpaceView();
-        AppState.markDrawn = false;
-        AppState.freshStart = true;
-        break;
-    default:
-        break;
-    }
+void eraseTrihedron() {
+    if (AppState.frameDrawn) eraseTrihedronMarks();
+    clearReadouts();
+    AppState.frameDrawn = false;
+    setCopyMode();
+    AppState.freshStart = true;
+}
+
+void eraseSphereCentres() {
+    if (AppState.markDrawn) eraseSphereMark();
+    setCopyMode();
+    clearReadouts();
+    // Only a step of this action can have drawn a trace (it cleared freshStart). Without one
+    // the picture is unchanged, and redrawing would raise message 128 on releasing the
+    // scrollbar with no curve computed, or put the space view over a plane curve shown.
+    if (!AppState.freshStart) drawSpaceView();
+    AppState.markDrawn = false;
+    AppState.freshStart = true;
 }

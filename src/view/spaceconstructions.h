@@ -16,13 +16,6 @@ int spaceIndexAtParameter(Extended v);
 // The sample selected by AppState.scrollPos: v = t_0 + (t_n - t_0)/254 * scrollPos.
 int spaceIndexAtScrollPos();
 
-// Selects the Black pen, then writes t_i, kappa_i and tau_i of space sample i into the
-// readouts 120 ("t ="), 121 ("Cur =") and 122 ("Tor =") of AppState.mainDialog, in fixed
-// point with two decimals and at least three characters, as the plane readouts
-// (planeReadoutText: exponent form from a million on, "NaN", "Inf", "-Inf"). Nothing is written
-// without a main dialog.
-void writeSpaceReadouts(int i);
-
 // The trihedron step for construction 126: erases the previous trihedron if it is on screen,
 // then draws T, N and B = T x N, one world unit each, from the point of the selected sample
 // when its speed and curvature are above 0 (AppState.frameDrawn tells whether it did), and
@@ -42,8 +35,9 @@ bool sphereCentre(int i, SpacePoint& centre);
 // (XOR) selected.
 void drawSphereCentresStep();
 
-// End of a scroll action for AppState.construction: for 126 the trihedron is erased and the
-// readouts emptied; for 129 the segment is erased, the readouts emptied and, when a step of
-// this action ran, the view redrawn (the trace disappears). AppState.freshStart is set for
-// both; other constructions do nothing.
-void eraseSpaceConstruction();
+// The end of a scroll action of the trihedron: erased if on screen, readouts emptied, copy
+// mode, fresh start.
+void eraseTrihedron();
+// The end of a scroll action of the sphere centres: the segment erased, the readouts emptied
+// and, when a step of this action ran, the view redrawn (the trace disappears); fresh start.
+void eraseSphereCentres();

@@ -2,9 +2,9 @@
 
 #include "view/pullin.h"
 
-#include "state/errors.h"
 #include "platform/convert.h"
 #include "platform/surface.h"
+#include "state/errors.h"
 #include "store/store.h"
 #include "view/drawing.h"
 

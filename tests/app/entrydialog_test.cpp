@@ -1,10 +1,10 @@
 #include "main_fixture.h"
 
 #include "app/entrydialogs.h"
-#include "state/errors.h"
 #include "app/maindialog.h"
-#include "state/state.h"
 #include "platform/text.h"
+#include "state/errors.h"
+#include "state/state.h"
 #include "store/store.h"
 
 #include <QLabel>
@@ -82,11 +82,13 @@ TEST_F(EntryDialogTest, RefusalsKeepTheDialogOpenAndTheTexts) {
         ErrorCode error;
     };
     const Case cases[] = {
-        {"t", "t", "", "1", kMissingParameter},                                // a limit field without digits
-        {"t", "t", "0", "abc", kMissingParameter},   {"x", "t", "0", "1", kInvalidVariable}, // x is not a variable of this kind
-        {"t", "t^2+p", "0", "1", kInvalidVariable}, {"t", "t", "1", "1", kLimitsNotOrdered}, // limits equal
-        {"t", "t", "2", "1", kLimitsNotOrdered},                               // limits reversed
-        {"t", "(t+1", "0", "1", kParentheses},                             // the compiler's own error
+        {"t", "t", "", "1", kMissingParameter}, // a limit field without digits
+        {"t", "t", "0", "abc", kMissingParameter},
+        {"x", "t", "0", "1", kInvalidVariable}, // x is not a variable of this kind
+        {"t", "t^2+p", "0", "1", kInvalidVariable},
+        {"t", "t", "1", "1", kLimitsNotOrdered}, // limits equal
+        {"t", "t", "2", "1", kLimitsNotOrdered}, // limits reversed
+        {"t", "(t+1", "0", "1", kParentheses},   // the compiler's own error
         {"t", "", "0", "1", kNothingMeaningful},
     };
     for (const Case& c : cases) {

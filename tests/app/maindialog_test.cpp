@@ -2,8 +2,8 @@
 
 #include "app/about.h"
 #include "app/maindialog.h"
-#include "state/state.h"
 #include "platform/text.h"
+#include "state/state.h"
 #include "store/store.h"
 
 #include <QAbstractButton>
@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{kPlaneField, true, true, true, false, "Diedro de Frenet"},
                       RuleCase{kSpaceParametric, true, false, false, true, "Triedro de Frenet"},
                       RuleCase{kSpaceImplicit, false, false, false, false, "Triedro de Frenet"},
-                      RuleCase{kSpaceCurvatureTorsion, true, false, false, true, "Triedro de Frenet"}));
+                      RuleCase{kSpaceCurvatureTorsion, true, false, false, true,
+                               "Triedro de Frenet"}));
 
 TEST_F(MainDialogTest, StartsWithKind105AndTheDihedronChecked) {
     EXPECT_TRUE(radio(Id::kPlaneParametric)->isChecked());

@@ -127,12 +127,13 @@ TEST_P(ScrollActionTest, MarksVanishWhenTheKeyIsLetGo) {
     EXPECT_FALSE(AppState.frameDrawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryConstruction, ScrollActionTest,
-                         ::testing::Values(std::pair<CurveKind, int>{kPlaneParametric, kFrenetFrame},
-                                           std::pair<CurveKind, int>{kPlaneParametric, kInvolute},
-                                           std::pair<CurveKind, int>{kPlaneParametric, kEvolute},
-                                           std::pair<CurveKind, int>{kSpaceParametric, kFrenetFrame},
-                                           std::pair<CurveKind, int>{kSpaceParametric, kSphereCentres}));
+INSTANTIATE_TEST_SUITE_P(
+    EveryConstruction, ScrollActionTest,
+    ::testing::Values(std::pair<CurveKind, int>{kPlaneParametric, kFrenetFrame},
+                      std::pair<CurveKind, int>{kPlaneParametric, kInvolute},
+                      std::pair<CurveKind, int>{kPlaneParametric, kEvolute},
+                      std::pair<CurveKind, int>{kSpaceParametric, kFrenetFrame},
+                      std::pair<CurveKind, int>{kSpaceParametric, kSphereCentres}));
 
 // With a plane curve shown and a space kind checked, the scrollbar runs the space
 // constructions on the space samples, and a plane construction with a space kind draws

@@ -22,6 +22,14 @@ void TrazolaTest::TearDown() {
     platform::setSoundRecorder({});
     AppState.drawDC = nullptr;
     AppState.dialDC = nullptr;
+    AppState.mainDialog = nullptr;
+    mainTemplate.reset();
+}
+
+void TrazolaTest::openMainTemplate() {
+    mainTemplate =
+        std::make_unique<platform::Dialog>(platform::dialogTemplate("principal"), nullptr);
+    AppState.mainDialog = mainTemplate.get();
 }
 
 void TrazolaTest::makeSurfaces(int drawW, int drawH, int dialW, int dialH) {

@@ -6,11 +6,13 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "state/state.h"
+#include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/surface.h"
+#include "state/state.h"
 
 class TrazolaTest : public ::testing::Test {
   protected:
@@ -26,6 +28,12 @@ class TrazolaTest : public ::testing::Test {
     std::vector<platform::Sound> sounds;
     // The text of the last recorded box, or empty.
     QString lastBoxText() const { return boxes.empty() ? QString() : boxes.back().text; }
+
+    // The main dialog's template built without its procedure and made AppState.mainDialog, so
+    // that the readouts can be written and read; released in TearDown.
+    void openMainTemplate();
+    std::string readout(int id) const { return mainTemplate->controlText(id); }
+    std::unique_ptr<platform::Dialog> mainTemplate;
 
     std::unique_ptr<platform::Surface> drawSurface;
     std::unique_ptr<platform::Surface> dialSurface;

@@ -1,12 +1,12 @@
 #include <string>
 #include <vector>
 
-#include "state/errors.h"
 #include "common/fixture.h"
 #include "formula/formula.h"
 #include "formula/internal.h"
 #include "formula_helpers.h"
 #include "platform/text.h"
+#include "state/errors.h"
 
 namespace {
 

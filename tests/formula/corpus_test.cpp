@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "state/errors.h"
 #include "common/fixture.h"
 #include "fuzz/formula_check.h"
 #include "platform/text.h"
+#include "state/errors.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "state/errors.h"
 #include "common/fixture.h"
 #include "formula/formula.h"
 #include "platform/text.h"
+#include "state/errors.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "state/state.h"
 #include "formula/formula.h"
 #include "formula/internal.h"
+#include "state/state.h"
 
 namespace fuzzcheck {
 

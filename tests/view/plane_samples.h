@@ -2,9 +2,9 @@
 // the plane view and plane construction tests.
 #pragma once
 
-#include "state/state.h"
 #include "platform/convert.h"
 #include "platform/surface.h"
+#include "state/state.h"
 #include "store/store.h"
 #include "view/fit/fit.h"
 

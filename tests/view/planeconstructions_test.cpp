@@ -2,10 +2,12 @@
 
 #include "plane_samples.h"
 #include "platform/dialog.h"
+#include "view/constructions.h"
 #include "view/drawing.h"
 #include "view/marks.h"
 #include "view/planeconstructions.h"
 #include "view/planeview.h"
+#include "view/readouts.h"
 
 #include <limits>
 #include <memory>
@@ -38,22 +40,11 @@ class PlaneConstructionTest : public TrazolaTest {
         AppState.curveDrawn = true;
     }
 
-    void openMainDialog() {
-        dialog = std::make_unique<platform::Dialog>(platform::dialogTemplate("principal"), nullptr);
-        AppState.mainDialog = dialog.get();
-    }
-    std::string readout(int id) const { return dialog->controlText(id); }
-
     // One scrollbar step of construction c to position pos, as the scroll handling makes it.
     static void step(ConstructionKind c, int pos) {
         AppState.prevScrollPos = AppState.scrollPos;
         AppState.scrollPos = static_cast<std::int16_t>(pos);
-        if (c == kFrenetFrame)
-            drawDihedron();
-        else if (c == kInvolute)
-            drawInvoluteStep(AppState.t0 + (AppState.t1 - AppState.t0) / 256 * pos);
-        else
-            drawEvoluteStep();
+        constructionRow(c, kPlaneParametric)->step();
     }
 
     // The sample that position pos selects.
@@ -79,8 +70,6 @@ class PlaneConstructionTest : public TrazolaTest {
     }
 
     unsigned pixel(ScreenPoint p) const { return rgbAt(*drawSurface, p.x, p.y); }
-
-    std::unique_ptr<platform::Dialog> dialog;
 };
 
 TEST_F(PlaneConstructionTest, IndexAtParameterFindsTheLastSampleNotAboveTheValue) {
@@ -103,47 +92,10 @@ TEST_F(PlaneConstructionTest, IndexAtParameterFindsTheLastSampleNotAboveTheValue
     EXPECT_EQ(indexAtParameter(1), 0);
 }
 
-TEST_F(PlaneConstructionTest, ReadoutTextsHaveTwoDecimals) {
-    const Extended inf = std::numeric_limits<Extended>::infinity();
-    const struct {
-        Extended v;
-        const char* text;
-    } cases[] = {{0.5L, "0.50"},
-                 {-2, "-2.00"},
-                 {12, "12.00"},
-                 {-1.25L, "-1.25"},
-                 {999999.99L, "999999.99"},
-                 {1e6L, "1.00e+06"},
-                 {-1.234e30L, "-1.23e+30"},
-                 {inf, "Inf"},
-                 {-inf, "-Inf"},
-                 {std::numeric_limits<Extended>::quiet_NaN(), "NaN"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(planeReadoutText(c.v), c.text);
-}
-
-TEST_F(PlaneConstructionTest, ReadoutsShowTurnsParameterAndCurvature) {
-    fillCircle(3000, 0.5L);
-    writePlaneReadouts(1500); // no dialog: nothing written, nothing breaks
-    EXPECT_EQ(AppState.penColour, 0u);
-    openMainDialog();
-    writePlaneReadouts(1500);
-    EXPECT_EQ(readout(Main::kHValue), "0.50");
-    EXPECT_EQ(readout(Main::kTValue), "3.14");
-    EXPECT_EQ(readout(Main::kCurValue), "2.00");
-    writePlaneReadouts(3000);
-    EXPECT_EQ(readout(Main::kHValue), "1.00"); // a full turn of the tangent
-    EXPECT_EQ(readout(Main::kTValue), "6.28");
-    dialog->setControlText(Main::kTorValue, "0.00");
-    clearReadouts();
-    for (int id : {Main::kHValue, Main::kTValue, Main::kCurValue, Main::kTorValue})
-        EXPECT_EQ(readout(id), "") << id;
-}
-
 TEST_F(PlaneConstructionTest, DihedronShowsTangentGreenAndNormalRedOnBothSurfaces) {
     fillCircle(3000);
     showCurve();
-    openMainDialog();
+    openMainTemplate();
     step(kFrenetFrame, 32);
     const int i = sampleAt(32);
     const PlaneSample& p = planeSampleAt(i);
@@ -163,7 +115,7 @@ TEST_F(PlaneConstructionTest, DihedronShowsTangentGreenAndNormalRedOnBothSurface
     const ScreenPoint tm = midpoint(c, m.dialTangentEnd), nm = midpoint(c, m.dialNormalEnd);
     EXPECT_TRUE(near(*dialSurface, tm, kGreen));
     EXPECT_TRUE(near(*dialSurface, nm, kRed));
-    EXPECT_EQ(readout(Main::kTValue), planeReadoutText(p.t));
+    EXPECT_EQ(readout(Main::kTValue), readoutText(p.t));
 
     // Position 0 selects the first sample and 255 the last.
     step(kFrenetFrame, 0);
@@ -177,7 +129,7 @@ TEST_F(PlaneConstructionTest, DihedronShowsTangentGreenAndNormalRedOnBothSurface
 TEST_F(PlaneConstructionTest, AZeroTangentDrawsNoFrameAndKeepsTheReadouts) {
     fillCircle(3000);
     showCurve();
-    openMainDialog();
+    openMainTemplate();
     const QImage view = drawSurface->image().copy(), face = dialSurface->image().copy();
     step(kFrenetFrame, 100);
     const std::string shown = readout(Main::kTValue);
@@ -226,7 +178,7 @@ TEST_P(PlaneConstructionErase, MarksVanishExactly) {
     else
         fillCircle(3000, 0.6L, 0.2L, 0.1L);
     showCurve();
-    openMainDialog();
+    openMainTemplate();
     AppState.construction = c.construction;
     const QImage view = drawSurface->image().copy(), face = dialSurface->image().copy();
     const int positions[] = {100, 101, 103, 110, 90, 60, 61, 200, 255, 254, 0, 5, 128};
@@ -302,7 +254,7 @@ TEST_F(PlaneConstructionTest, EvoluteOfACircleStaysAtItsCentre) {
     const Extended r = 0.6L, cx = 0.2L, cy = 0.1L;
     fillCircle(3000, r, cx, cy);
     showCurve();
-    openMainDialog();
+    openMainTemplate();
     const ScreenPoint centre = screenOf(cx, cy);
     for (int pos = 0; pos <= 254; pos += 2)
         step(kEvolute, pos);
@@ -346,7 +298,7 @@ TEST_F(PlaneConstructionTest, EvoluteOfACircleStaysAtItsCentre) {
     EXPECT_EQ(readout(Main::kHValue), "0.50");
     step(kEvolute, 255);
     EXPECT_EQ(readout(Main::kHValue), "1.00");
-    EXPECT_EQ(readout(Main::kCurValue), planeReadoutText(1 / r));
+    EXPECT_EQ(readout(Main::kCurValue), readoutText(1 / r));
 }
 
 TEST_F(PlaneConstructionTest, EvoluteOfTheParabolaIsTheSemicubicalParabola) {
@@ -424,7 +376,7 @@ TEST_F(PlaneConstructionTest, TinyCurvaturePullsTheRadiusInAndTheCircleStillTouc
 TEST_F(PlaneConstructionTest, InvoluteUnwindsTheStringFromTheFirstStepsAnchor) {
     fillParabola(3000, -1, 1);
     showCurve();
-    openMainDialog();
+    openMainTemplate();
     step(kInvolute, 128); // v = 0: the anchor at the vertex
     const int anchor = indexAtParameter(0);
     EXPECT_EQ(planeSampleAt(anchor).t, 0.0f);
@@ -480,7 +432,7 @@ TEST_F(PlaneConstructionTest, NothingIsDrawnForAnImplicitCurve) {
     for (int i = 0; i <= 300; ++i)
         planeSampleAt(i).t = 1; // pen flags
     showCurve();
-    openMainDialog();
+    openMainTemplate();
     const QImage view = drawSurface->image().copy(), face = dialSurface->image().copy();
     for (ConstructionKind c : {kFrenetFrame, kInvolute, kEvolute}) {
         AppState.construction = c;

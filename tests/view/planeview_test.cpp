@@ -1,8 +1,8 @@
 #include "common/fixture.h"
 
-#include "state/errors.h"
 #include "plane_samples.h"
 #include "platform/text.h"
+#include "state/errors.h"
 #include "view/drawing.h"
 #include "view/planeview.h"
 

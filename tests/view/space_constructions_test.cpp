@@ -3,8 +3,10 @@
 #include "common/fixture.h"
 #include "platform/dialog.h"
 #include "space_samples.h"
+#include "view/constructions.h"
 #include "view/fit/spacefit.h"
 #include "view/marks.h"
+#include "view/readouts.h"
 #include "view/spaceconstructions.h"
 #include "view/spaceview.h"
 
@@ -59,16 +61,6 @@ class SpaceConstructionTest : public TrazolaTest {
         TrazolaTest::SetUp();
         makeSurfaces();
     }
-    void TearDown() override {
-        AppState.mainDialog = nullptr;
-        dialog.reset();
-        TrazolaTest::TearDown();
-    }
-    void withMainDialog() {
-        dialog = std::make_unique<platform::Dialog>(platform::dialogTemplate("principal"), nullptr);
-        AppState.mainDialog = dialog.get();
-    }
-    std::string readout(int id) { return dialog->controlText(id); }
     void showHelix(int n = 600) {
         fillHelix(n);
         fitToSamples();
@@ -77,7 +69,6 @@ class SpaceConstructionTest : public TrazolaTest {
     }
     QImage picture() { return drawSurface->image().copy(); }
     platform::Surface& area() { return *drawSurface; }
-    std::unique_ptr<platform::Dialog> dialog;
 };
 
 TEST_F(SpaceConstructionTest, IndexOfAParameterValue) {
@@ -102,7 +93,7 @@ TEST_F(SpaceConstructionTest, IndexOfAParameterValue) {
 }
 
 TEST_F(SpaceConstructionTest, ReadoutsShowTheSampleAndSurviveNonFiniteValues) {
-    withMainDialog();
+    openMainTemplate();
     showHelix();
     AppState.scrollPos = 0;
     drawTrihedron();
@@ -131,7 +122,7 @@ TEST_F(SpaceConstructionTest, ReadoutsShowTheSampleAndSurviveNonFiniteValues) {
     EXPECT_EQ(readout(Main::kTorValue), "3.00e+38");
 
     // The end of the scroll action empties all four readouts.
-    dialog->setControlText(Main::kHValue, "1.00");
+    mainTemplate->setControlText(Main::kHValue, "1.00");
     AppState.construction = kFrenetFrame;
     eraseSpaceConstruction();
     for (int id : {Main::kHValue, Main::kTValue, Main::kCurValue, Main::kTorValue})
@@ -233,7 +224,7 @@ TEST_F(SpaceConstructionTest, SphereCentresOfASphericalCurveAreTheSphereCentre) 
 }
 
 TEST_F(SpaceConstructionTest, SphereCentreStepsDrawTheSegmentAndTheTrace) {
-    withMainDialog();
+    openMainTemplate();
     showHelix();
     AppState.construction = kSphereCentres;
     AppState.scrollPos = 60;

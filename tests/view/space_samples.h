@@ -2,8 +2,8 @@
 // constructions are tested without the formula compiler or the samplers.
 #pragma once
 
-#include "state/state.h"
 #include "platform/surface.h"
+#include "state/state.h"
 #include "store/store.h"
 #include "view/drawing.h"
 #include "view/fit/fit.h"

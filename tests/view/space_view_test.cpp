@@ -1,9 +1,9 @@
 // The space view: the stereo pair of the curve and the axes, implicit pieces, far segments and
 // the two refusals.
-#include "state/errors.h"
 #include "common/fixture.h"
 #include "platform/text.h"
 #include "space_samples.h"
+#include "state/errors.h"
 #include "view/fit/spacefit.h"
 #include "view/spaceview.h"
 

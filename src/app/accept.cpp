@@ -1,0 +1,85 @@
+#include "app/accept.h"
+
+#include "app/maindialog.h"
+#include "curves/parametric.h"
+#include "formula/formula.h"
+#include "platform/dialog.h"
+#include "store/store.h"
+#include "view/planeview.h"
+#include "view/spaceview.h"
+
+namespace {
+
+void generateParametricPlane() {
+    sampleParametricPlane(AppState.compiledFormula[1], AppState.compiledFormula[2], AppState.t0,
+                          AppState.t1);
+}
+
+void generateParametricSpace() {
+    sampleParametricSpace(AppState.compiledFormula[1], AppState.compiledFormula[2],
+                          AppState.compiledFormula[3], AppState.t0, AppState.t1);
+}
+
+// Compiles formula i into its slot; goes on only when the compiler's message is empty.
+bool compileSlot(int i) {
+    const CompileResult r = compileFormula(AppState.formulaText[i], AppState.compiledFormula[i]);
+    AppState.compileMessage = r.message;
+    return AppState.compileMessage.empty();
+}
+
+// Checks the variables of slot i against `allowed`; error 24 when it uses others.
+bool checkSlot(int i, const char* allowed) {
+    if (checkVariables(AppState.compiledFormula[i].root.get(), allowed)) return true;
+    showError(kInvalidVariable);
+    return false;
+}
+
+} // namespace
+
+// The generators still to be wired in, each in its own row:
+//   107 traceImplicitPlane(slot 1, xFrom, xTo, yFrom, yTo)
+//   108 integratePlaneCurvature(slot 1, t1)
+//   109 pickStartPoint on AppState.drawRect, then integrateCurvatureField(slot 1, startPoint,
+//       startDirection, t1)
+//   113 traceImplicitSpace(slots 1 and 2, the six limits)
+//   114 integrateCurvatureTorsion(slots 1 and 2, t1)
+const std::array<AcceptRow, 7> kAcceptRows = {{
+    {kPlaneParametric, 2, "t", generateParametricPlane, MarkDrawn::AfterGenerating, true},
+    {kPlaneImplicit, 1, "xy", nullptr, MarkDrawn::AfterGenerating, true},
+    {kPlaneCurvature, 1, "t", nullptr, MarkDrawn::AfterGenerating, true},
+    {kPlaneField, 1, "xy", nullptr, MarkDrawn::BeforeGenerating, false},
+    {kSpaceParametric, 3, "t", generateParametricSpace, MarkDrawn::AfterGenerating, true},
+    {kSpaceImplicit, 2, "xyz", nullptr, MarkDrawn::AfterGenerating, true},
+    {kSpaceCurvatureTorsion, 2, "t", nullptr, MarkDrawn::AfterDrawingIfSamples, true},
+}};
+
+const AcceptRow* acceptRow(CurveKind k) {
+    for (const AcceptRow& row : kAcceptRows)
+        if (row.kind == k) return &row;
+    return nullptr;
+}
+
+bool acceptCurve(platform::Dialog& d, const AcceptRow& row) {
+    if (!row.generate) return false;
+    for (int i = 1; i <= row.formulas; ++i)
+        if (!compileSlot(i) || !checkSlot(i, row.variables)) return false;
+    runAcceptTail(d, row);
+    return true;
+}
+
+// The kind shown is recorded after the drawing for every kind: neither view reads it.
+void runAcceptTail(platform::Dialog& d, const AcceptRow& row) {
+    d.end(1);
+    if (row.drawn == MarkDrawn::BeforeGenerating) AppState.curveDrawn = true;
+    resetOverflowCounters();
+    row.generate();
+    if (row.drawn == MarkDrawn::AfterGenerating) AppState.curveDrawn = true;
+    if (isPlaneKind(row.kind))
+        drawPlaneView();
+    else
+        drawSpaceView();
+    AppState.shownKind = row.kind;
+    if (row.drawn == MarkDrawn::AfterDrawingIfSamples && SampleStore.spaceCount > 0)
+        AppState.curveDrawn = true;
+    if (row.applyRules) applyConstructionRules();
+}

@@ -1,0 +1,52 @@
+// The end of every entry dialog's "Aceptar", once the dialog has stored the texts and read and
+// checked its numbers. One table row per kind says what differs: how many formulas are
+// compiled and which variables they may use, the generator, when the curve is marked drawn and
+// whether the construction rules follow. The rest is one tail shared by all kinds:
+//
+//   close the dialog; reset the overflow counters; generate; mark the curve drawn; draw the
+//   plane or the space view; record the kind shown; apply the construction rules.
+//
+// Wiring a generator to its kind is filling in `generate` in the kind's row of kAcceptRows
+// (accept.cpp): a function without arguments that reads the compiled slots and the limits from
+// AppState and fills the store, ending with its finishing pass. A kind whose row has no
+// generator yet keeps its dialog open on "Aceptar".
+#pragma once
+
+#include "state/state.h"
+
+#include <array>
+
+namespace platform {
+class Dialog;
+}
+
+// When the tail sets AppState.curveDrawn.
+enum class MarkDrawn {
+    AfterGenerating,       // once the store holds the curve (most kinds)
+    BeforeGenerating,      // before the counters are reset: kind 109, whose picker runs first
+    AfterDrawingIfSamples, // after the view, and only when the space store is not empty (114)
+};
+
+struct AcceptRow {
+    CurveKind kind;
+    int formulas;          // slots 1..formulas are compiled and checked, in that order
+    const char* variables; // the letters those formulas may use
+    void (*generate)();    // fills the store from AppState; null: not wired yet
+    MarkDrawn drawn;
+    bool applyRules; // the construction rules follow the drawing (all kinds but 109)
+};
+
+extern const std::array<AcceptRow, 7> kAcceptRows;
+
+// The row of kind k, or null for a code that is no kind.
+const AcceptRow* acceptRow(CurveKind k);
+
+// Compiles each formula of the row into its slot and checks its variables, stopping at the
+// first failure (the compiler's own message, or error 24); then runs the tail. Returns whether
+// the curve was generated (the dialog `d` is then closed). A row without a generator does
+// nothing at all and returns false.
+bool acceptCurve(platform::Dialog& d, const AcceptRow& row);
+
+// The tail alone: closes `d` and generates, marks, draws, records and applies the rules as the
+// row says.
+void runAcceptTail(platform::Dialog& d, const AcceptRow& row);

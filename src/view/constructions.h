@@ -1,0 +1,49 @@
+// The table of constructions: every construction that follows the parameter scrollbar is one
+// row, read by the scroll handling (one step at the new position), by the end of a scroll
+// action (the erase) and by the construction rules of the main dialog (which buttons are
+// enabled for the selected kind). A construction of plane and of space curves (the Frenet
+// frame) has a row for each.
+//
+// Adding a construction: its radio button in the main dialog's template and ControlId::Main,
+// its ConstructionKind, its two functions in its own file, and one row in constructions.cpp.
+#pragma once
+
+#include "state/state.h"
+
+#include <array>
+
+struct ConstructionRow {
+    ConstructionKind id;
+    bool space;      // drawn over space curves (the selected kind 112..115), else over plane curves
+    void (*step)();  // one scrollbar step at AppState.scrollPos: erase the last marks, draw anew
+    void (*erase)(); // the end of a scroll action: marks and readouts gone, copy mode, fresh start
+    std::array<CurveKind, 3> kinds; // the kinds whose curves it serves (0: no kind)
+
+    bool serves(CurveKind k) const {
+        for (CurveKind s : kinds)
+            if (s != 0 && s == k) return true;
+        return false;
+    }
+};
+
+// The rows, in the order of the construction buttons.
+extern const std::array<ConstructionRow, 5> kConstructions;
+
+// The row of construction c over the curves of kind k (plane for 105..109, space for 112..115),
+// or null: none for that construction there, or k of neither range.
+const ConstructionRow* constructionRow(ConstructionKind c, CurveKind k);
+
+// Whether the button of construction c is enabled for kind k: some row of c serves k.
+bool constructionEnabled(ConstructionKind c, CurveKind k);
+
+// One scrollbar step of AppState.construction over AppState.selectedKind's curves; nothing
+// when there is no row for them.
+void stepConstruction();
+
+// The end of a scroll action over plane curves, for AppState.construction: its erase, or
+// nothing when it is no plane construction.
+void erasePlaneConstruction();
+// The same over space curves.
+void eraseSpaceConstruction();
+// The end of a scroll action for AppState.selectedKind: the plane or the space erase.
+void eraseConstruction();

@@ -1,0 +1,193 @@
+#include "main_fixture.h"
+
+#include "app/accept.h"
+#include "app/entrydialogs.h"
+#include "platform/text.h"
+#include "state/errors.h"
+#include "state/state.h"
+#include "store/finish.h"
+#include "store/store.h"
+
+namespace {
+
+namespace Impl2D = ControlId::Impl2D;
+
+// What the stand-in generators saw when they ran.
+struct Seen {
+    int calls = 0;
+    bool curveDrawn = false;
+    std::int32_t overflows = -1;
+    Extended xFrom = 0, yTo = 0;
+};
+Seen seen;
+
+void notice() {
+    ++seen.calls;
+    seen.curveDrawn = AppState.curveDrawn;
+    seen.overflows = AppState.overflowCount[1];
+    seen.xFrom = AppState.xFrom;
+    seen.yTo = AppState.yTo;
+}
+
+// A plane curve of three samples, finished by the real finishing pass.
+void generatePlane() {
+    notice();
+    AppState.planeImplicit = false;
+    resetPlaneStore();
+    const float xy[3][2] = {{0, 0}, {1, 1}, {2, 0}};
+    for (int i = 0; i < 3; ++i) {
+        planeSampleAt(i).x = xy[i][0];
+        planeSampleAt(i).y = xy[i][1];
+    }
+    SampleStore.planeCount = 2;
+    finishPlaneCurve(true);
+}
+
+// A space generator that finds no curve: the store stays empty.
+void generateNothing() {
+    notice();
+    AppState.spaceImplicit = false;
+    resetSpaceStore();
+    finishSpaceCurve(true);
+}
+
+// A space curve of two samples.
+void generateSpace() {
+    notice();
+    AppState.spaceImplicit = false;
+    resetSpaceStore();
+    spaceSampleAt(1).x = 1;
+    SampleStore.spaceCount = 1;
+    finishSpaceCurve(true);
+}
+
+class AcceptTest : public MainDialogFixture {
+  protected:
+    void SetUp() override {
+        MainDialogFixture::SetUp();
+        seen = {};
+        entry = std::make_unique<platform::Dialog>(platform::dialogTemplate("FImpl2D"),
+                                                   &main->window());
+        AppState.overflowCount[1] = 9;
+        AppState.construction = kEvolute;
+    }
+    void TearDown() override {
+        entry.reset();
+        MainDialogFixture::TearDown();
+    }
+    std::unique_ptr<platform::Dialog> entry;
+};
+
+struct TailCase {
+    AcceptRow row;
+    bool drawnWhileGenerating, drawnAfter, rulesApplied;
+};
+
+class AcceptTailTest : public AcceptTest, public ::testing::WithParamInterface<TailCase> {};
+
+// The tail closes, resets the counters before generating, draws, records the kind and applies
+// the rules; the kinds differ in when the curve is marked drawn and whether the rules follow.
+TEST_P(AcceptTailTest, DiffersByKindOnlyWhereTheRowSays) {
+    const TailCase& c = GetParam();
+    runAcceptTail(*entry, c.row);
+    EXPECT_TRUE(entry->ended());
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.overflows, 0);
+    EXPECT_EQ(seen.curveDrawn, c.drawnWhileGenerating);
+    EXPECT_EQ(AppState.curveDrawn, c.drawnAfter);
+    EXPECT_EQ(AppState.shownKind, c.row.kind);
+    EXPECT_EQ(AppState.construction, c.rulesApplied ? kFrenetFrame : kEvolute);
+    EXPECT_TRUE(boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AcceptTailTest,
+    ::testing::Values(
+        TailCase{{kPlaneParametric, 0, "", generatePlane, MarkDrawn::AfterGenerating, true},
+                 false,
+                 true,
+                 true},
+        TailCase{{kPlaneField, 0, "", generatePlane, MarkDrawn::BeforeGenerating, false},
+                 true,
+                 true,
+                 false},
+        // A space curve from curvature and torsion is marked drawn only when it has samples.
+        TailCase{{kSpaceCurvatureTorsion, 0, "", generateNothing, MarkDrawn::AfterDrawingIfSamples,
+                  true},
+                 false,
+                 false,
+                 true},
+        TailCase{
+            {kSpaceCurvatureTorsion, 0, "", generateSpace, MarkDrawn::AfterDrawingIfSamples, true},
+            false,
+            true,
+            true}));
+
+TEST_F(AcceptTest, AFormulaThatFailsKeepsTheDialogOpenAndGeneratesNothing) {
+    const AcceptRow row{kPlaneImplicit, 1, "xy", generatePlane, MarkDrawn::AfterGenerating, true};
+    AppState.formulaText[1] = "x+t";
+    EXPECT_FALSE(acceptCurve(*entry, row));
+    EXPECT_FALSE(entry->ended());
+    EXPECT_EQ(seen.calls, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(kInvalidVariable)));
+    AppState.formulaText[1] = "x^2+y^2-1";
+    EXPECT_TRUE(acceptCurve(*entry, row));
+    EXPECT_TRUE(entry->ended());
+    EXPECT_EQ(seen.calls, 1);
+}
+
+// The kinds whose generators are not wired in keep their dialog open and change nothing.
+TEST_F(AcceptTest, AKindWithoutGeneratorDoesNothing) {
+    for (CurveKind k :
+         {kPlaneImplicit, kPlaneCurvature, kPlaneField, kSpaceImplicit, kSpaceCurvatureTorsion}) {
+        const AcceptRow* row = acceptRow(k);
+        ASSERT_NE(row, nullptr);
+        AppState.formulaText[1] = "t";
+        EXPECT_FALSE(acceptCurve(*entry, *row)) << k;
+        EXPECT_FALSE(entry->ended()) << k;
+        EXPECT_TRUE(boxes.empty()) << k;
+        EXPECT_EQ(AppState.compileMessage, "") << k;
+        EXPECT_FALSE(AppState.curveDrawn) << k;
+    }
+    EXPECT_EQ(acceptRow(110), nullptr);
+}
+
+// FIMPL2D reads its limits in order and refuses a rectangle without width or height.
+TEST_F(AcceptTest, ImplicitDialogChecksTheRectangleBeforeTracing) {
+    const AcceptRow row{kPlaneImplicit, 1, "xy", generatePlane, MarkDrawn::AfterGenerating, true};
+    ImplicitEntryDialog proc(false, &row);
+    entry->start(&proc);
+    entry->setControlText(Impl2D::kFormula, "x^2+y^2-1");
+    entry->setControlText(Impl2D::kXFrom, "-1");
+    entry->setControlText(Impl2D::kXTo, "-1");
+    entry->setControlText(Impl2D::kYFrom, "-2");
+    entry->setControlText(Impl2D::kYTo, "2");
+    entry->command(Impl2D::kAccept);
+    EXPECT_FALSE(entry->ended());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(kLimitsNotOrdered)));
+    EXPECT_EQ(AppState.formulaText[1], "x^2+y^2-1");
+    EXPECT_EQ(seen.calls, 0);
+
+    entry->setControlText(Impl2D::kXTo, "1");
+    entry->command(Impl2D::kAccept);
+    EXPECT_TRUE(entry->ended());
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_NEAR(static_cast<double>(seen.xFrom), -1, 1e-12);
+    EXPECT_NEAR(static_cast<double>(seen.yTo), 2, 1e-12);
+    EXPECT_EQ(AppState.shownKind, kPlaneImplicit);
+}
+
+TEST_F(AcceptTest, ImplicitDialogWithoutItsTracerIgnoresAceptar) {
+    ImplicitEntryDialog proc(false);
+    entry->start(&proc);
+    entry->setControlText(Impl2D::kFormula, "x");
+    entry->setControlText(Impl2D::kXFrom, "");
+    entry->command(Impl2D::kAccept);
+    EXPECT_FALSE(entry->ended());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(AppState.formulaText[1], "");
+}
+
+} // namespace
