@@ -1,5 +1,6 @@
 #include "platform/dialog.h"
 
+#include "platform/inputloop.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 
@@ -23,11 +24,16 @@
 #include <map>
 #include <stdexcept>
 
-static void initResources() {
+static void registerResources() {
     Q_INIT_RESOURCE(resources);
 }
 
 namespace platform {
+
+void initResources() {
+    static const bool once = (registerResources(), true);
+    (void)once;
+}
 
 namespace {
 
@@ -375,7 +381,9 @@ void Dialog::showEvent(QShowEvent* e) {
             this,
             [this] {
                 paintPending_ = false;
-                repaintNow();
+                // While a captured input loop runs (the start-point picker), the drawings on
+                // the surfaces belong to it; the images keep the picture meanwhile.
+                if (!CapturedInputLoop::active()) repaintNow();
             },
             Qt::QueuedConnection);
     }

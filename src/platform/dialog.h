@@ -37,6 +37,9 @@ struct DialogTemplate {
     std::vector<ControlTemplate> controls;
 };
 
+// Makes the compiled-in resources (templates, icon, cursors) available; safe to call often.
+void initResources();
+
 // The template of that name (compared without regard to case); throws std::out_of_range for
 // an unknown name.
 const DialogTemplate& dialogTemplate(const QString& name);
