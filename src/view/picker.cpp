@@ -39,7 +39,7 @@ void line(ScreenPoint a, ScreenPoint b) {
 // The rubber band from the press point to `end`, in XOR with the Magenta pen (green on white).
 void drawBand(ScreenPoint end) {
     selectPen(Colour::Magenta);
-    setRasterMode(1);
+    setRasterMode(kXorDraw);
     line(AppState.pickerStart, end);
 }
 
@@ -53,7 +53,7 @@ ScreenPoint pointerInDrawArea() {
 
 void drawPickerFrame(bool axes, bool erase) {
     selectPen(Colour::Grey);
-    setRasterMode(erase ? 2 : 1);
+    setRasterMode(erase ? kXorErase : kXorDraw);
     if (platform::Surface* s = AppState.drawDC) {
         const Rect16& d = AppState.drawRect;
         const int cx = AppState.pickerCentre.x, cy = AppState.pickerCentre.y, u = unit();
@@ -168,14 +168,14 @@ void StartPointPicker::finishWait() {
         break;
     case Wait::BlinkShow:
         selectPen(Colour::Grey);
-        setRasterMode(1);
+        setRasterMode(kXorDraw);
         drawCornerMarks();
         marksShown_ = true;
         beginWait(Wait::BlinkHide, 200);
         break;
     case Wait::BlinkHide:
         selectPen(Colour::Grey);
-        setRasterMode(2);
+        setRasterMode(kXorErase);
         drawCornerMarks();
         marksShown_ = false;
         setCopyMode();

@@ -4,7 +4,7 @@
 // world units, in which the unit square runs from -1 to 1 on both axes and y grows upward.
 #pragma once
 
-#include "app/state.h"
+#include "state/state.h"
 
 #include <cstdint>
 #include <deque>
