@@ -1,10 +1,12 @@
 #include "app/accept.h"
 
 #include "app/maindialog.h"
+#include "curves/curvature.h"
 #include "curves/parametric.h"
 #include "formula/formula.h"
 #include "platform/dialog.h"
 #include "store/store.h"
+#include "view/picker.h"
 #include "view/planeview.h"
 #include "view/spaceview.h"
 
@@ -18,6 +20,15 @@ void generateParametricPlane() {
 void generateParametricSpace() {
     sampleParametricSpace(AppState.compiledFormula[1], AppState.compiledFormula[2],
                           AppState.compiledFormula[3], AppState.t0, AppState.t1);
+}
+
+// The start point and direction are picked with the mouse on the drawing area first; the
+// picker's frame stays there until the curve is drawn.
+void generateCurvatureField() {
+    pickStartPoint();
+    integrateCurvatureField(AppState.compiledFormula[1], AppState.startPoint.x,
+                            AppState.startPoint.y, AppState.startDirection.x,
+                            AppState.startDirection.y, AppState.t1);
 }
 
 // Compiles formula i into its slot; goes on only when the compiler's message is empty.
@@ -39,15 +50,13 @@ bool checkSlot(int i, const char* allowed) {
 // The generators still to be wired in, each in its own row:
 //   107 traceImplicitPlane(slot 1, xFrom, xTo, yFrom, yTo)
 //   108 integratePlaneCurvature(slot 1, t1)
-//   109 pickStartPoint on AppState.drawRect, then integrateCurvatureField(slot 1, startPoint,
-//       startDirection, t1)
 //   113 traceImplicitSpace(slots 1 and 2, the six limits)
 //   114 integrateCurvatureTorsion(slots 1 and 2, t1)
 const std::array<AcceptRow, 7> kAcceptRows = {{
     {kPlaneParametric, 2, "t", generateParametricPlane, MarkDrawn::AfterGenerating, true},
     {kPlaneImplicit, 1, "xy", nullptr, MarkDrawn::AfterGenerating, true},
     {kPlaneCurvature, 1, "t", nullptr, MarkDrawn::AfterGenerating, true},
-    {kPlaneField, 1, "xy", nullptr, MarkDrawn::BeforeGenerating, false},
+    {kPlaneField, 1, "xy", generateCurvatureField, MarkDrawn::BeforeGenerating, false},
     {kSpaceParametric, 3, "t", generateParametricSpace, MarkDrawn::AfterGenerating, true},
     {kSpaceImplicit, 2, "xyz", nullptr, MarkDrawn::AfterGenerating, true},
     {kSpaceCurvatureTorsion, 2, "t", nullptr, MarkDrawn::AfterDrawingIfSamples, true},

@@ -1,0 +1,131 @@
+// "Aceptar" of FPARAM3D for a curve in a curvature field: the dialog closes, the start point
+// and direction are picked on the drawing area with the mouse, the curve is traced and drawn.
+#include "main_fixture.h"
+
+#include "app/entrydialogs.h"
+#include "platform/text.h"
+#include "state/errors.h"
+#include "state/state.h"
+#include "store/store.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+namespace Param = ControlId::Param;
+
+class FieldPickTest : public MainDialogFixture {
+  protected:
+    void TearDown() override {
+        dialog.reset();
+        MainDialogFixture::TearDown();
+    }
+    platform::Dialog& open() {
+        AppState.selectedKind = kPlaneField;
+        dialog = std::make_unique<platform::Dialog>(platform::dialogTemplate("FParam3D"),
+                                                    &main->window());
+        dialog->start(&proc);
+        return *dialog;
+    }
+
+    // A left-button event at p on the drawing area, as the window system delivers it.
+    static void mouse(QEvent::Type type, ScreenPoint p) {
+        QWidget* area = AppState.drawArea;
+        const QPointF local(p.x, p.y);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent e(type, local, area->mapToGlobal(local),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &e);
+    }
+
+    // Once the pick has begun: ends the settling, grabs the border and lets it go where it is,
+    // then drags from world (sx, sy) along the world vector (dx, dy), in whole units.
+    static void pickLater(int sx, int sy, int dx, int dy) {
+        QTimer::singleShot(0, [=] {
+            const ScreenPoint c = AppState.pickerCentre;
+            const int u = static_cast<int>(AppState.pickerUnit);
+            const ScreenPoint border{c.x + u, c.y};
+            const ScreenPoint start{c.x + sx * u, c.y - sy * u};
+            const ScreenPoint end{start.x + dx * u, start.y - dy * u};
+            mouse(QEvent::MouseMove, {5, 5});
+            mouse(QEvent::MouseButtonPress, border);
+            mouse(QEvent::MouseButtonRelease, border);
+            mouse(QEvent::MouseButtonPress, start);
+            mouse(QEvent::MouseMove, end);
+            mouse(QEvent::MouseButtonRelease, end);
+        });
+    }
+
+    std::unique_ptr<platform::Dialog> dialog;
+    ParamEntryDialog proc;
+};
+
+TEST_F(FieldPickTest, LengthMustBePositive) {
+    for (const char* t1 : {"0", "-2"}) {
+        open();
+        EXPECT_FALSE(dialog->isControlEnabled(Param::kLowerLimit));
+        EXPECT_EQ(dialog->controlText(Param::kLowerLimit), "0");
+        dialog->setControlText(Param::kFormula1, "1");
+        dialog->setControlText(Param::kUpperLimit, t1);
+        boxes.clear();
+        dialog->command(Param::kAccept);
+        EXPECT_FALSE(dialog->ended()) << t1;
+        ASSERT_EQ(boxes.size(), 1u) << t1;
+        EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(kLimitsNotOrdered)));
+    }
+}
+
+TEST_F(FieldPickTest, FormulaMayUseOnlyXAndY) {
+    open();
+    dialog->setControlText(Param::kFormula1, "x+t");
+    dialog->setControlText(Param::kUpperLimit, "3");
+    dialog->command(Param::kAccept);
+    EXPECT_FALSE(dialog->ended());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(kInvalidVariable)));
+}
+
+// Cur(x,y) = 1 from the picked (1, 1) along (1, 0): the unit circle about (1, 2), drawn in place
+// of the picker's frame; the construction chosen before stays as it was.
+TEST_F(FieldPickTest, AcceptPicksThenTracesAndDraws) {
+    AppState.construction = kEvolute;
+    AppState.curveDrawn = false;
+    open();
+    dialog->setControlText(Param::kFormula1, "1");
+    dialog->setControlText(Param::kUpperLimit, "6");
+    pickLater(1, 1, 1, 0);
+    dialog->command(Param::kAccept);
+
+    EXPECT_TRUE(dialog->ended());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FLOAT_EQ(AppState.startPoint.x, 1);
+    EXPECT_FLOAT_EQ(AppState.startPoint.y, 1);
+    EXPECT_FLOAT_EQ(AppState.startDirection.x, 1);
+    EXPECT_FLOAT_EQ(AppState.startDirection.y, 0);
+    ASSERT_GT(SampleStore.planeCount, 10);
+    EXPECT_FLOAT_EQ(planeSampleAt(0).x, 1);
+    EXPECT_FLOAT_EQ(planeSampleAt(0).y, 1);
+    EXPECT_FLOAT_EQ(planeSampleAt(0).tx, 1);
+    for (int i = 0; i <= SampleStore.planeCount; ++i) {
+        const PlaneSample& p = planeSampleAt(i);
+        EXPECT_NEAR(std::hypot(p.x - 1.0, p.y - 2.0), 1, 1e-3) << i;
+    }
+    EXPECT_NEAR(planeSampleAt(SampleStore.planeCount).s, 6, 1e-3);
+    EXPECT_TRUE(AppState.curveDrawn);
+    EXPECT_EQ(AppState.shownKind, kPlaneField);
+    EXPECT_EQ(AppState.construction, kEvolute);
+    // The view has replaced the frame (dark grey, the picker's XOR grey on white).
+    const QImage& img = AppState.drawDC->image();
+    int frame = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) == 0x373737) ++frame;
+    EXPECT_EQ(frame, 0);
+}
+
+} // namespace
