@@ -1,0 +1,191 @@
+// What the two implicit tracers share: the visit grid of one byte per cell, the conversion of
+// a real cell coordinate to a cell index, the predictor, the following of a branch from a
+// seed and the count of formula evaluations. No Qt here.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "state/basics.h"
+
+namespace implicit {
+
+// The evaluations of the current (or last) trace.
+extern std::int64_t evaluations;
+
+// A zero-filled byte per cell for one trace. When the memory cannot be had, error 30 is shown
+// and the program ends; an index outside the grid shows error 31 and ends the program (cells
+// of points inside the domain never reach it).
+class VisitGrid {
+  public:
+    explicit VisitGrid(std::size_t cells);
+    ~VisitGrid();
+    VisitGrid(const VisitGrid&) = delete;
+    VisitGrid& operator=(const VisitGrid&) = delete;
+
+    std::uint8_t& at(std::int64_t n) {
+        if (n < 0 || static_cast<std::size_t>(n) >= cells_) outOfRange();
+        return bytes_[n];
+    }
+
+  private:
+    [[noreturn]] static void outOfRange();
+    std::uint8_t* bytes_ = nullptr;
+    std::size_t cells_ = 0;
+};
+
+// The cell of a real cell coordinate q: trunc(q) for q >= 0, trunc(q) - 1 below 0, saturated
+// to the 32-bit range. A NaN gives the lowest index, which no grid holds.
+std::int32_t cellIndex(Extended q);
+
+// True when every coordinate is a finite number.
+inline bool isFinite(const Vec2& a) {
+    return std::isfinite(a.x) && std::isfinite(a.y);
+}
+inline bool isFinite(const Vec3& a) {
+    return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
+}
+
+// A Newton projection onto the curve: its point and, in chord mode, the distance moved
+// relative to the chord.
+template <typename V> struct Projection {
+    bool ok = false;
+    V point;
+    Extended corr = 0;
+};
+
+// Chord mode moves the point across the chord from a reference point; free mode along the
+// gradients.
+enum class Mode { Chord = 0, Free = 1 };
+
+// The predictor's curve through the last three points A, B, C of a branch (C newest): unit
+// tangent T = (C - B)/h, and the parabola w = c sigma (sigma + h) along the unit normal Nv in
+// the plane of the three points, with the first step length s. ok is false when B and C
+// coincide or A does not lie behind B along T.
+template <typename V> struct Parabola {
+    bool ok = false;
+    V tangent, normal;
+    Extended c = 0, h = 0, s = 0;
+
+    // The predicted point at step length s from C.
+    V pointAt(const V& C) const { return C + s * tangent + (c * s * (s + h)) * normal; }
+};
+
+template <typename V>
+Parabola<V> fitParabola(const V& A, const V& B, const V& C, Extended maxStep) {
+    Parabola<V> r;
+    r.h = norm(C - B);
+    if (!(r.h >= 1e-8L)) return r;
+    r.tangent = (1 / r.h) * (C - B);
+    const V ac = A - C;
+    const Extended a = dot(ac, r.tangent);
+    const Extended e2 = dot(ac, ac) - a * a;
+    if (e2 <= 1e-7L) {
+        r.s = 1.5L * maxStep; // straight: no normal
+    } else {
+        if (a + r.h > -1e-6L) return r;
+        r.normal = (1 / std::sqrt(e2)) * (ac - a * r.tangent);
+        r.c = dot(ac, r.normal) / (a * (a + r.h));
+        const Extended g = std::fabs(0.08L * r.c);
+        const Extended m = 2 * (1 - r.h * g);
+        if (g < 1e-8L || m < 1e-8L) {
+            r.s = 1.5L * maxStep;
+        } else {
+            // The step whose sagitta stays within the corrector's reach.
+            r.s = (r.h * r.h + 1 / (r.c * r.c)) * g / m;
+            if (r.s > maxStep) r.s = maxStep;
+        }
+    }
+    if (r.s < maxStep / 10) r.s = maxStep / 8;
+    r.ok = true;
+    return r;
+}
+
+// The next point after C: along the parabola through A, B, C, corrected onto the curve in
+// chord mode from C; the step is halved up to four times until the correction stays below
+// 0.08 of the chord.
+template <typename Tracer, typename V>
+Projection<V> predictStep(Tracer& t, const V& A, const V& B, const V& C) {
+    Parabola<V> curve = fitParabola(A, B, C, t.maxStep);
+    if (!curve.ok) return {};
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const Projection<V> d = t.projectToCurve(curve.pointAt(C), C, Mode::Chord);
+        if (d.ok && std::fabs(d.corr) < 0.08L) return d;
+        curve.s /= 2;
+    }
+    return {};
+}
+
+// Follows the curve from the seed P (in cell seedCell) both ways; false when the store filled
+// up. A branch starts with pen 0 at the seed and ends where it leaves the domain (its last
+// point pulled back onto the chord, 1e-8 inside the border), where the tracer's crossing rule
+// says it ran into a traced part, or when the predictor fails. A seed without neighbours gives
+// a dot of two samples and leaves its cell unmarked. The tracer supplies firstNeighbours,
+// borderDistance, cellOf, store, markCellPath, projectToCurve, visit and endsBranch (which
+// reads whether the last cell path crossed a marked cell, with a counter kept per branch).
+template <typename Tracer, typename V, typename Cell>
+bool traceFromSeed(Tracer& t, const V& p, const Cell& seedCell) {
+    V nb[2];
+    const int n = t.firstNeighbours(p, nb);
+    if (n == 0) return t.store(0, p) && t.store(1, p);
+    const Extended bdP = t.borderDistance(p);
+    for (int k = 0; k < n; ++k) {
+        bool clipped = false;
+        if (!t.store(0, p)) return false;
+        int crossings = 0;
+        Extended bd = t.borderDistance(nb[k]);
+        if (bd < 0) {
+            nb[k] = p + ((bdP - 1e-8L) / (bdP - bd)) * (nb[k] - p);
+            clipped = true;
+        }
+        Cell cell = t.cellOf(nb[k]);
+        if (!t.store(1, nb[k])) return false;
+        if (!(cell == seedCell) &&
+            (Tracer::endsBranch(t.markCellPath(seedCell, cell), crossings) || clipped))
+            return true;
+
+        V A, B = p, C = nb[k];
+        Projection<V> d;
+        if (n == 2) {
+            A = nb[1 - k];
+            d = predictStep(t, A, B, C);
+        } else {
+            A = 2 * C - B;
+            d = t.projectToCurve(A, C, Mode::Chord);
+            d.ok = d.ok && std::fabs(d.corr) < 0.1L;
+        }
+        if (!d.ok) return true;
+
+        V D = d.point;
+        for (;;) {
+            clipped = false;
+            const Extended bdPrev = bd;
+            bd = t.borderDistance(D);
+            if (bd < 0) {
+                D = C + ((bdPrev - 1e-8L) / (bdPrev - bd)) * (D - C);
+                clipped = true;
+            }
+            const Cell prevCell = cell;
+            cell = t.cellOf(D);
+            if (!t.store(1, D)) return false;
+            if (!(cell == prevCell) &&
+                Tracer::endsBranch(t.markCellPath(prevCell, cell), crossings))
+                break;
+            // A clipped point ends the branch even in the cell of the point before it.
+            if (clipped) break;
+            A = B;
+            B = C;
+            C = D;
+            d = predictStep(t, A, B, C);
+            if (!d.ok) break;
+            D = d.point;
+        }
+        // The second branch starts from the seed cell again.
+        if (k == 0 && n == 2) t.visit(seedCell) = 0;
+    }
+    return true;
+}
+
+} // namespace implicit

@@ -1,0 +1,287 @@
+// The implicit plane tracer: f(x, y) = 0 in a rectangle.
+#include "curves/implicit.h"
+
+#include "app/state.h"
+#include "curves/implicit_common.h"
+#include "formula/formula.h"
+#include "platform/convert.h"
+#include "store/finish.h"
+#include "store/store.h"
+
+#include <cmath>
+
+namespace {
+
+using implicit::cellIndex;
+using implicit::isFinite;
+
+// The visit grid is 302 x 302 cells, of which the first M x M are used.
+constexpr int kGridSide = 302;
+// Newton runs longer than this are taken as failed; a converging run needs a handful.
+constexpr int kMaxNewtonSteps = 100;
+
+struct Cell {
+    std::int32_t i = 0, j = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+using implicit::Mode;
+using Projection = implicit::Projection<Vec2>;
+
+// The state of one run; every operation of the tracer reads it. The members the shared branch
+// follower calls are public.
+class PlaneTracer {
+  public:
+    PlaneTracer(const CompiledFormula& f, Vec2 origin, Vec2 size)
+        : f_(f), origin_(origin), size_(size), grid_(kGridSide * kGridSide) {}
+
+    void setup(int pixelWidth, int pixelHeight);
+    // The scan of the coarse lattice; false when the store filled up.
+    bool scan();
+
+    Extended maxStep = 0;
+
+    Extended value(const Vec2& p) {
+        ++implicit::evaluations;
+        return evaluateXY(f_, p.x, p.y);
+    }
+    std::uint8_t& visit(const Cell& c) {
+        return grid_.at(static_cast<std::int64_t>(c.i) * kGridSide + c.j);
+    }
+    Cell cellOf(const Vec2& p) const {
+        return {cellIndex((p.x - origin_.x) / cellSize_.x),
+                cellIndex((p.y - origin_.y) / cellSize_.y)};
+    }
+    // Positive inside the rectangle: the distance to the nearest side, in each axis' units.
+    Extended borderDistance(const Vec2& p) const {
+        const Extended dx = half_.x - std::fabs(p.x - centre_.x);
+        const Extended dy = half_.y - std::fabs(p.y - centre_.y);
+        return dx < dy ? dx : dy;
+    }
+    // The next sample of the store with its pen flag; false when the store is full.
+    static bool store(float pen, const Vec2& p) {
+        if (++SampleStore.planeCount > kMaxSampleIndex) return false;
+        PlaneSample& s = planeSampleAt(SampleStore.planeCount);
+        s.t = pen;
+        s.x = toSingle(p.x);
+        s.y = toSingle(p.y);
+        return true;
+    }
+
+    Projection projectToCurve(const Vec2& start, const Vec2& ref, Mode mode);
+    Projection findSeed(int I, int J);
+    int firstNeighbours(const Vec2& p, Vec2 nb[2]);
+    bool markCellPath(const Cell& a, const Cell& b);
+    // A branch ends after two consecutive cell paths through marked cells.
+    static bool endsBranch(bool crossed, int& crossings) {
+        crossings = crossed ? crossings + 1 : 0;
+        return crossings >= 2;
+    }
+
+  private:
+    const CompiledFormula& f_;
+    Vec2 origin_, size_, half_, centre_, coarseStep_, cellSize_, diffStep_;
+    int coarseCount_ = 21; // N
+    int cellCount_ = 201;  // M
+    Extended gridLineX_[46] = {}, gridLineY_[46] = {};
+    Extended dirCos_[16] = {}, dirSin_[16] = {};
+    Extended pixelSize_ = 0;
+    static constexpr Extended kEps = 1e-7L; // the tolerance on |f|
+    implicit::VisitGrid grid_;
+};
+
+void PlaneTracer::setup(int pixelWidth, int pixelHeight) {
+    const Extended hx = size_.x / 202, hy = size_.y / 202;
+    // The largest relative second difference of f over an 11 x 11 probe lattice measures how
+    // sharply the curve may bend.
+    Extended Q = 0;
+    for (int i = 0; i <= 10; ++i) {
+        for (int j = 0; j <= 10; ++j) {
+            const Vec2 p{origin_.x + (20 * i + 1) * hx, origin_.y + (20 * j + 1) * hy};
+            const Extended f0 = value(p);
+            const Extended f1 = value({p.x + hx, p.y});
+            const Extended f2 = value({p.x - hx, p.y});
+            const Extended f3 = value({p.x, p.y + hy});
+            const Extended f4 = value({p.x, p.y - hy});
+            const Extended q =
+                std::fabs((f1 + f2 + f3 + f4 - 4 * f0) /
+                          (std::fabs(f1) + std::fabs(f2) + std::fabs(f3) + std::fabs(f4) + 1e-7L));
+            if (q > Q) Q = q;
+        }
+    }
+    const Extended L = Q / (hx * hx + hy * hy);
+
+    int N = platform::roundSaturate(L / 4);
+    if (N > 45) N = 45;
+    if (N < 21) N = 21;
+    if (N % 2 == 0) ++N;
+    int M = 4 * N;
+    if (M > 301) M = 301;
+    if (M < 201) M = 201;
+    if (M % 2 == 0) ++M;
+    Extended K = 5000 * std::sqrt(L);
+    if (!(K >= 5000)) K = 5000; // NaN too
+    if (K > 200000) K = 200000;
+    coarseCount_ = N;
+    cellCount_ = M;
+
+    half_ = {size_.x / 2, size_.y / 2};
+    centre_ = origin_ + half_;
+    coarseStep_ = {size_.x / N, size_.y / N};
+    cellSize_ = {size_.x / M, size_.y / M};
+    diffStep_ = {size_.x / K, size_.y / K};
+    gridLineX_[0] = origin_.x;
+    gridLineY_[0] = origin_.y;
+    for (int j = 1; j <= N; ++j) {
+        gridLineX_[j] = gridLineX_[j - 1] + coarseStep_.x;
+        gridLineY_[j] = gridLineY_[j - 1] + coarseStep_.y;
+    }
+    for (int s = 0; s < 16; ++s) {
+        dirCos_[s] = std::cos(s * 3.14159265358979323846264338327950288L / 8);
+        dirSin_[s] = std::sin(s * 3.14159265358979323846264338327950288L / 8);
+    }
+    pixelSize_ = (size_.x + size_.y) / (pixelWidth + pixelHeight);
+    maxStep = 8 * pixelSize_;
+}
+
+// Newton's iteration for f = 0 from `start`: along the gradient (free mode), or along the
+// fixed direction n = start - ref turned by -90 degrees (chord mode), where |corr| is then the
+// distance moved over |start - ref|. Fails when a step is not shorter than 0.9 times the one
+// before (or is not a number), on a vanishing denominator, or on a point that is not finite.
+Projection PlaneTracer::projectToCurve(const Vec2& start, const Vec2& ref, Mode mode) {
+    Projection r;
+    Vec2 n;
+    if (mode == Mode::Chord) {
+        n = {start.y - ref.y, ref.x - start.x};
+        if (std::fabs(n.x) + std::fabs(n.y) < 1e-12L) return r;
+    }
+    Vec2 z = start;
+    Extended fz = value(z);
+    if (std::fabs(fz) < kEps) {
+        r.ok = isFinite(z);
+        r.point = z;
+        return r;
+    }
+    Extended prevStep = (coarseStep_.x + coarseStep_.y) / 5;
+    for (int k = 0; k < kMaxNewtonSteps; ++k) {
+        const Extended lastStep = prevStep;
+        const Extended fx = (value({z.x + diffStep_.x, z.y}) - fz) / diffStep_.x;
+        const Extended fy = (value({z.x, z.y + diffStep_.y}) - fz) / diffStep_.y;
+        const Extended d = mode == Mode::Free ? fx * fx + fy * fy : fx * n.x + fy * n.y;
+        if (!(std::fabs(d) >= 1e-12L)) return r;
+        const Extended t = -fz / d;
+        const Vec2 step = mode == Mode::Free ? t * Vec2{fx, fy} : t * n;
+        z = z + step;
+        prevStep = std::fabs(step.x) + std::fabs(step.y);
+        fz = value(z);
+        r.corr += t;
+        if (!(prevStep <= 0.9L * lastStep)) return r; // diverging
+        if (std::fabs(fz) < kEps) {
+            r.ok = isFinite(z);
+            r.point = z;
+            return r;
+        }
+    }
+    return r;
+}
+
+// The seed of coarse cell (I, J): the best of nine points of the cell (|f| smallest, the first
+// on ties), projected onto the curve.
+Projection PlaneTracer::findSeed(int I, int J) {
+    static constexpr Extended kFraction[3] = {1.0L / 6, 1.0L / 2, 5.0L / 6};
+    Extended best = 1e100L;
+    Vec2 bestPoint{gridLineX_[I] + kFraction[0] * coarseStep_.x,
+                   gridLineY_[J] + kFraction[0] * coarseStep_.y};
+    for (Extended a : kFraction) {
+        for (Extended b : kFraction) {
+            const Vec2 p{gridLineX_[I] + a * coarseStep_.x, gridLineY_[J] + b * coarseStep_.y};
+            const Extended v = std::fabs(value(p));
+            if (v < best) {
+                best = v;
+                bestPoint = p;
+            }
+        }
+    }
+    return projectToCurve(bestPoint, {}, Mode::Free);
+}
+
+// The curve's points one pixel size from P on either side: nb[0] near the best of sixteen
+// directions, nb[1] opposite it through P. Returns how many count (0, 1 or 2).
+int PlaneTracer::firstNeighbours(const Vec2& p, Vec2 nb[2]) {
+    Extended best = 1e100L;
+    int b = 0;
+    for (int s = 0; s < 16; ++s) {
+        const Extended v =
+            std::fabs(value({p.x + pixelSize_ * dirCos_[s], p.y + pixelSize_ * dirSin_[s]}));
+        if (v < best) {
+            best = v;
+            b = s;
+        }
+    }
+    const Projection first = projectToCurve(
+        {p.x + pixelSize_ * dirCos_[b], p.y + pixelSize_ * dirSin_[b]}, p, Mode::Chord);
+    if (!first.ok || !(norm(p - first.point) < 2 * pixelSize_)) return 0;
+    nb[0] = first.point;
+    const Projection second = projectToCurve(2 * p - first.point, p, Mode::Chord);
+    if (!second.ok || !(norm(p - second.point) < 3 * pixelSize_)) return 1;
+    nb[1] = second.point;
+    return 2;
+}
+
+// Marks the cells on the digital line from a to b (both included). True when a cell on the
+// way, other than b, was already marked.
+bool PlaneTracer::markCellPath(const Cell& a, const Cell& b) {
+    visit(a) = 1;
+    if (a == b) return false;
+    const std::int32_t di = b.i - a.i, dj = b.j - a.j;
+    const bool alongI = std::abs(di) >= std::abs(dj);
+    const std::int32_t major = alongI ? di : dj;
+    const std::int32_t step = major > 0 ? 1 : -1;
+    const Extended slope = static_cast<Extended>(alongI ? dj : di) / major;
+    bool crossed = false;
+    for (std::int32_t t = step;; t += step) {
+        const std::int32_t minor = platform::roundSaturate(t * slope);
+        const Cell c = alongI ? Cell{a.i + t, a.j + minor} : Cell{a.i + minor, a.j + t};
+        std::uint8_t& byte = visit(c);
+        if (byte == 1 && !(c == b)) crossed = true;
+        byte = 1;
+        if (t == major) break;
+    }
+    return crossed;
+}
+
+bool PlaneTracer::scan() {
+    for (int I = 0; I < coarseCount_; ++I) {
+        for (int J = 0; J < coarseCount_; ++J) {
+            const Projection s = findSeed(I, J);
+            if (!s.ok) continue;
+            const Cell c = cellOf(s.point);
+            if (c.i < 0 || c.i >= cellCount_ || c.j < 0 || c.j >= cellCount_) continue;
+            if (visit(c) != 0) continue;
+            if (!implicit::traceFromSeed(*this, s.point, c)) return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void traceImplicitPlane(const CompiledFormula& f, Extended xLower, Extended xUpper, Extended yLower,
+                        Extended yUpper) {
+    AppState.planeImplicit = true;
+    implicit::evaluations = 0;
+    PlaneTracer tracer(f, {xLower, yLower}, {xUpper - xLower, yUpper - yLower});
+
+    resetPlaneStore();
+    PlaneBounds& b = AppState.planeBounds;
+    if (xLower < b.xMin) b.xMin = toSingle(xLower);
+    if (yLower < b.yMin) b.yMin = toSingle(yLower);
+    if (xUpper > b.xMax) b.xMax = toSingle(xUpper);
+    if (yUpper > b.yMax) b.yMax = toSingle(yUpper);
+
+    const Rect16& area = AppState.drawRect;
+    tracer.setup(area.width(), area.height());
+    // A full store ends the scan; the count then points one past the last written sample.
+    if (!tracer.scan()) --SampleStore.planeCount;
+    finishPlaneCurve(false);
+}
