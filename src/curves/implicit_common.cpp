@@ -1,9 +1,9 @@
 // The visit grid and the cell index of the implicit tracers.
 #include "curves/implicit_common.h"
 
-#include "app/errors.h"
 #include "curves/implicit.h"
 #include "platform/convert.h"
+#include "state/errors.h"
 
 #include <cstdlib>
 
@@ -14,7 +14,7 @@ std::int64_t evaluations = 0;
 VisitGrid::VisitGrid(std::size_t cells) : cells_(cells) {
     bytes_ = static_cast<std::uint8_t*>(std::calloc(cells, 1));
     if (!bytes_) {
-        showError(30);
+        showError(kOutOfMemory);
         std::exit(0);
     }
 }
@@ -24,7 +24,7 @@ VisitGrid::~VisitGrid() {
 }
 
 void VisitGrid::outOfRange() {
-    showError(31);
+    showError(kIndexOutOfRange);
     std::exit(0);
 }
 

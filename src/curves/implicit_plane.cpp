@@ -1,10 +1,10 @@
 // The implicit plane tracer: f(x, y) = 0 in a rectangle.
 #include "curves/implicit.h"
 
-#include "app/state.h"
 #include "curves/implicit_common.h"
 #include "formula/formula.h"
 #include "platform/convert.h"
+#include "state/state.h"
 #include "store/finish.h"
 #include "store/store.h"
 

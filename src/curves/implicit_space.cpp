@@ -1,10 +1,10 @@
 // The implicit space tracer: the intersection of f(x, y, z) = 0 and g(x, y, z) = 0 in a box.
 #include "curves/implicit.h"
 
-#include "app/state.h"
 #include "curves/implicit_common.h"
 #include "formula/formula.h"
 #include "platform/convert.h"
+#include "state/state.h"
 #include "store/finish.h"
 #include "store/store.h"
 
