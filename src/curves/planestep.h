@@ -43,11 +43,21 @@ constexpr Extended kStepTolerance = 1e-4L;
 constexpr int kMaxStepAttempts = 20;
 constexpr Extended kStartStep = 0.01L;
 
+// The work of the last curve traced: its accepted steps and all its attempted steps (each
+// attempt costs three curvature evaluations in the plane, nine formula evaluations in space).
+struct IntegrationCounts {
+    long steps = 0, attempts = 0;
+};
+extern IntegrationCounts integrationCounts;
+
 // The factor that turns a step with the error estimate e into the next step to try:
 // 0.8 (1e-4/e)^(1/3), clamped to [0.5, 2]. An error of 0 gives 2; an error that is not a
-// number gives 0.5, as a step too large.
+// number gives 0.5, as a step too large. The cube root is taken in double precision: a
+// factor needs no more, and it costs a quarter of the extended exp(ln(x)/3).
 inline Extended stepFactor(Extended e) {
-    Extended factor = 0.8L * std::exp(std::log(kStepTolerance / e) / 3);
+    const Extended ratio = kStepTolerance / e;
+    if (!(ratio < 1e300L)) return ratio > 0 ? 2 : 0.5L; // beyond double's range, or NaN
+    Extended factor = 0.8L * std::cbrt(static_cast<double>(ratio));
     if (!(factor >= 0.5L)) factor = 0.5L;
     if (factor > 2) factor = 2;
     return factor;
@@ -61,6 +71,7 @@ inline Extended stepFactor(Extended e) {
 template <class Attempt>
 bool controlStep(Extended& s, Extended& hUsed, Extended& h, Attempt&& attempt) {
     for (int attempts = 1;; ++attempts) {
+        ++integrationCounts.attempts;
         const std::optional<Extended> e = attempt(h);
         if (!e) return false;
         hUsed = h;
@@ -102,9 +113,11 @@ template <class Step, class Place>
 void traceSteps(Extended t1, Extended per, std::int32_t& count, Step&& step, Place&& place) {
     const Extended S = std::fabs(t1);
     Extended s = 0, hUsed = kStartStep, h = kStartStep, rem = 0;
+    integrationCounts = {};
     do {
         const Extended sPrev = s, remPrev = t1 - s;
         if (!step(s, hUsed, h)) return;
+        ++integrationCounts.steps;
         const int n = samplesPerStep(hUsed, S, per);
         rem = t1 - s;
         Extended dTheta = 1.0L / n;

@@ -2,6 +2,7 @@
 // torsion winds, a curvature that grows, the end where the curvature vanishes, error 23, a
 // failed step and the store limit.
 #include "curves/curvature.h"
+#include "curves/planestep.h"
 #include "formula/formula.h"
 #include "sampler_fixture.h"
 #include "store/store.h"
@@ -125,6 +126,9 @@ TEST_F(CurvatureSpaceTest, GrowingCurvatureIsFollowed) {
 TEST_F(CurvatureSpaceTest, CurveEndsWhereTheCurvatureVanishes) {
     integrate("1-t", "0", 2);
     const int last = SampleStore.spaceCount;
+    // The step into the vanishing curvature ends at its first attempt that meets it, long
+    // before twenty attempts of halving could.
+    EXPECT_LT(integrationCounts.attempts, integrationCounts.steps + 19);
     ASSERT_GT(last, 5);
     EXPECT_LT(spaceSampleAt(last).t, 1.0f);
     EXPECT_GT(spaceSampleAt(last).t, 0.9f);
@@ -162,6 +166,8 @@ TEST_F(CurvatureSpaceTest, NoPositiveCurvatureAtTheStartIsError23) {
 TEST_F(CurvatureSpaceTest, StepThatNeverMeetsTheToleranceEndsTheCurveSilently) {
     integrate("1000000000000", "0", 1);
     EXPECT_EQ(SampleStore.spaceCount, 0);
+    EXPECT_EQ(integrationCounts.steps, 0);
+    EXPECT_EQ(integrationCounts.attempts, 20);
     EXPECT_EQ(spaceSampleAt(0).kappa, 1e12f);
     EXPECT_TRUE(boxes.empty());
     EXPECT_FLOAT_EQ(AppState.spaceBounds.xMax, 2);
