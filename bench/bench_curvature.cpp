@@ -15,26 +15,11 @@
 #include "curves/curvature.h"
 #include "curves/planestep.h"
 #include "formula/formula.h"
+#include "generator_support.h"
 #include "state/state.h"
 #include "store/store.h"
 
 namespace {
-
-void prepare() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    initCompilerTables();
-    allocateSampleStore();
-    resetAppState();
-    AppState.viewRect = {4, 3, 499, 587};
-}
-
-CompiledFormula compiled(std::string_view text) {
-    CompiledFormula f;
-    if (compileFormula(text, f).code != 0) std::abort();
-    return f;
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -85,8 +70,8 @@ void runCase(benchmark::State& state, double perCall, Generate&& generate,
 
 // The plane curve from Cur(t) on 0 < t < t1: three evaluations per attempt, one per sample.
 void BM_PlaneCurvature(benchmark::State& state, const char* text, Extended t1) {
-    prepare();
-    const CompiledFormula cur = compiled(text);
+    prepareGenerators();
+    const CompiledFormula cur = compiledOrAbort(text);
     const double perCall = evaluatorTimePerCall({&cur}, t1);
     runCase(
         state, perCall, [&] { integratePlaneCurvature(cur, t1); },
@@ -100,8 +85,8 @@ BENCHMARK_CAPTURE(BM_PlaneCurvature, clothoid, "t", 3.0L)->Unit(benchmark::kMicr
 // Tor once; per sample one Tor; Cur(0) and Tor(0) for the first sample.
 void BM_CurvatureTorsion(benchmark::State& state, const char* curText, const char* torText,
                          Extended t1) {
-    prepare();
-    const CompiledFormula cur = compiled(curText), tor = compiled(torText);
+    prepareGenerators();
+    const CompiledFormula cur = compiledOrAbort(curText), tor = compiledOrAbort(torText);
     const double perCall = evaluatorTimePerCall({&cur, &cur, &tor}, t1);
     runCase(
         state, perCall, [&] { integrateCurvatureTorsion(cur, tor, t1); },

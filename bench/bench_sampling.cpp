@@ -12,28 +12,11 @@
 
 #include "curves/parametric.h"
 #include "formula/formula.h"
+#include "generator_support.h"
 #include "state/state.h"
 #include "store/store.h"
 
 namespace {
-
-// The state a sampler needs outside a dialog: compiler tables, the store and a view rectangle
-// (the view rectangle of a 504 x 591 drawing area) for the finishing pass.
-void prepare() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    initCompilerTables();
-    allocateSampleStore();
-    resetAppState();
-    AppState.viewRect = {4, 3, 499, 587};
-}
-
-CompiledFormula compiled(std::string_view text) {
-    CompiledFormula f;
-    if (compileFormula(text, f).code != 0) std::abort();
-    return f;
-}
 
 void reportEvaluations(benchmark::State& state, int samples, int perSample) {
     const double evaluations = static_cast<double>(samples) * perSample;
@@ -48,10 +31,10 @@ void reportEvaluations(benchmark::State& state, int samples, int perSample) {
 // One evaluation of the formulas of a sampling case, taken in turn, at parameters spread
 // over 0 < t < t1: the time per call to set against the sampling time per evaluation.
 void BM_EvaluateFormula(benchmark::State& state, std::vector<const char*> texts, Extended t1) {
-    prepare();
+    prepareGenerators();
     std::vector<CompiledFormula> f;
     for (const char* text : texts)
-        f.push_back(compiled(text));
+        f.push_back(compiledOrAbort(text));
     constexpr int kValues = 4096;
     std::vector<Extended> t(kValues);
     for (int i = 0; i < kValues; ++i)
@@ -71,8 +54,8 @@ BENCHMARK_CAPTURE(BM_EvaluateFormula, helix, {"2*cos(t)", "2*sin(t)", "t"}, 100.
 // The plane sampler on x = t cos t, y = t sin t, 0 < t < 200 (the store fills up at 3001
 // samples), or on the unit circle, 0 < t < 6.3 (201 samples).
 void BM_SamplePlane(benchmark::State& state, const char* x, const char* y, Extended t1) {
-    prepare();
-    const CompiledFormula fx = compiled(x), fy = compiled(y);
+    prepareGenerators();
+    const CompiledFormula fx = compiledOrAbort(x), fy = compiledOrAbort(y);
     for (auto _ : state) {
         sampleParametricPlane(fx, fy, 0, t1);
         benchmark::DoNotOptimize(planeSampleAt(SampleStore.planeCount));
@@ -84,8 +67,9 @@ BENCHMARK_CAPTURE(BM_SamplePlane, circle, "cos(t)", "sin(t)", 6.3L);
 
 // The space sampler on the helix (2 cos t, 2 sin t, t), 0 < t < 100.
 void BM_SampleSpaceHelix(benchmark::State& state) {
-    prepare();
-    const CompiledFormula fx = compiled("2*cos(t)"), fy = compiled("2*sin(t)"), fz = compiled("t");
+    prepareGenerators();
+    const CompiledFormula fx = compiledOrAbort("2*cos(t)"), fy = compiledOrAbort("2*sin(t)"),
+                          fz = compiledOrAbort("t");
     for (auto _ : state) {
         sampleParametricSpace(fx, fy, fz, 0, 100);
         benchmark::DoNotOptimize(spaceSampleAt(SampleStore.spaceCount));
