@@ -1,0 +1,39 @@
+#include "platform/translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace platform {
+
+namespace {
+QString& loadedFrom() {
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+bool installSpanishTranslation() {
+    if (!loadedFrom().isEmpty()) return true;
+    if (!QCoreApplication::instance()) return false;
+    // Lives as long as the application; Qt keeps a pointer to it.
+    static QTranslator translator;
+    const QStringList folders = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                 QStringLiteral("/usr/share/qt6/translations")};
+    for (const QString& folder : folders) {
+        if (translator.load(QStringLiteral("qtbase_es"), folder)) {
+            QCoreApplication::installTranslator(&translator);
+            QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+            loadedFrom() = folder;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString spanishTranslationFolder() {
+    return loadedFrom();
+}
+
+} // namespace platform
