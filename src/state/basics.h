@@ -33,6 +33,9 @@ inline Vec2 operator-(const Vec2& a, const Vec2& b) {
 inline Vec2 operator*(Extended k, const Vec2& a) {
     return {k * a.x, k * a.y};
 }
+inline Vec3f operator+(const Vec3f& a, const Vec3f& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
 inline Vec3 operator+(const Vec3& a, const Vec3& b) {
     return {a.x + b.x, a.y + b.y, a.z + b.z};
 }

@@ -3,6 +3,8 @@
 // records of the companion data file, byte for byte. No Qt here.
 #pragma once
 
+#include "state/basics.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -58,6 +60,17 @@ inline PlaneSample& planeSampleAt(int i) {
 inline SpaceSample& spaceSampleAt(int i) {
     const auto u = static_cast<std::uint16_t>(i);
     return SampleStore.spaceBlocks[u / kBlockSlots][u % kBlockSlots];
+}
+
+// The position, the unit tangent and the unit principal normal of a space sample.
+inline Vec3f positionOf(const SpaceSample& s) {
+    return {s.x, s.y, s.z};
+}
+inline Vec3f tangentOf(const SpaceSample& s) {
+    return {s.tx, s.ty, s.tz};
+}
+inline Vec3f normalOf(const SpaceSample& s) {
+    return {s.nx, s.ny, s.nz};
 }
 
 // Rewinds the plane count to 0 and sets the plane bounds to their start values

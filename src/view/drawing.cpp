@@ -61,6 +61,12 @@ void selectPen(Colour c) {
     setRasterMode(AppState.rasterMode);
 }
 
+void drawLine(platform::Surface* s, ScreenPoint a, ScreenPoint b) {
+    if (!s) return;
+    s->moveTo(a.x, a.y);
+    s->lineTo(b.x, b.y);
+}
+
 void clearDrawArea() {
     platform::Surface* s = AppState.drawDC;
     if (!s) return;

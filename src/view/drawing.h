@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace platform {
+class Surface;
+}
+
 struct ColourEntry {
     std::uint16_t red, green, blue;
     // red + green*256 + blue*65536, from the low byte of each word.
@@ -35,6 +39,10 @@ void setCopyMode();
 
 // Makes the entry the pen colour of both surfaces; the raster mode stays as it is.
 void selectPen(Colour c);
+
+// The line a -> b on `s` (a null surface draws nothing) with its pen and raster mode; the end
+// pixel is not drawn, so drawing it again in XOR mode erases it exactly.
+void drawLine(platform::Surface* s, ScreenPoint a, ScreenPoint b);
 
 // Paints the inside of the drawing frame white, outlined with the current pen, in copy mode
 // whatever mode is in force; the mode in force is restored afterwards. The outermost pixels,

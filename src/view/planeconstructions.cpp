@@ -1,5 +1,6 @@
 #include "view/planeconstructions.h"
 #include "view/search.h"
+#include "view/trace.h"
 
 #include "platform/convert.h"
 #include "platform/dialog.h"
@@ -30,13 +31,6 @@ int selectedSample() {
     return indexAtParameter(planeSampleAt(0).t + positionStep() * AppState.scrollPos);
 }
 
-// The line a -> b on `s` with the current pen and mode, as drawPlaneSegment drew it.
-void line(platform::Surface* s, ScreenPoint a, ScreenPoint b) {
-    if (!s) return;
-    s->moveTo(a.x, a.y);
-    s->lineTo(b.x, b.y);
-}
-
 bool zeroTangent(const PlaneSample& p) {
     return p.tx == 0 && p.ty == 0;
 }
@@ -45,20 +39,20 @@ bool zeroTangent(const PlaneSample& p) {
 void xorDihedron() {
     const ConstructionMarksRecord& m = ConstructionMarks;
     selectPen(Colour::Magenta);
-    line(AppState.dialDC, AppState.dialCentre, m.dialTangentEnd);
+    drawLine(AppState.dialDC, AppState.dialCentre, m.dialTangentEnd);
     selectPen(Colour::Cyan);
-    line(AppState.dialDC, AppState.dialCentre, m.dialNormalEnd);
+    drawLine(AppState.dialDC, AppState.dialCentre, m.dialNormalEnd);
     selectPen(Colour::Magenta);
-    line(AppState.drawDC, m.frameBase, m.tangentEnd);
+    drawLine(AppState.drawDC, m.frameBase, m.tangentEnd);
     selectPen(Colour::Cyan);
-    line(AppState.drawDC, m.frameBase, m.normalEnd);
+    drawLine(AppState.drawDC, m.frameBase, m.normalEnd);
 }
 
 // The radius of curvature and the osculating circle on screen, drawn again (XOR mode).
 void xorEvoluteMarks() {
     const ConstructionMarksRecord& m = ConstructionMarks;
     selectPen(Colour::Cyan);
-    line(AppState.drawDC, m.curvePoint, m.centreEnd);
+    drawLine(AppState.drawDC, m.curvePoint, m.centreEnd);
     selectPen(Colour::Magenta);
     drawCircleThrough(m.centreEnd, m.curvePoint);
 }
@@ -66,35 +60,13 @@ void xorEvoluteMarks() {
 // The involute's string on screen, drawn again (XOR mode).
 void xorInvoluteString() {
     selectPen(Colour::Magenta);
-    line(AppState.drawDC, ConstructionMarks.curvePoint, ConstructionMarks.involuteEnd);
+    drawLine(AppState.drawDC, ConstructionMarks.curvePoint, ConstructionMarks.involuteEnd);
 }
 
-// Grows a trace from the samples it has reached (AppState.traceLow..traceHigh) to sample i,
-// joining the points `pointAt` finds for consecutive samples when `joins` allows it. The pen
-// and the mode are the caller's.
-template <typename PointAt, typename Joins> void extendTrace(int i, PointAt pointAt, Joins joins) {
+// Joins two trace points on DrawArea with the pen and mode in force.
+void joinPlanePoints(Vec2f p, Vec2f q) {
     ScreenPoint from, to;
-    auto walk = [&](int j, int dir) {
-        Vec2f p1{}, p2{};
-        bool s1 = false, s2 = false;
-        bool ok1 = pointAt(j, p1, s1);
-        while (j != i) {
-            j += dir;
-            const bool ok2 = pointAt(j, p2, s2);
-            if (ok1 && ok2 && joins(s1, s2)) drawPlaneSegment(AppState.drawDC, p1, p2, from, to);
-            ok1 = ok2;
-            p1 = p2;
-            s1 = s2;
-        }
-    };
-    if (i > AppState.traceHigh) {
-        walk(AppState.traceHigh, 1);
-        AppState.traceHigh = i;
-    }
-    if (i < AppState.traceLow) {
-        walk(AppState.traceLow, -1);
-        AppState.traceLow = i;
-    }
+    drawPlaneSegment(AppState.drawDC, p, q, from, to);
 }
 
 } // namespace
@@ -142,9 +114,9 @@ void drawDihedron() {
     m.dialNormalEnd = {c.x - platform::roundSaturate(r * p.ty),
                        c.y - platform::roundSaturate(r * p.tx)};
     selectPen(Colour::Magenta);
-    line(AppState.dialDC, c, m.dialTangentEnd);
+    drawLine(AppState.dialDC, c, m.dialTangentEnd);
     selectPen(Colour::Cyan);
-    line(AppState.dialDC, c, m.dialNormalEnd);
+    drawLine(AppState.dialDC, c, m.dialNormalEnd);
 
     const Vec2f base{p.x, p.y};
     selectPen(Colour::Magenta);
@@ -174,7 +146,8 @@ void drawEvoluteStep() {
 
     setCopyMode();
     selectPen(Colour::DarkGreen);
-    extendTrace(i, centreOfCurvature, [](bool s1, bool s2) { return s1 == s2; });
+    extendTrace<Vec2f>(
+        i, centreOfCurvature, [](bool s1, bool s2) { return s1 == s2; }, joinPlanePoints);
 
     Vec2f centre{};
     bool positive = false;
@@ -216,9 +189,9 @@ void drawInvoluteStep(Extended v) {
 
     setCopyMode();
     selectPen(Colour::Magenta);
-    extendTrace(
+    extendTrace<Vec2f>(
         i, [](int j, Vec2f& q, bool&) { return involutePoint(j, q); },
-        [](bool, bool) { return true; });
+        [](bool, bool) { return true; }, joinPlanePoints);
 
     Vec2f q{};
     if (involutePoint(i, q)) {

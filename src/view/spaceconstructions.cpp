@@ -1,5 +1,6 @@
 #include "view/spaceconstructions.h"
 #include "view/search.h"
+#include "view/trace.h"
 
 #include "platform/dialog.h"
 #include "platform/surface.h"
@@ -13,63 +14,22 @@
 
 namespace {
 
-SpacePoint positionOf(const SpaceSample& s) {
-    return {s.x, s.y, s.z};
-}
-
 // B = T x N of a sample, in extended precision, kept as singles.
-SpacePoint binormalOf(const SpaceSample& s) {
-    const SpaceVector b =
-        crossProduct(SpaceVector{s.tx, s.ty, s.tz}, SpaceVector{s.nx, s.ny, s.nz});
-    return {static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z)};
-}
-
-SpacePoint plus(const SpacePoint& p, const SpacePoint& v) {
-    return {p.x + v.x, p.y + v.y, p.z + v.z};
-}
-
-void line(ScreenPoint from, ScreenPoint to) {
-    if (!AppState.drawDC) return;
-    AppState.drawDC->moveTo(from.x, from.y);
-    AppState.drawDC->lineTo(to.x, to.y);
-}
-
-// Draws the left and right images of one saved mark again, in the mode in force.
-void redrawMark(ScreenPoint leftBase, ScreenPoint leftEnd, ScreenPoint rightBase,
-                ScreenPoint rightEnd) {
-    selectPen(Colour::DarkRed);
-    line(leftBase, leftEnd);
-    selectPen(Colour::Teal);
-    line(rightBase, rightEnd);
+Vec3f binormalOf(const SpaceSample& s) {
+    return cross(tangentOf(s), normalOf(s));
 }
 
 void eraseTrihedronMarks() {
     setRasterMode(kXorErase);
     const ConstructionMarksRecord& m = ConstructionMarks;
     for (int k = 0; k < 3; ++k)
-        redrawMark(m.leftBase, m.leftEnds[k], m.rightBase, m.rightEnds[k]);
+        drawStereoMark(m.leftBase, m.leftEnds[k], m.rightBase, m.rightEnds[k]);
 }
 
 void eraseSphereMark() {
     setRasterMode(kXorErase);
     const ConstructionMarksRecord& m = ConstructionMarks;
-    redrawMark(m.sphereLeftBase, m.sphereLeftEnd, m.sphereRightBase, m.sphereRightEnd);
-}
-
-// Joins the sphere centres of consecutive samples from `from` to `to` (either direction),
-// skipping every pair of which one has no centre.
-void traceCentres(int from, int to) {
-    const int stepBy = to > from ? 1 : -1;
-    int j = from;
-    SpacePoint c1, c2;
-    bool ok1 = sphereCentre(j, c1);
-    do {
-        j += stepBy;
-        const bool ok2 = sphereCentre(j, c2);
-        if (ok1 && ok2) drawStereoSegment(c1, c2);
-        ok1 = ok2;
-        c1 = c2;
-    } while (j != to);
+    drawStereoMark(m.sphereLeftBase, m.sphereLeftEnd, m.sphereRightBase, m.sphereRightEnd);
 }
 
 } // namespace
@@ -94,9 +54,8 @@ void drawTrihedron() {
     const int i = spaceIndexAtScrollPos();
     const SpaceSample& s = spaceSampleAt(i);
     if (s.speed > 0 && s.kappa > 0) {
-        const SpacePoint p = positionOf(s);
-        const SpacePoint ends[3] = {plus(p, {s.tx, s.ty, s.tz}), plus(p, {s.nx, s.ny, s.nz}),
-                                    plus(p, binormalOf(s))};
+        const Vec3f p = positionOf(s);
+        const Vec3f ends[3] = {p + tangentOf(s), p + normalOf(s), p + binormalOf(s)};
         ConstructionMarksRecord& m = ConstructionMarks;
         for (int k = 0; k < 3; ++k)
             drawFrameSegment(p, ends[k], m.leftBase, m.rightBase, m.leftEnds[k], m.rightEnds[k]);
@@ -108,14 +67,14 @@ void drawTrihedron() {
     writeSpaceReadouts(i);
 }
 
-bool sphereCentre(int i, SpacePoint& centre) {
+bool sphereCentre(int i, Vec3f& centre) {
     if (i < 0 || i >= SampleStore.spaceCount) return false;
     const SpaceSample& s = spaceSampleAt(i);
     if (!(s.speed > 0.000001L && s.kappa > 0.000001L && std::fabs(s.tau) > 0.000001L)) return false;
     const SpaceSample& next = spaceSampleAt(i + 1);
     const Extended dt = static_cast<Extended>(next.t) - s.t;
     if (dt == 0) return false; // two samples at one parameter: the derivative of kappa is undefined
-    const SpacePoint b = binormalOf(s);
+    const Vec3f b = binormalOf(s);
     const Extended kappa = s.kappa;
     const Extended dKappa = (static_cast<Extended>(next.kappa) - kappa) / dt;
     // (d rho / ds) / tau with rho = 1/kappa: dividing by the speed turns the derivative over
@@ -137,7 +96,7 @@ void drawSphereCentresStep() {
         AppState.traceLow = i;
         AppState.freshStart = false;
     }
-    SpacePoint centre;
+    Vec3f centre;
     AppState.markDrawn = sphereCentre(i, centre);
     if (AppState.markDrawn) {
         writeSpaceReadouts(i);
@@ -146,14 +105,10 @@ void drawSphereCentresStep() {
         drawFrameSegment(positionOf(spaceSampleAt(i)), centre, m.sphereLeftBase, m.sphereRightBase,
                          m.sphereLeftEnd, m.sphereRightEnd);
     }
-    if (i > AppState.traceHigh) {
-        traceCentres(AppState.traceHigh, i);
-        AppState.traceHigh = i;
-    }
-    if (i < AppState.traceLow) {
-        traceCentres(AppState.traceLow, i);
-        AppState.traceLow = i;
-    }
+    // The centres of consecutive samples are joined wherever both exist.
+    extendTrace<Vec3f>(
+        i, [](int j, Vec3f& c, bool&) { return sphereCentre(j, c); },
+        [](bool, bool) { return true; }, drawStereoSegment);
 }
 
 void eraseTrihedron() {

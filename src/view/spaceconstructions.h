@@ -26,7 +26,7 @@ void drawTrihedron();
 // m = -kappa' / (kappa^2 * tau * speed), kappa' the forward difference of the curvature over
 // the parameter. Fails (returns false) at the last sample, where speed, kappa or |tau| is not
 // above 0.000001, or where the next sample has the same parameter (kappa' undefined).
-bool sphereCentre(int i, SpacePoint& centre);
+bool sphereCentre(int i, Vec3f& centre);
 
 // The sphere-centre step for construction 129: erases the previous segment to the centre,
 // draws the new one when the selected sample has a centre (AppState.markDrawn), writes its

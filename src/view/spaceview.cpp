@@ -18,58 +18,44 @@ bool isNear(ScreenPoint s) {
     return std::llabs(s.x) < kFarPixels && std::llabs(s.y) < kFarPixels;
 }
 
-void line(ScreenPoint from, ScreenPoint to) {
-    AppState.drawDC->moveTo(from.x, from.y);
-    AppState.drawDC->lineTo(to.x, to.y);
-}
-
-SpacePoint positionOf(int i) {
-    const SpaceSample& s = spaceSampleAt(i);
-    return {s.x, s.y, s.z};
-}
-
-} // namespace
-
-namespace {
-
 // The stereo segment from points already projected for both eyes.
 void drawProjectedStereoSegment(ScreenPoint lp, ScreenPoint lq, ScreenPoint rp, ScreenPoint rq) {
     setCopyMode();
     if (AppState.drawDC && isNear(lp) && isNear(lq)) {
         selectPen(Colour::LightCyan);
-        line(lp, lq);
+        drawLine(AppState.drawDC, lp, lq);
     }
     if (AppState.drawDC && isNear(rp) && isNear(rq)) {
         selectPen(Colour::LightRed);
-        line(rp, rq);
+        drawLine(AppState.drawDC, rp, rq);
     }
     setRasterMode(kXorDraw);
 }
 
 } // namespace
 
-void drawStereoSegment(const SpacePoint& p, const SpacePoint& q) {
+void drawStereoSegment(const Vec3f& p, const Vec3f& q) {
     drawProjectedStereoSegment(projectLeft(p), projectLeft(q), projectRight(p), projectRight(q));
 }
 
-ScreenPoint pullInFrameEnd(ScreenPoint base, Extended targetX, Extended targetY) {
-    return pullInEnd(base, targetX, targetY);
-}
-
-void drawFrameSegment(const SpacePoint& p, const SpacePoint& q, ScreenPoint& leftBase,
-                      ScreenPoint& rightBase, ScreenPoint& leftEnd, ScreenPoint& rightEnd) {
+void drawFrameSegment(const Vec3f& p, const Vec3f& q, ScreenPoint& leftBase, ScreenPoint& rightBase,
+                      ScreenPoint& leftEnd, ScreenPoint& rightEnd) {
     Extended qx, qy;
     leftBase = projectLeft(p);
     projectEyeExact(kLeftEye, q.x, q.y, q.z, qx, qy);
-    leftEnd = pullInFrameEnd(leftBase, qx, qy);
+    leftEnd = pullInEnd(leftBase, qx, qy);
     rightBase = projectRight(p);
     projectEyeExact(kRightEye, q.x, q.y, q.z, qx, qy);
-    rightEnd = pullInFrameEnd(rightBase, qx, qy);
-    if (!AppState.drawDC) return;
+    rightEnd = pullInEnd(rightBase, qx, qy);
+    if (AppState.drawDC) drawStereoMark(leftBase, leftEnd, rightBase, rightEnd);
+}
+
+void drawStereoMark(ScreenPoint leftBase, ScreenPoint leftEnd, ScreenPoint rightBase,
+                    ScreenPoint rightEnd) {
     selectPen(Colour::DarkRed);
-    line(leftBase, leftEnd);
+    drawLine(AppState.drawDC, leftBase, leftEnd);
     selectPen(Colour::Teal);
-    line(rightBase, rightEnd);
+    drawLine(AppState.drawDC, rightBase, rightEnd);
 }
 
 void drawSpaceView() {
@@ -95,9 +81,10 @@ void drawSpaceView() {
     // For an implicit curve the field t is the tracer's pen flag: a sample whose flag is not
     // above 0 starts a new piece. Each sample is projected once: it ends one segment and
     // starts the next.
-    ScreenPoint left = projectLeft(positionOf(0)), right = projectRight(positionOf(0));
+    const Vec3f first = positionOf(spaceSampleAt(0));
+    ScreenPoint left = projectLeft(first), right = projectRight(first);
     for (int i = 1; i <= SampleStore.spaceCount; ++i) {
-        const SpacePoint q = positionOf(i);
+        const Vec3f q = positionOf(spaceSampleAt(i));
         const ScreenPoint nextLeft = projectLeft(q), nextRight = projectRight(q);
         if (spaceSampleAt(i).t > 0 || !AppState.spaceImplicit)
             drawProjectedStereoSegment(left, nextLeft, right, nextRight);
@@ -105,7 +92,7 @@ void drawSpaceView() {
         right = nextRight;
     }
 
-    const SpacePoint origin{0, 0, 0};
+    const Vec3f origin{0, 0, 0};
     drawStereoSegment(origin, {1.5f, 0, 0});
     drawStereoSegment(origin, {0, 1.5f, 0});
     drawStereoSegment(origin, {0, 0, 1.5f});
@@ -113,7 +100,7 @@ void drawSpaceView() {
 
 void rescaleSpaceView(Extended f) {
     SpaceProjectionRecord& pr = SpaceProjection;
-    for (SpaceVector* axis : {&pr.rightAxis, &pr.downAxis}) {
+    for (Vec3* axis : {&pr.rightAxis, &pr.downAxis}) {
         axis->x *= f;
         axis->y *= f;
         axis->z *= f;

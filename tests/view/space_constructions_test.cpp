@@ -28,19 +28,19 @@ void fillViviani(int n) {
     const double t1 = 4 * 3.141592653589793;
     for (int i = 0; i <= n; ++i) {
         const long double t = t1 * i / n;
-        const SpaceVector d1{-std::sin(t), std::cos(t), std::cos(t / 2)};
-        const SpaceVector d2{-std::cos(t), -std::sin(t), -std::sin(t / 2) / 2};
-        const SpaceVector d3{std::sin(t), -std::cos(t), -std::cos(t / 2) / 4};
-        const SpaceVector c = crossProduct(d1, d2);
-        const long double speed = std::sqrt(dotProduct(d1, d1));
-        const long double cn = std::sqrt(dotProduct(c, c));
-        const SpaceVector tangent{d1.x / speed, d1.y / speed, d1.z / speed};
-        const SpaceVector binormal{c.x / cn, c.y / cn, c.z / cn};
-        const SpaceVector normal = crossProduct(binormal, tangent);
+        const Vec3 d1{-std::sin(t), std::cos(t), std::cos(t / 2)};
+        const Vec3 d2{-std::cos(t), -std::sin(t), -std::sin(t / 2) / 2};
+        const Vec3 d3{std::sin(t), -std::cos(t), -std::cos(t / 2) / 4};
+        const Vec3 c = cross(d1, d2);
+        const long double speed = std::sqrt(dot(d1, d1));
+        const long double cn = std::sqrt(dot(c, c));
+        const Vec3 tangent{d1.x / speed, d1.y / speed, d1.z / speed};
+        const Vec3 binormal{c.x / cn, c.y / cn, c.z / cn};
+        const Vec3 normal = cross(binormal, tangent);
         SpaceSample& s = spaceSampleAt(i);
         s.t = static_cast<float>(t);
         s.kappa = static_cast<float>(cn / (speed * speed * speed));
-        s.tau = static_cast<float>(dotProduct(c, d3) / (cn * cn));
+        s.tau = static_cast<float>(dot(c, d3) / (cn * cn));
         s.speed = static_cast<float>(speed);
         s.x = static_cast<float>(1 + std::cos(t));
         s.y = static_cast<float>(std::sin(t));
@@ -142,19 +142,18 @@ TEST_F(SpaceConstructionTest, TrihedronArmsAreTheUnitFrenetVectors) {
         const int i = spaceIndexAtScrollPos();
         const SpaceSample& s = spaceSampleAt(i);
         const long double t = s.t;
-        const SpacePoint p{s.x, s.y, s.z};
-        const SpaceVector arms[3] = {
-            {-std::sin(t) / speed, std::cos(t) / speed, 0.25L / speed},
-            {-std::cos(t), -std::sin(t), 0},
-            {std::sin(t) / 4 / speed, -std::cos(t) / 4 / speed, 1 / speed}};
+        const Vec3f p{s.x, s.y, s.z};
+        const Vec3 arms[3] = {{-std::sin(t) / speed, std::cos(t) / speed, 0.25L / speed},
+                              {-std::cos(t), -std::sin(t), 0},
+                              {std::sin(t) / 4 / speed, -std::cos(t) / 4 / speed, 1 / speed}};
         const ScreenPoint lp = projectLeft(p), rp = projectRight(p);
         EXPECT_EQ(ConstructionMarks.leftBase, lp);
         EXPECT_EQ(ConstructionMarks.rightBase, rp);
         for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(dotProduct(arms[k], arms[k]), 1.0L, 1e-12L);
-            const SpacePoint end{static_cast<float>(p.x + arms[k].x),
-                                 static_cast<float>(p.y + arms[k].y),
-                                 static_cast<float>(p.z + arms[k].z)};
+            EXPECT_NEAR(dot(arms[k], arms[k]), 1.0L, 1e-12L);
+            const Vec3f end{static_cast<float>(p.x + arms[k].x),
+                            static_cast<float>(p.y + arms[k].y),
+                            static_cast<float>(p.z + arms[k].z)};
             const ScreenPoint le = projectLeft(end), re = projectRight(end);
             EXPECT_LE(std::abs(ConstructionMarks.leftEnds[k].x - le.x), 1) << pos << " " << k;
             EXPECT_LE(std::abs(ConstructionMarks.leftEnds[k].y - le.y), 1) << pos << " " << k;
@@ -184,7 +183,7 @@ TEST_F(SpaceConstructionTest, TrihedronNeedsSpeedAndCurvature) {
     spaceSampleAt(i).kappa = 1e-7f;
     drawTrihedron();
     EXPECT_TRUE(AppState.frameDrawn);
-    SpacePoint c;
+    Vec3f c;
     EXPECT_FALSE(sphereCentre(i, c));
 }
 
@@ -192,14 +191,14 @@ TEST_F(SpaceConstructionTest, SphereCentresOfTheHelixTraceAHelixOfTheSamePitch) 
     fillHelix(600);
     // kappa' = 0: the centre of curvature (-cos t / 16, -sin t / 16, t / 4).
     for (int i = 0; i < 600; ++i) {
-        SpacePoint c;
+        Vec3f c;
         ASSERT_TRUE(sphereCentre(i, c)) << i;
         const double t = spaceSampleAt(i).t;
         EXPECT_NEAR(c.x, -std::cos(t) / 16, 2e-6);
         EXPECT_NEAR(c.y, -std::sin(t) / 16, 2e-6);
         EXPECT_NEAR(c.z, t / 4, 2e-6);
     }
-    SpacePoint c;
+    Vec3f c;
     EXPECT_FALSE(sphereCentre(600, c)); // the last sample has no next one
     EXPECT_FALSE(sphereCentre(-1, c));
     // Two samples at one parameter: that centre is skipped.
@@ -215,7 +214,7 @@ TEST_F(SpaceConstructionTest, SphereCentresOfASphericalCurveAreTheSphereCentre) 
         const SpaceSample& s = spaceSampleAt(i);
         if (std::fabs(s.tau) < 0.1f)
             continue; // near the flat points the forward difference is too coarse
-        SpacePoint c;
+        Vec3f c;
         ASSERT_TRUE(sphereCentre(i, c)) << i;
         EXPECT_LT(std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z), 0.02f) << i;
         ++checked;
@@ -236,7 +235,7 @@ TEST_F(SpaceConstructionTest, SphereCentreStepsDrawTheSegmentAndTheTrace) {
     EXPECT_EQ(AppState.traceLow, first);
     EXPECT_FALSE(AppState.freshStart);
     EXPECT_EQ(readout(Main::kCurValue), "0.94");
-    SpacePoint c;
+    Vec3f c;
     ASSERT_TRUE(sphereCentre(first, c));
     const SpaceSample& s = spaceSampleAt(first);
     EXPECT_EQ(ConstructionMarks.sphereLeftBase, projectLeft({s.x, s.y, s.z}));
@@ -255,7 +254,7 @@ TEST_F(SpaceConstructionTest, SphereCentreStepsDrawTheSegmentAndTheTrace) {
     EXPECT_EQ(AppState.traceLow, low);
     const std::uint32_t cyan = rgbOf(Colour::LightCyan), red = rgbOf(Colour::LightRed);
     for (int j : {(low + first) / 2, (first + high) / 2}) {
-        SpacePoint cj;
+        Vec3f cj;
         ASSERT_TRUE(sphereCentre(j, cj));
         const ScreenPoint l = projectLeft(cj), r = projectRight(cj);
         EXPECT_TRUE(colourNear(area(), l.x, l.y, cyan) || colourNear(area(), l.x, l.y, red));

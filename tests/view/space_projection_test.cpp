@@ -15,7 +15,7 @@ namespace {
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
 struct Geometry {
-    SpaceVector centre, eye, target;
+    Vec3 centre, eye, target;
     long double alpha;
 };
 
@@ -36,12 +36,12 @@ Geometry geometryOf(const SpaceBounds& b) {
     return g;
 }
 
-SpacePoint single(const SpaceVector& v) {
+Vec3f single(const Vec3& v) {
     return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
 }
 
-SpaceVector unit(const SpaceVector& v) {
-    const long double l = std::sqrt(dotProduct(v, v));
+Vec3 unit(const Vec3& v) {
+    const long double l = std::sqrt(dot(v, v));
     return {v.x / l, v.y / l, v.z / l};
 }
 
@@ -91,10 +91,10 @@ const SpaceBounds kBoxes[] = {
 
 TEST_F(SpaceProjectionTest, EqualRangesTurnTheAzimuthOffTheDiagonal) {
     fit({0, 0, 0, 2, 2, 2});
-    const SpaceVector& a = SpaceProjection.depthAxis;
+    const Vec3& a = SpaceProjection.depthAxis;
     EXPECT_NEAR(std::atan2(a.y, a.x), kPi / 4 + 0.15L, 1e-12L);
     EXPECT_GT(a.z, 0); // the eye is above the box
-    EXPECT_NEAR(dotProduct(a, a), 1.0L, 1e-15L);
+    EXPECT_NEAR(dot(a, a), 1.0L, 1e-15L);
 
     // Far more extent in y than in x: close to (pi/2 + pi/4)/2.
     fit({0, 0, 0, 0.001f, 1000, 2});
@@ -106,7 +106,7 @@ TEST_F(SpaceProjectionTest, TargetPointLandsOnTheViewCentreForBothEyes) {
     for (const SpaceBounds& b : kBoxes) {
         fit(b);
         const Geometry g = geometryOf(b);
-        const SpacePoint t = single(g.target);
+        const Vec3f t = single(g.target);
         for (ScreenPoint s : {projectLeft(t), projectRight(t)}) {
             EXPECT_LE(std::fabs(s.x - centreX()), 1.0L) << b.xMax << " " << b.yMax;
             EXPECT_LE(std::fabs(s.y - centreY()), 1.0L) << b.xMax << " " << b.yMax;
@@ -122,12 +122,12 @@ TEST_F(SpaceProjectionTest, ImagesCoincideOnlyInThePlaneThroughTheTarget) {
     const SpaceBounds b{-1, -1, 0, 2, 2, 3.15f};
     fit(b);
     const Geometry g = geometryOf(b);
-    const SpaceVector a = unit({g.eye.x - g.target.x, g.eye.y - g.target.y, g.eye.z - g.target.z});
-    const SpaceVector u = unit(crossProduct(a, {0, 0, 1}));
-    const SpaceVector w = crossProduct(a, u);
+    const Vec3 a = unit({g.eye.x - g.target.x, g.eye.y - g.target.y, g.eye.z - g.target.z});
+    const Vec3 u = unit(cross(a, {0, 0, 1}));
+    const Vec3 w = cross(a, u);
     for (long double su : {-3.0L, -1.0L, 0.5L, 2.0L})
         for (long double sw : {-2.0L, 0.0L, 1.5L}) {
-            const SpacePoint p =
+            const Vec3f p =
                 single({g.target.x + su * u.x + sw * w.x, g.target.y + su * u.y + sw * w.y,
                         g.target.z + su * u.z + sw * w.z});
             const ScreenPoint l = projectLeft(p), r = projectRight(p);
@@ -147,8 +147,8 @@ TEST_F(SpaceProjectionTest, CornersFitTheViewForTheCentralEye) {
             fit(b);
             long double widest = 0, highest = 0;
             for (int k = 0; k < 8; ++k) {
-                const SpacePoint p{(k & 1) ? b.xMax : b.xMin, (k & 2) ? b.yMax : b.yMin,
-                                   (k & 4) ? b.zMax : b.zMin};
+                const Vec3f p{(k & 1) ? b.xMax : b.xMin, (k & 2) ? b.yMax : b.yMin,
+                              (k & 4) ? b.zMax : b.zMin};
                 const ScreenPoint s = projectEye(kCentralEye, p);
                 EXPECT_TRUE(insideView(s)) << s.x << "," << s.y;
                 widest = std::max(widest, std::fabs(s.x - centreX()));
@@ -175,13 +175,13 @@ TEST_F(SpaceProjectionTest, DegenerateBoxesGiveAFiniteView) {
     for (const SpaceBounds& b : boxes) {
         fit(b);
         ASSERT_TRUE(allFinite(SpaceProjection)) << b.xMin << " " << b.yMin << " " << b.zMin;
-        const SpacePoint c{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, (b.zMin + b.zMax) / 2};
+        const Vec3f c{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, (b.zMin + b.zMax) / 2};
         const ScreenPoint s = projectEye(kCentralEye, c);
         EXPECT_LE(std::fabs(s.x - centreX()), 1.0L);
         EXPECT_LE(std::fabs(s.y - centreY()), 1.0L);
         for (int k = 0; k < 8; ++k) {
-            const SpacePoint p{(k & 1) ? b.xMax : b.xMin, (k & 2) ? b.yMax : b.yMin,
-                               (k & 4) ? b.zMax : b.zMin};
+            const Vec3f p{(k & 1) ? b.xMax : b.xMin, (k & 2) ? b.yMax : b.yMin,
+                          (k & 4) ? b.zMax : b.zMin};
             EXPECT_TRUE(insideView(projectEye(kCentralEye, p)));
         }
     }
@@ -203,8 +203,8 @@ TEST_F(SpaceProjectionTest, RescaleScalesBothImagesAboutTheViewCentre) {
     rescaleSpaceView(1);
     EXPECT_EQ(std::memcmp(&before, &SpaceProjection, sizeof before), 0);
 
-    const SpacePoint probes[] = {single(g.target), single(g.centre), {0, 0, 0},
-                                 {1.5f, 0, 0},     {0, 0, 1.5f},     {2, 2, 3}};
+    const Vec3f probes[] = {single(g.target), single(g.centre), {0, 0, 0},
+                            {1.5f, 0, 0},     {0, 0, 1.5f},     {2, 2, 3}};
     ScreenPoint left1[6], right1[6];
     for (int k = 0; k < 6; ++k) {
         left1[k] = projectLeft(probes[k]);
@@ -246,7 +246,7 @@ TEST(SpaceFrameEnd, FarEndsArePulledInAlongTheSegment) {
         {{7000, 300}, 6900, 300, {6900, 300}},    // a short offset is not stretched into view
     };
     for (const Case& c : cases) {
-        const ScreenPoint e = pullInFrameEnd(c.base, c.x, c.y);
+        const ScreenPoint e = pullInEnd(c.base, c.x, c.y);
         EXPECT_EQ(e.x, c.end.x) << c.x << "," << c.y;
         EXPECT_EQ(e.y, c.end.y) << c.x << "," << c.y;
     }

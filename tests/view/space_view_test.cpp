@@ -36,10 +36,10 @@ TEST_F(SpaceViewTest, StereoSegmentDrawsTheLeftEyeCyanAndTheRightEyeRed) {
     blank();
     // A vertical segment through the middle of the box, nearer the eyes than the target: its
     // two images stand a few pixels apart.
-    const SpacePoint p{1, 1, 0.2f}, q{1, 1, 3};
+    const Vec3f p{1, 1, 0.2f}, q{1, 1, 3};
     drawStereoSegment(p, q);
     EXPECT_EQ(AppState.rasterMode, kXorDraw);
-    const SpacePoint mid{1, 1, 1.6f};
+    const Vec3f mid{1, 1, 1.6f};
     const ScreenPoint l = projectLeft(mid), r = projectRight(mid);
     ASSERT_GT(std::abs(l.x - r.x), 3);
     EXPECT_TRUE(colourNear(area(), l.x, l.y, rgbOf(Colour::LightCyan)));
@@ -60,11 +60,11 @@ TEST_F(SpaceViewTest, SegmentsReachingFarPixelsAreLeftOut) {
     fitToSamples();
     blank();
     // Far out to the viewer's right, at the depth of the box centre: in front of both eyes.
-    const SpaceVector& b = SpaceProjection.rightAxis;
-    const long double len = std::sqrt(dotProduct(b, b));
-    const SpacePoint near{0.5f, 0.5f, 1.5f};
-    const SpacePoint far{static_cast<float>(0.5L + 100 * b.x / len),
-                         static_cast<float>(0.5L + 100 * b.y / len), 1.5f};
+    const Vec3& b = SpaceProjection.rightAxis;
+    const long double len = std::sqrt(dot(b, b));
+    const Vec3f near{0.5f, 0.5f, 1.5f};
+    const Vec3f far{static_cast<float>(0.5L + 100 * b.x / len),
+                    static_cast<float>(0.5L + 100 * b.y / len), 1.5f};
     ASSERT_GE(std::abs(projectLeft(far).x), kFarPixels);
     ASSERT_GE(std::abs(projectRight(far).x), kFarPixels);
     drawStereoSegment(near, far);
@@ -92,8 +92,7 @@ TEST_F(SpaceViewTest, HelixAndAxesAreDrawnInTheTwoStereoColours) {
         EXPECT_TRUE(drawn(projectLeft({s.x, s.y, s.z}))) << i;
         EXPECT_TRUE(drawn(projectRight({s.x, s.y, s.z}))) << i;
     }
-    for (SpacePoint p :
-         {SpacePoint{0.75f, 0, 0}, SpacePoint{0, 0.75f, 0}, SpacePoint{0, 0, 0.75f}}) {
+    for (Vec3f p : {Vec3f{0.75f, 0, 0}, Vec3f{0, 0.75f, 0}, Vec3f{0, 0, 0.75f}}) {
         EXPECT_TRUE(drawn(projectLeft(p)));
         EXPECT_TRUE(drawn(projectRight(p)));
     }
@@ -103,7 +102,7 @@ TEST_F(SpaceViewTest, HelixAndAxesAreDrawnInTheTwoStereoColours) {
 }
 
 TEST_F(SpaceViewTest, ImplicitCurveIsDrawnInPiecesByItsPenFlags) {
-    const SpacePoint pts[] = {
+    const Vec3f pts[] = {
         {0.2f, 1.8f, 1.0f}, {0.5f, 1.8f, 1.0f}, {1.8f, 0.2f, 1.6f}, {1.8f, 0.5f, 1.6f}};
     const float flags[] = {0, 1, 0, 1}; // sample 2 starts a new branch
     for (int i = 0; i < 4; ++i) {
@@ -117,10 +116,10 @@ TEST_F(SpaceViewTest, ImplicitCurveIsDrawnInPiecesByItsPenFlags) {
     AppState.spaceBounds = {0, 0, 0, 2, 2, 2};
     AppState.figureOk = true;
     setSpaceView();
-    auto midpoint = [](SpacePoint a, SpacePoint b) {
-        return SpacePoint{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+    auto midpoint = [](Vec3f a, Vec3f b) {
+        return Vec3f{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
     };
-    auto drawnAt = [&](SpacePoint p) {
+    auto drawnAt = [&](Vec3f p) {
         const ScreenPoint l = projectLeft(p), r = projectRight(p);
         return colourNear(area(), l.x, l.y, rgbOf(Colour::LightCyan)) &&
                colourNear(area(), r.x, r.y, rgbOf(Colour::LightRed));
@@ -129,7 +128,7 @@ TEST_F(SpaceViewTest, ImplicitCurveIsDrawnInPiecesByItsPenFlags) {
     drawSpaceView();
     EXPECT_TRUE(drawnAt(midpoint(pts[0], pts[1])));
     EXPECT_TRUE(drawnAt(midpoint(pts[2], pts[3])));
-    const SpacePoint gap = midpoint(pts[1], pts[2]);
+    const Vec3f gap = midpoint(pts[1], pts[2]);
     const ScreenPoint gl = projectLeft(gap), gr = projectRight(gap);
     EXPECT_FALSE(colourNear(area(), gl.x, gl.y, rgbOf(Colour::LightCyan)));
     EXPECT_FALSE(colourNear(area(), gr.x, gr.y, rgbOf(Colour::LightRed)));

@@ -12,13 +12,6 @@ namespace {
 
 constexpr Extended kQuarterPi = 0.785398163397448309615660845819875721L;
 
-SpaceVector operator-(const SpaceVector& p, const SpaceVector& q) {
-    return {p.x - q.x, p.y - q.y, p.z - q.z};
-}
-SpaceVector scaled(const SpaceVector& p, Extended s) {
-    return {p.x * s, p.y * s, p.z * s};
-}
-
 // The turn of the central eye about the vertical through the box centre: the mean of the
 // direction of the box's horizontal diagonal and pi/4, pushed 0.15 radian away from pi/4
 // so that the view never looks straight along the diagonal of a square box.
@@ -49,44 +42,43 @@ void setSpaceView() {
             hi[k] += 0.5L;
         }
     }
-    const SpaceVector range{hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
-    const SpaceVector centre{(hi[0] + lo[0]) / 2, (hi[1] + lo[1]) / 2, (hi[2] + lo[2]) / 2};
+    const Vec3 range{hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+    const Vec3 centre{(hi[0] + lo[0]) / 2, (hi[1] + lo[1]) / 2, (hi[2] + lo[2]) / 2};
 
-    const Extended dist = 5 * std::sqrt(dotProduct(range, range));
+    const Extended dist = 5 * std::sqrt(dot(range, range));
     const Extended alpha = azimuth(range.x, range.y);
 
     // The central eye, far out along the azimuth and raised above the box, and the two eyes
     // turned by -0.02 (left) and +0.02 (right) radian about the vertical through the centre.
-    const SpaceVector eye{centre.x + dist * std::cos(alpha), centre.y + dist * std::sin(alpha),
-                          centre.z + range.z + 0.4L * dist};
+    const Vec3 eye{centre.x + dist * std::cos(alpha), centre.y + dist * std::sin(alpha),
+                   centre.z + range.z + 0.4L * dist};
     const Extended c2 = std::cos(0.02L), s2 = std::sin(0.02L);
     const Extended ex = eye.x - centre.x, ey = eye.y - centre.y;
-    SpaceVector eyes[3];
+    Vec3 eyes[3];
     eyes[kLeftEye] = {centre.x + ex * c2 + ey * s2, centre.y - ex * s2 + ey * c2, eye.z};
     eyes[kRightEye] = {centre.x + ex * c2 - ey * s2, centre.y + ex * s2 + ey * c2, eye.z};
     eyes[kCentralEye] = eye;
 
     // The target point, on the line from the eye through the centre, beyond the centre.
-    const SpaceVector target{1.6L * centre.x - 0.6L * eye.x, 1.6L * centre.y - 0.6L * eye.y,
-                             1.6L * centre.z - 0.6L * eye.z};
-    const SpaceVector toEye = eye - target;
-    const Extended len = std::sqrt(dotProduct(toEye, toEye));
-    const SpaceVector a = scaled(toEye, 1 / len);
+    const Vec3 target{1.6L * centre.x - 0.6L * eye.x, 1.6L * centre.y - 0.6L * eye.y,
+                      1.6L * centre.z - 0.6L * eye.z};
+    const Vec3 toEye = eye - target;
+    const Extended len = std::sqrt(dot(toEye, toEye));
+    const Vec3 a = (1 / len) * toEye;
     const Extended h = std::sqrt(a.x * a.x + a.y * a.y);
     // A direction with no horizontal part leaves "to the right" undefined: the right is then
     // taken square to the azimuth.
-    const SpaceVector b = h > 0 ? SpaceVector{-a.y / h, a.x / h, 0}
-                                : SpaceVector{-std::sin(alpha), std::cos(alpha), 0};
-    const SpaceVector c = crossProduct(b, a);
+    const Vec3 b = h > 0 ? Vec3{-a.y / h, a.x / h, 0} : Vec3{-std::sin(alpha), std::cos(alpha), 0};
+    const Vec3 c = cross(b, a);
 
     // Fit the eight corners of the box, as the central eye sees them, into the view.
     Extended maxU = 0, maxV = 0;
     for (int corner = 0; corner < 8; ++corner) {
-        const SpaceVector p{(corner & 1) ? hi[0] : lo[0], (corner & 2) ? hi[1] : lo[1],
-                            (corner & 4) ? hi[2] : lo[2]};
-        const Extended d = len / (dotProduct(a, eye) - dotProduct(a, p));
-        const Extended u = std::fabs(d * (dotProduct(b, p) - dotProduct(b, eye)));
-        const Extended v = std::fabs(d * (dotProduct(c, p) - dotProduct(c, eye)));
+        const Vec3 p{(corner & 1) ? hi[0] : lo[0], (corner & 2) ? hi[1] : lo[1],
+                     (corner & 4) ? hi[2] : lo[2]};
+        const Extended d = len / (dot(a, eye) - dot(a, p));
+        const Extended u = std::fabs(d * (dot(b, p) - dot(b, eye)));
+        const Extended v = std::fabs(d * (dot(c, p) - dot(c, eye)));
         if (u > maxU) maxU = u;
         if (v > maxV) maxV = v;
     }
@@ -107,31 +99,31 @@ void setSpaceView() {
 
     SpaceProjectionRecord& pr = SpaceProjection;
     pr.depthAxis = a;
-    pr.rightAxis = scaled(b, scale);
-    pr.downAxis = scaled(c, scale);
+    pr.rightAxis = scale * b;
+    pr.downAxis = scale * c;
     const Extended xc = (static_cast<Extended>(view.right) + view.left) / 2;
     const Extended yc = (static_cast<Extended>(view.bottom) + view.top) / 2;
     for (int e = 0; e < 3; ++e) {
-        pr.depthOffset[e] = -dotProduct(a, eyes[e]);
-        pr.eyeNumerator[e] = dotProduct(a, target) - dotProduct(a, eyes[e]);
-        pr.rightOffset[e] = -dotProduct(pr.rightAxis, eyes[e]);
-        pr.downOffset[e] = -dotProduct(pr.downAxis, eyes[e]);
-        pr.screenX0[e] = xc - pr.rightOffset[e] - dotProduct(pr.rightAxis, target);
-        pr.screenY0[e] = yc - pr.downOffset[e] - dotProduct(pr.downAxis, target);
+        pr.depthOffset[e] = -dot(a, eyes[e]);
+        pr.eyeNumerator[e] = dot(a, target) - dot(a, eyes[e]);
+        pr.rightOffset[e] = -dot(pr.rightAxis, eyes[e]);
+        pr.downOffset[e] = -dot(pr.downAxis, eyes[e]);
+        pr.screenX0[e] = xc - pr.rightOffset[e] - dot(pr.rightAxis, target);
+        pr.screenY0[e] = yc - pr.downOffset[e] - dot(pr.downAxis, target);
     }
 }
 
 void projectEyeExact(int eye, float x, float y, float z, Extended& sx, Extended& sy) {
     const SpaceProjectionRecord& pr = SpaceProjection;
-    const SpaceVector p{x, y, z};
-    const Extended denominator = dotProduct(pr.depthAxis, p) + pr.depthOffset[eye];
+    const Vec3 p{x, y, z};
+    const Extended denominator = dot(pr.depthAxis, p) + pr.depthOffset[eye];
     if (denominator == 0) {
         sx = sy = std::numeric_limits<Extended>::infinity();
         return;
     }
     const Extended d = pr.eyeNumerator[eye] / denominator;
-    sx = d * (dotProduct(pr.rightAxis, p) + pr.rightOffset[eye]) + pr.screenX0[eye];
-    sy = d * (dotProduct(pr.downAxis, p) + pr.downOffset[eye]) + pr.screenY0[eye];
+    sx = d * (dot(pr.rightAxis, p) + pr.rightOffset[eye]) + pr.screenX0[eye];
+    sy = d * (dot(pr.downAxis, p) + pr.downOffset[eye]) + pr.screenY0[eye];
 }
 
 ScreenPoint projectEye(int eye, float x, float y, float z) {

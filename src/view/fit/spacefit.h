@@ -6,25 +6,6 @@
 
 #include "state/state.h"
 
-// A 3-vector of extended reals.
-struct SpaceVector {
-    Extended x = 0, y = 0, z = 0;
-};
-
-inline Extended dotProduct(const SpaceVector& a, const SpaceVector& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-// a x b = (ay*bz - az*by, az*bx - ax*bz, ax*by - ay*bx).
-inline SpaceVector crossProduct(const SpaceVector& a, const SpaceVector& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-// A point of space as the store holds it.
-struct SpacePoint {
-    float x = 0, y = 0, z = 0;
-};
-
 // Indices of the per-eye values. The central eye's values are kept as well, computed in the
 // same way, so that the fit can be checked against the eye it was made for.
 constexpr int kLeftEye = 0;
@@ -32,9 +13,9 @@ constexpr int kRightEye = 1;
 constexpr int kCentralEye = 2;
 
 struct SpaceProjectionRecord {
-    SpaceVector depthAxis; // a: unit vector from the target point toward the central eye
-    SpaceVector rightAxis; // b: horizontal, to the viewer's right, times the scale S
-    SpaceVector downAxis;  // c = b x a (before scaling), times S: down the screen
+    Vec3 depthAxis; // a: unit vector from the target point toward the central eye
+    Vec3 rightAxis; // b: horizontal, to the viewer's right, times the scale S
+    Vec3 downAxis;  // c = b x a (before scaling), times S: down the screen
     // Per eye (kLeftEye, kRightEye, kCentralEye), with the scaled b and c:
     Extended eyeNumerator[3] = {}; // a.(target - eye)
     Extended depthOffset[3] = {};  // -a.eye
@@ -55,12 +36,12 @@ void projectEyeExact(int eye, float x, float y, float z, Extended& sx, Extended&
 // The same, rounded halves to even and saturated to 32 bits (never cut to 16 bits); NaN
 // becomes 0.
 ScreenPoint projectEye(int eye, float x, float y, float z);
-inline ScreenPoint projectEye(int eye, const SpacePoint& p) {
+inline ScreenPoint projectEye(int eye, const Vec3f& p) {
     return projectEye(eye, p.x, p.y, p.z);
 }
-inline ScreenPoint projectLeft(const SpacePoint& p) {
+inline ScreenPoint projectLeft(const Vec3f& p) {
     return projectEye(kLeftEye, p);
 }
-inline ScreenPoint projectRight(const SpacePoint& p) {
+inline ScreenPoint projectRight(const Vec3f& p) {
     return projectEye(kRightEye, p);
 }

@@ -1,0 +1,37 @@
+// The trace that a construction leaves along the curve while the scrollbar moves (the
+// evolute's centres, the involute, the centres of the osculating spheres), shared by the plane
+// and the space constructions.
+#pragma once
+
+#include "state/state.h"
+
+// Grows the trace from the samples it has reached in this scroll action
+// (AppState.traceLow..AppState.traceHigh) to sample i, and widens that range to i. For each
+// pair of consecutive samples newly passed, `pointAt(j, point, tag)` gives the trace's point of
+// sample j (false where it has none) and a tag, and `join(p, q)` draws the segment between the
+// points of the pair when both exist and `joins(tag1, tag2)` allows it. The pen and the raster
+// mode are the caller's.
+template <typename Point, typename PointAt, typename Joins, typename Join>
+void extendTrace(int i, PointAt pointAt, Joins joins, Join join) {
+    auto walk = [&](int j, int dir) {
+        Point p1{}, p2{};
+        bool s1 = false, s2 = false;
+        bool ok1 = pointAt(j, p1, s1);
+        while (j != i) {
+            j += dir;
+            const bool ok2 = pointAt(j, p2, s2);
+            if (ok1 && ok2 && joins(s1, s2)) join(p1, p2);
+            ok1 = ok2;
+            p1 = p2;
+            s1 = s2;
+        }
+    };
+    if (i > AppState.traceHigh) {
+        walk(AppState.traceHigh, 1);
+        AppState.traceHigh = i;
+    }
+    if (i < AppState.traceLow) {
+        walk(AppState.traceLow, -1);
+        AppState.traceLow = i;
+    }
+}
