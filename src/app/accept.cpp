@@ -22,6 +22,17 @@ void generateParametricSpace() {
                           AppState.compiledFormula[3], AppState.t0, AppState.t1);
 }
 
+// The curve from Cur(t), and the space curve from Cur(t) and Tor(t), from the origin up to the
+// arc length t1.
+void generatePlaneCurvature() {
+    integratePlaneCurvature(AppState.compiledFormula[1], AppState.t1);
+}
+
+void generateCurvatureTorsion() {
+    integrateCurvatureTorsion(AppState.compiledFormula[1], AppState.compiledFormula[2],
+                              AppState.t1);
+}
+
 // The start point and direction are picked with the mouse on the drawing area first; the
 // picker's frame stays there until the curve is drawn.
 void generateCurvatureField() {
@@ -49,17 +60,16 @@ bool checkSlot(int i, const char* allowed) {
 
 // The generators still to be wired in, each in its own row:
 //   107 traceImplicitPlane(slot 1, xFrom, xTo, yFrom, yTo)
-//   108 integratePlaneCurvature(slot 1, t1)
 //   113 traceImplicitSpace(slots 1 and 2, the six limits)
-//   114 integrateCurvatureTorsion(slots 1 and 2, t1)
 const std::array<AcceptRow, 7> kAcceptRows = {{
     {kPlaneParametric, 2, "t", generateParametricPlane, MarkDrawn::AfterGenerating, true},
     {kPlaneImplicit, 1, "xy", nullptr, MarkDrawn::AfterGenerating, true},
-    {kPlaneCurvature, 1, "t", nullptr, MarkDrawn::AfterGenerating, true},
+    {kPlaneCurvature, 1, "t", generatePlaneCurvature, MarkDrawn::AfterGenerating, true},
     {kPlaneField, 1, "xy", generateCurvatureField, MarkDrawn::BeforeGenerating, false},
     {kSpaceParametric, 3, "t", generateParametricSpace, MarkDrawn::AfterGenerating, true},
     {kSpaceImplicit, 2, "xyz", nullptr, MarkDrawn::AfterGenerating, true},
-    {kSpaceCurvatureTorsion, 2, "t", nullptr, MarkDrawn::AfterDrawingIfSamples, true},
+    {kSpaceCurvatureTorsion, 2, "t", generateCurvatureTorsion, MarkDrawn::AfterDrawingIfSamples,
+     true},
 }};
 
 const AcceptRow* acceptRow(CurveKind k) {

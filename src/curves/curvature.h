@@ -25,7 +25,8 @@ void integrateCurvatureField(const CompiledFormula& cur, Extended startX, Extend
 // length, 0 <= t <= t1), from the origin with the tangent along +x and the principal normal
 // along +y. The frame obeys N' = -Cur T - Tor B with B = T x N, so Cur = Tor = 0.5 winds a
 // left-handed helix that advances toward -z. When Cur(0) is not positive, shows error 23,
-// clears AppState.curveDrawn and leaves the space store just reset (no finishing pass). Ends
+// clears AppState.curveDrawn, sets AppState.figureOk (the empty figure may be drawn without
+// a further message) and leaves the space store just reset (no finishing pass). Ends
 // silently where the curvature of a stage drops below 1e-100, at a step that cannot meet the
 // tolerance, or at index 3000. Sets AppState.spaceImplicit false and ends with
 // finishSpaceCurve(true).

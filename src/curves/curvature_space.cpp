@@ -138,6 +138,9 @@ void integrateCurvatureTorsion(const CompiledFormula& cur, const CompiledFormula
     if (!(kappa0 > 0)) {
         showError(kNoSuchCurve);
         AppState.curveDrawn = false;
+        // The empty figure is drawable: the view that follows must not add a second message
+        // (error 128) for a flag a refused plane figure, or the start of the program, left.
+        AppState.figureOk = true;
         return;
     }
 

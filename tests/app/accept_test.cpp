@@ -139,7 +139,7 @@ TEST_F(AcceptTest, AFormulaThatFailsKeepsTheDialogOpenAndGeneratesNothing) {
 
 // The kinds whose generators are not wired in keep their dialog open and change nothing.
 TEST_F(AcceptTest, AKindWithoutGeneratorDoesNothing) {
-    for (CurveKind k : {kPlaneImplicit, kPlaneCurvature, kSpaceImplicit, kSpaceCurvatureTorsion}) {
+    for (CurveKind k : {kPlaneImplicit, kSpaceImplicit}) {
         const AcceptRow* row = acceptRow(k);
         ASSERT_NE(row, nullptr);
         AppState.formulaText[1] = "t";

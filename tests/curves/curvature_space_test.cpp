@@ -148,6 +148,7 @@ TEST_F(CurvatureSpaceTest, NoPositiveCurvatureAtTheStartIsError23) {
     const int previous = SampleStore.spaceCount;
     for (const char* cur : {"0", "-1", "t", "t-1"}) {
         AppState.curveDrawn = true;
+        AppState.figureOk = false;
         boxes.clear();
         integrate(cur, "1", 3);
         ASSERT_EQ(boxes.size(), 1u) << cur;
@@ -160,6 +161,7 @@ TEST_F(CurvatureSpaceTest, NoPositiveCurvatureAtTheStartIsError23) {
         EXPECT_GT(previous, 0);
         EXPECT_FLOAT_EQ(AppState.spaceBounds.xMin, 1.0e30f) << cur;
         EXPECT_FLOAT_EQ(AppState.spaceBounds.zMax, -1.0e-30f) << cur;
+        EXPECT_TRUE(AppState.figureOk) << cur;
     }
 }
 

@@ -1,0 +1,132 @@
+// "Aceptar" of FPARAM3D for the curve from Cur(t) and the space curve from Cur(t) and Tor(t):
+// the length must be positive, the formulas may use only t, the curve is generated and drawn
+// and the construction rules follow; for the space curve, the curve is marked drawn only when
+// the store holds more than its first sample, and error 23 clears the mark.
+#include "main_fixture.h"
+
+#include "app/entrydialogs.h"
+#include "platform/text.h"
+#include "state/errors.h"
+#include "state/state.h"
+#include "store/store.h"
+
+#include <QImage>
+#include <cmath>
+
+namespace {
+
+namespace Param = ControlId::Param;
+
+class CurvatureEntryTest : public MainDialogFixture {
+  protected:
+    void TearDown() override {
+        dialog.reset();
+        MainDialogFixture::TearDown();
+    }
+    // Opens FPARAM3D for `kind`, types the formulas and the upper limit and presses "Aceptar".
+    void accept(CurveKind kind, const char* cur, const char* tor, const char* t1) {
+        AppState.selectedKind = kind;
+        dialog = std::make_unique<platform::Dialog>(platform::dialogTemplate("FParam3D"),
+                                                    &main->window());
+        dialog->start(&proc);
+        dialog->setControlText(Param::kFormula1, cur);
+        dialog->setControlText(Param::kFormula2, tor);
+        dialog->setControlText(Param::kUpperLimit, t1);
+        boxes.clear();
+        dialog->command(Param::kAccept);
+    }
+    QString onlyBox() const { return boxes.size() == 1 ? boxes[0].text : QString("?"); }
+    static QString textOf(int code) { return platform::fromWin1252(errorText(code)); }
+    // Pixels of the drawing area that are neither white nor black (the curve's colours).
+    static int colouredPixels() {
+        const QImage& img = AppState.drawDC->image();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = img.pixel(x, y) & 0xffffff;
+                n += c != 0xffffff && c != 0;
+            }
+        return n;
+    }
+
+    std::unique_ptr<platform::Dialog> dialog;
+    ParamEntryDialog proc;
+};
+
+TEST_F(CurvatureEntryTest, LengthMustBePositiveAndFormulasUseOnlyT) {
+    struct Case {
+        CurveKind kind;
+        const char *cur, *tor, *t1;
+        int error;
+    };
+    const Case cases[] = {
+        {kPlaneCurvature, "1", "", "0", kLimitsNotOrdered},
+        {kPlaneCurvature, "1", "", "-2", kLimitsNotOrdered},
+        {kPlaneCurvature, "x", "", "2", kInvalidVariable},
+        {kSpaceCurvatureTorsion, "1", "1", "0", kLimitsNotOrdered},
+        {kSpaceCurvatureTorsion, "1", "y", "2", kInvalidVariable},
+    };
+    for (const Case& c : cases) {
+        accept(c.kind, c.cur, c.tor, c.t1);
+        EXPECT_FALSE(dialog->ended()) << c.kind << " " << c.cur << " " << c.tor << " " << c.t1;
+        EXPECT_EQ(onlyBox(), textOf(c.error)) << c.kind << " " << c.cur << " " << c.t1;
+        EXPECT_FALSE(dialog->isControlEnabled(Param::kLowerLimit));
+        EXPECT_EQ(dialog->controlText(Param::kLowerLimit), "0");
+        EXPECT_EQ(AppState.formulaText[1], c.cur);
+        EXPECT_FALSE(AppState.curveDrawn);
+    }
+}
+
+TEST_F(CurvatureEntryTest, PlaneCurveIsGeneratedDrawnAndTheRulesApplied) {
+    AppState.construction = kEvolute;
+    accept(kPlaneCurvature, "1", "", "6.2832");
+    EXPECT_TRUE(dialog->ended());
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_GT(SampleStore.planeCount, 20);
+    EXPECT_EQ(planeSampleAt(SampleStore.planeCount).t, 6.2832f);
+    EXPECT_NEAR(planeSampleAt(SampleStore.planeCount / 2).y, 2, 0.05);
+    EXPECT_TRUE(AppState.curveDrawn);
+    EXPECT_EQ(AppState.shownKind, kPlaneCurvature);
+    EXPECT_EQ(AppState.construction, kFrenetFrame);
+    EXPECT_GT(colouredPixels(), 100);
+}
+
+TEST_F(CurvatureEntryTest, SpaceCurveIsGeneratedDrawnAndTheRulesApplied) {
+    AppState.construction = kSphereCentres;
+    accept(kSpaceCurvatureTorsion, "0.5", "0.5", "8.886");
+    EXPECT_TRUE(dialog->ended());
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_GT(SampleStore.spaceCount, 20);
+    EXPECT_NEAR(spaceSampleAt(SampleStore.spaceCount).x, 4.443, 2e-3);
+    EXPECT_TRUE(AppState.curveDrawn);
+    EXPECT_EQ(AppState.shownKind, kSpaceCurvatureTorsion);
+    EXPECT_EQ(AppState.construction, kFrenetFrame);
+    EXPECT_GT(colouredPixels(), 100);
+}
+
+TEST_F(CurvatureEntryTest, NoCurvatureAtTheStartShowsError23AndClearsTheCurveDrawn) {
+    // Error 23 is the only message, even where no figure has been fitted yet (as at the start
+    // of the program, or after a refused plane figure).
+    AppState.curveDrawn = true;
+    AppState.figureOk = false;
+    accept(kSpaceCurvatureTorsion, "t", "1", "3");
+    EXPECT_TRUE(dialog->ended());
+    EXPECT_EQ(onlyBox(), textOf(kNoSuchCurve));
+    EXPECT_EQ(SampleStore.spaceCount, 0);
+    EXPECT_FALSE(AppState.curveDrawn);
+    EXPECT_EQ(AppState.shownKind, kSpaceCurvatureTorsion);
+}
+
+TEST_F(CurvatureEntryTest, SpaceCurveOfOneSampleKeepsTheCurveDrawnAsItWas) {
+    // A curvature too large for any step: the store keeps only the first sample, silently.
+    for (const bool drawnBefore : {false, true}) {
+        AppState.curveDrawn = drawnBefore;
+        accept(kSpaceCurvatureTorsion, "1000000000000", "0", "1");
+        EXPECT_TRUE(dialog->ended());
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(SampleStore.spaceCount, 0);
+        EXPECT_EQ(AppState.curveDrawn, drawnBefore);
+    }
+}
+
+} // namespace
