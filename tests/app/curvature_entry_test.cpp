@@ -77,31 +77,35 @@ TEST_F(CurvatureEntryTest, LengthMustBePositiveAndFormulasUseOnlyT) {
     }
 }
 
-TEST_F(CurvatureEntryTest, PlaneCurveIsGeneratedDrawnAndTheRulesApplied) {
-    AppState.construction = kEvolute;
-    accept(kPlaneCurvature, "1", "", "6.2832");
-    EXPECT_TRUE(dialog->ended());
-    EXPECT_TRUE(boxes.empty());
-    ASSERT_GT(SampleStore.planeCount, 20);
-    EXPECT_EQ(planeSampleAt(SampleStore.planeCount).t, 6.2832f);
-    EXPECT_NEAR(planeSampleAt(SampleStore.planeCount / 2).y, 2, 0.05);
-    EXPECT_TRUE(AppState.curveDrawn);
-    EXPECT_EQ(AppState.shownKind, kPlaneCurvature);
-    EXPECT_EQ(AppState.construction, kFrenetFrame);
-    EXPECT_GT(colouredPixels(), 100);
-}
-
-TEST_F(CurvatureEntryTest, SpaceCurveIsGeneratedDrawnAndTheRulesApplied) {
-    AppState.construction = kSphereCentres;
-    accept(kSpaceCurvatureTorsion, "0.5", "0.5", "8.886");
-    EXPECT_TRUE(dialog->ended());
-    EXPECT_TRUE(boxes.empty());
-    ASSERT_GT(SampleStore.spaceCount, 20);
-    EXPECT_NEAR(spaceSampleAt(SampleStore.spaceCount).x, 4.443, 2e-3);
-    EXPECT_TRUE(AppState.curveDrawn);
-    EXPECT_EQ(AppState.shownKind, kSpaceCurvatureTorsion);
-    EXPECT_EQ(AppState.construction, kFrenetFrame);
-    EXPECT_GT(colouredPixels(), 100);
+TEST_F(CurvatureEntryTest, CurveIsGeneratedDrawnAndTheRulesApplied) {
+    // The unit circle closing at the origin; one turn of the helix ending at (4.443, 0, -4.443).
+    struct Case {
+        CurveKind kind;
+        const char *cur, *tor, *t1;
+        float endX, endY;
+    };
+    const Case cases[] = {
+        {kPlaneCurvature, "1", "", "6.2832", 0, 0},
+        {kSpaceCurvatureTorsion, "0.5", "0.5", "8.886", 4.443f, 0},
+    };
+    for (const Case& c : cases) {
+        AppState.curveDrawn = false;
+        AppState.construction = kEvolute;
+        accept(c.kind, c.cur, c.tor, c.t1);
+        EXPECT_TRUE(dialog->ended()) << c.kind;
+        EXPECT_TRUE(boxes.empty()) << c.kind;
+        const bool plane = isPlaneKind(c.kind);
+        const int last = plane ? SampleStore.planeCount : SampleStore.spaceCount;
+        ASSERT_GT(last, 20) << c.kind;
+        const float x = plane ? planeSampleAt(last).x : spaceSampleAt(last).x;
+        const float y = plane ? planeSampleAt(last).y : spaceSampleAt(last).y;
+        EXPECT_NEAR(x, c.endX, 2e-3) << c.kind;
+        EXPECT_NEAR(y, c.endY, 2e-3) << c.kind;
+        EXPECT_TRUE(AppState.curveDrawn) << c.kind;
+        EXPECT_EQ(AppState.shownKind, c.kind);
+        EXPECT_EQ(AppState.construction, kFrenetFrame) << c.kind;
+        EXPECT_GT(colouredPixels(), 100) << c.kind;
+    }
 }
 
 TEST_F(CurvatureEntryTest, NoCurvatureAtTheStartShowsError23AndClearsTheCurveDrawn) {
