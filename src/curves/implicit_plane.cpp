@@ -9,6 +9,7 @@
 #include "store/store.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -68,7 +69,27 @@ class PlaneTracer {
         return true;
     }
 
-    Projection projectToCurve(const Vec2& start, const Vec2& ref, Mode mode);
+    Projection projectToCurve(const Vec2& start, const Vec2& ref, Mode mode) {
+        return projectFrom(start, ref, mode, value(start));
+    }
+    // The same for the value f0 at start, already known.
+    Projection projectFrom(const Vec2& start, const Vec2& ref, Mode mode, Extended f0);
+    // The index of the point of `count` with the smallest |f|, with its f: the first one on
+    // ties and when none lies below 1e100.
+    template <typename PointOf> std::pair<int, Extended> bestOf(int count, PointOf pointOf) {
+        Extended best = 1e100L, bestValue = 0;
+        int bestIndex = 0;
+        for (int k = 0; k < count; ++k) {
+            const Extended v = value(pointOf(k));
+            if (k == 0) bestValue = v;
+            if (std::fabs(v) < best) {
+                best = std::fabs(v);
+                bestIndex = k;
+                bestValue = v;
+            }
+        }
+        return {bestIndex, bestValue};
+    }
     Projection findSeed(int I, int J);
     int firstNeighbours(const Vec2& p, Vec2 nb[2]);
     bool markCellPath(const Cell& a, const Cell& b);
@@ -148,7 +169,7 @@ void PlaneTracer::setup(int pixelWidth, int pixelHeight) {
 // fixed direction n = start - ref turned by -90 degrees (chord mode), where |corr| is then the
 // distance moved over |start - ref|. Fails when a step is not shorter than 0.9 times the one
 // before (or is not a number), on a vanishing denominator, or on a point that is not finite.
-Projection PlaneTracer::projectToCurve(const Vec2& start, const Vec2& ref, Mode mode) {
+Projection PlaneTracer::projectFrom(const Vec2& start, const Vec2& ref, Mode mode, Extended f0) {
     Projection r;
     Vec2 n;
     if (mode == Mode::Chord) {
@@ -156,7 +177,7 @@ Projection PlaneTracer::projectToCurve(const Vec2& start, const Vec2& ref, Mode 
         if (std::fabs(n.x) + std::fabs(n.y) < 1e-12L) return r;
     }
     Vec2 z = start;
-    Extended fz = value(z);
+    Extended fz = f0;
     if (std::fabs(fz) < kEps) {
         r.ok = isFinite(z);
         r.point = z;
@@ -189,37 +210,23 @@ Projection PlaneTracer::projectToCurve(const Vec2& start, const Vec2& ref, Mode 
 // on ties), projected onto the curve.
 Projection PlaneTracer::findSeed(int I, int J) {
     static constexpr Extended kFraction[3] = {1.0L / 6, 1.0L / 2, 5.0L / 6};
-    Extended best = 1e100L;
-    Vec2 bestPoint{gridLineX_[I] + kFraction[0] * coarseStep_.x,
-                   gridLineY_[J] + kFraction[0] * coarseStep_.y};
-    for (Extended a : kFraction) {
-        for (Extended b : kFraction) {
-            const Vec2 p{gridLineX_[I] + a * coarseStep_.x, gridLineY_[J] + b * coarseStep_.y};
-            const Extended v = std::fabs(value(p));
-            if (v < best) {
-                best = v;
-                bestPoint = p;
-            }
-        }
-    }
-    return projectToCurve(bestPoint, {}, Mode::Free);
+    // Candidate k is (a, b) = (k div 3, k mod 3): the first fraction of x outside.
+    const auto pointOf = [&](int k) {
+        return Vec2{gridLineX_[I] + kFraction[k / 3] * coarseStep_.x,
+                    gridLineY_[J] + kFraction[k % 3] * coarseStep_.y};
+    };
+    const auto [k, f0] = bestOf(9, pointOf);
+    return projectFrom(pointOf(k), {}, Mode::Free, f0);
 }
 
 // The curve's points one pixel size from P on either side: nb[0] near the best of sixteen
 // directions, nb[1] opposite it through P. Returns how many count (0, 1 or 2).
 int PlaneTracer::firstNeighbours(const Vec2& p, Vec2 nb[2]) {
-    Extended best = 1e100L;
-    int b = 0;
-    for (int s = 0; s < 16; ++s) {
-        const Extended v =
-            std::fabs(value({p.x + pixelSize_ * dirCos_[s], p.y + pixelSize_ * dirSin_[s]}));
-        if (v < best) {
-            best = v;
-            b = s;
-        }
-    }
-    const Projection first = projectToCurve(
-        {p.x + pixelSize_ * dirCos_[b], p.y + pixelSize_ * dirSin_[b]}, p, Mode::Chord);
+    const auto pointOf = [&](int s) {
+        return Vec2{p.x + pixelSize_ * dirCos_[s], p.y + pixelSize_ * dirSin_[s]};
+    };
+    const auto [b, f0] = bestOf(16, pointOf);
+    const Projection first = projectFrom(pointOf(b), p, Mode::Chord, f0);
     if (!first.ok || !(norm(p - first.point) < 2 * pixelSize_)) return 0;
     nb[0] = first.point;
     const Projection second = projectToCurve(2 * p - first.point, p, Mode::Chord);

@@ -9,6 +9,7 @@
 #include "store/store.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -55,9 +56,31 @@ class SpaceTracer {
         ++implicit::evaluations;
         return evaluateXYZ(g_, p.x, p.y, p.z);
     }
-    // |f|/meanAbsF + |g|/meanAbsG: how far a point is from both surfaces, in their own scales.
-    Extended score(const Vec3& p) {
-        return std::fabs(valueF(p)) / meanAbsF_ + std::fabs(valueG(p)) / meanAbsG_;
+    // f and g at a point with its score |f|/meanAbsF + |g|/meanAbsG: how far the point is from
+    // both surfaces, in their own scales.
+    struct Scored {
+        Extended f, g, score;
+    };
+    Scored scoreAt(const Vec3& p) {
+        const Extended f = valueF(p), g = valueG(p);
+        return {f, g, std::fabs(f) / meanAbsF_ + std::fabs(g) / meanAbsG_};
+    }
+    // The index of the best-scoring of `count` points with its values: the first one on ties
+    // and when none scores below 1e100.
+    template <typename PointOf> std::pair<int, Scored> bestOf(int count, PointOf pointOf) {
+        Extended best = 1e100L;
+        int bestIndex = 0;
+        Scored bestValues{};
+        for (int s = 0; s < count; ++s) {
+            const Scored v = scoreAt(pointOf(s));
+            if (s == 0) bestValues = v;
+            if (v.score < best) {
+                best = v.score;
+                bestIndex = s;
+                bestValues = v;
+            }
+        }
+        return {bestIndex, bestValues};
     }
     // The gradients and the direction at X, for the values f0, g0 already known there.
     void completeBoth(const Vec3& x, BothValues& r);
@@ -87,7 +110,11 @@ class SpaceTracer {
         return true;
     }
 
-    Projection projectToCurve(const Vec3& start, const Vec3& ref, Mode mode);
+    Projection projectToCurve(const Vec3& start, const Vec3& ref, Mode mode) {
+        return projectFrom(start, ref, mode, valueF(start), valueG(start));
+    }
+    // The same for the values f0, g0 at start, already known.
+    Projection projectFrom(const Vec3& start, const Vec3& ref, Mode mode, Extended f0, Extended g0);
     Projection findSeed(int I, int J, int K);
     int firstNeighbours(const Vec3& p, Vec3 nb[2]);
     bool markCellPath(const Cell& a, const Cell& b);
@@ -228,13 +255,14 @@ void SpaceTracer::completeBoth(const Vec3& x, BothValues& r) {
 // then |Z - start| / |v|. Ends when a step is shorter than eps; fails when a step is not
 // shorter than 0.9 times the one before (or is not a number), when the gradients are nearly
 // parallel or the curve nearly perpendicular to v, or on a point that is not finite.
-Projection SpaceTracer::projectToCurve(const Vec3& start, const Vec3& ref, Mode mode) {
+Projection SpaceTracer::projectFrom(const Vec3& start, const Vec3& ref, Mode mode, Extended f0,
+                                    Extended g0) {
     Projection r;
     const Vec3 v = start - ref;
     Vec3 z = start;
     BothValues e;
-    e.f = valueF(z);
-    e.g = valueG(z);
+    e.f = f0;
+    e.g = g0;
     if (std::fabs(e.f) + std::fabs(e.g) < 1e-6L) {
         r.ok = isFinite(z);
         r.point = z;
@@ -276,32 +304,16 @@ Projection SpaceTracer::projectToCurve(const Vec3& start, const Vec3& ref, Mode 
 // on ties), projected onto the curve.
 Projection SpaceTracer::findSeed(int I, int J, int K) {
     const Vec3 corner{gridLine_[0][I], gridLine_[1][J], gridLine_[2][K]};
-    Extended best = 1e100L;
-    Vec3 bestPoint = corner + seedOffset_[0];
-    for (const Vec3& offset : seedOffset_) {
-        const Vec3 p = corner + offset;
-        const Extended s = score(p);
-        if (s < best) {
-            best = s;
-            bestPoint = p;
-        }
-    }
-    return projectToCurve(bestPoint, {}, Mode::Free);
+    const auto [s, values] = bestOf(16, [&](int k) { return corner + seedOffset_[k]; });
+    return projectFrom(corner + seedOffset_[s], {}, Mode::Free, values.f, values.g);
 }
 
 // The curve's points about one pixel size from P on either side: nb[0] from the best-scoring
 // of the 26 lattice directions, nb[1] from the opposite one. Returns how many count.
 int SpaceTracer::firstNeighbours(const Vec3& p, Vec3 nb[2]) {
-    Extended best = 1e100L;
-    int b = 0;
-    for (int s = 0; s < 26; ++s) {
-        const Extended v = score(p + neighbourOffset_[s]);
-        if (v < best) {
-            best = v;
-            b = s;
-        }
-    }
-    const Projection first = projectToCurve(p + neighbourOffset_[b], p, Mode::Chord);
+    const auto [b, values] = bestOf(26, [&](int k) { return p + neighbourOffset_[k]; });
+    const Projection first =
+        projectFrom(p + neighbourOffset_[b], p, Mode::Chord, values.f, values.g);
     if (!first.ok || !(first.corr < 1)) return 0;
     nb[0] = first.point;
     const Projection second = projectToCurve(p - neighbourOffset_[b], p, Mode::Chord);
