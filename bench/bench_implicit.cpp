@@ -13,28 +13,23 @@
 
 #include "curves/implicit.h"
 #include "formula/formula.h"
+#include "generator_support.h"
 #include "state/state.h"
 #include "store/store.h"
 
 namespace {
 
-// The state a tracer needs outside a dialog: compiler tables, the store, and the drawing area
-// and view rectangle of a 504 x 591 frame.
+// The generators' state, and the drawing area of the 504 x 591 frame, whose pixel size sets
+// the tracers' steps.
 void prepare() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    initCompilerTables();
-    allocateSampleStore();
-    resetAppState();
+    prepareGenerators();
     AppState.drawRect = {0, 0, 504, 591};
-    AppState.viewRect = {4, 3, 499, 587};
 }
 
 // A formula compiled and checked as the entry dialogs do (the check marks constant powers).
 CompiledFormula compiled(std::string_view text, std::string_view letters) {
-    CompiledFormula f;
-    if (compileFormula(text, f).code != 0 || !checkVariables(f.root.get(), letters)) std::abort();
+    CompiledFormula f = compiledOrAbort(text);
+    if (!checkVariables(f.root.get(), letters)) std::abort();
     return f;
 }
 
