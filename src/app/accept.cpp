@@ -56,6 +56,13 @@ bool checkSlot(int i, const char* allowed) {
     return false;
 }
 
+// The edit field of formula slot i in the kind's entry dialog.
+int formulaField(CurveKind k, int i) {
+    if (k == kPlaneImplicit || k == kSpaceImplicit)
+        return i == 1 ? ControlId::Impl3D::kFormulaF : ControlId::Impl3D::kFormulaG;
+    return ControlId::Param::kFormula1 + i - 1;
+}
+
 } // namespace
 
 // The generators still to be wired in, each in its own row:
@@ -81,7 +88,11 @@ const AcceptRow* acceptRow(CurveKind k) {
 bool acceptCurve(platform::Dialog& d, const AcceptRow& row) {
     if (!row.generate) return false;
     for (int i = 1; i <= row.formulas; ++i)
-        if (!compileSlot(i) || !checkSlot(i, row.variables)) return false;
+        if (!compileSlot(i) || !checkSlot(i, row.variables)) {
+            // Once the message is closed the user is back in the formula that was refused.
+            d.focusAndSelect(formulaField(row.kind, i));
+            return false;
+        }
     runAcceptTail(d, row);
     return true;
 }

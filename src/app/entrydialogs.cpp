@@ -23,10 +23,12 @@ const Extended kTiny = 1e-1000L;
 // Field texts are read with a limit of 200 characters including the terminator.
 constexpr int kFieldLimit = 200;
 
-// Reads a number field: the value plus 1e-1000, and whether it was valid.
+// Reads a number field: the value plus 1e-1000, and whether it was valid. A field that holds
+// no number gets the focus, its text selected, once the error box is closed.
 bool readLimit(platform::Dialog& d, int id, Extended& target) {
     const NumberResult r = readNumber(d.controlText(id, kFieldLimit));
     target = r.value + kTiny;
+    if (!r.ok) d.focusAndSelect(id);
     return r.ok;
 }
 
@@ -102,6 +104,7 @@ void ParamEntryDialog::accept() {
     if (!readLimit(d, Param::kUpperLimit, AppState.t1)) return;
     if (!(AppState.t1 > AppState.t0)) {
         showError(kLimitsNotOrdered);
+        d.focusAndSelect(Param::kUpperLimit);
         return;
     }
     if (const AcceptRow* row = acceptRow(AppState.selectedKind)) acceptCurve(d, *row);
@@ -153,9 +156,14 @@ void ImplicitEntryDialog::accept() {
                             {Impl3D::kZFrom, AppState.zFrom}, {Impl3D::kZTo, AppState.zTo}};
     for (int n = 0; n < (space_ ? 6 : 4); ++n)
         if (!readLimit(d, limits[n].id, limits[n].target)) return;
-    if (!(AppState.xTo > AppState.xFrom && AppState.yTo > AppState.yFrom &&
-          (!space_ || AppState.zTo > AppState.zFrom))) {
+    // The upper limit of the first pair out of order gets the focus after the message.
+    const int unordered = !(AppState.xTo > AppState.xFrom)             ? Impl3D::kXTo
+                          : !(AppState.yTo > AppState.yFrom)           ? Impl3D::kYTo
+                          : space_ && !(AppState.zTo > AppState.zFrom) ? Impl3D::kZTo
+                                                                       : 0;
+    if (unordered) {
         showError(kLimitsNotOrdered);
+        d.focusAndSelect(unordered);
         return;
     }
     acceptCurve(d, *row_);

@@ -296,6 +296,13 @@ void Dialog::focusControl(int id) {
     if (QWidget* w = control(id)) w->setFocus(Qt::OtherFocusReason);
 }
 
+void Dialog::focusAndSelect(int id) {
+    QWidget* w = control(id);
+    if (!w) return;
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto* e = dynamic_cast<QLineEdit*>(w)) e->selectAll();
+}
+
 void Dialog::start(DialogProcedure* proc) {
     proc_ = proc;
     proc_->dialog = this;

@@ -106,6 +106,10 @@ class Dialog : public QDialog {
     void checkRadioButton(int first, int last, int id);
     bool isChecked(int id) const;
     void focusControl(int id);
+    // Gives the keyboard focus to control `id` and, for an edit field, selects its whole text,
+    // so what the user types next replaces it: where a refused "Aceptar" sends the user once
+    // the error box is closed.
+    void focusAndSelect(int id);
 
     // Installs the procedure (not owned), runs beforeMessage + init and places the focus.
     void start(DialogProcedure* proc);

@@ -113,6 +113,36 @@ TEST_F(EntryDialogTest, RefusalsKeepTheDialogOpenAndTheTexts) {
     }
 }
 
+// After a refusal the field that caused it has the focus, its text selected, so the user can
+// type the correction at once; the focus starts elsewhere in every case.
+TEST_F(EntryDialogTest, RefusalSendsTheFocusToTheFieldThatCausedIt) {
+    struct Case {
+        const char *what, *x, *y, *t0, *t1;
+        int field;
+    };
+    const Case cases[] = {
+        {"lower limit not a number", "t", "t", "abc", "1", Param::kLowerLimit},
+        {"upper limit not a number", "t", "t", "0", "1..2", Param::kUpperLimit},
+        {"limits reversed", "t", "t", "2", "1", Param::kUpperLimit},
+        {"limits equal", "t", "t", "1", "1", Param::kUpperLimit},
+        {"x(t) does not compile", "sin(", "t", "0", "1", Param::kFormula1},
+        {"y(t) does not compile", "t", "(t+1", "0", "1", Param::kFormula2},
+        {"x(t) uses x", "x", "t", "0", "1", Param::kFormula1},
+        {"y(t) uses p", "t", "t^2+p", "0", "1", Param::kFormula2},
+    };
+    for (const Case& c : cases) {
+        open(kPlaneParametric);
+        type(Param::kFormula1, c.x);
+        type(Param::kFormula2, c.y);
+        type(Param::kLowerLimit, c.t0);
+        type(Param::kUpperLimit, c.t1);
+        dialog->control(Param::kAccept)->setFocus();
+        dialog->command(Param::kAccept);
+        EXPECT_FALSE(dialog->ended()) << c.what;
+        EXPECT_TRUE(focusedWithTextSelected(*dialog, c.field)) << c.what;
+    }
+}
+
 TEST_F(EntryDialogTest, AcceptedLimitsAreNeverAnExactZero) {
     open(kPlaneParametric);
     type(Param::kFormula1, "t");
