@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -89,8 +90,11 @@ QImage pickerCursorImage(int n) {
     return QImage(QStringLiteral(":/cursor_%1.xbm").arg(n));
 }
 
-QCursor pickerCursor(int n) {
-    const QBitmap shape = QBitmap::fromImage(pickerCursorImage(n));
+QCursor pickerCursor(int n, double ratio) {
+    const int k = std::max(1, static_cast<int>(std::lround(ratio)));
+    QImage img = pickerCursorImage(n);
+    if (k > 1) img = img.scaled(img.size() * k, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QBitmap shape = QBitmap::fromImage(img);
     // Black where the shape is set, transparent elsewhere: the shape is its own mask.
     return QCursor(shape, shape, 0, 0);
 }
@@ -298,8 +302,10 @@ void pickStartPoint() {
     QElapsedTimer clock;
     clock.start();
     std::array<QCursor, 8> shapes;
+    const double ratio =
+        AppState.drawArea ? AppState.drawArea->devicePixelRatioF() : qApp->devicePixelRatio();
     for (int n = 1; n <= 7; ++n)
-        shapes[n] = pickerCursor(n);
+        shapes[n] = pickerCursor(n, ratio);
     int shown = StartPointPicker::kArrowCursor;
     // The pick shows its own pointer shapes over whatever the dialog left (the hourglass).
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);

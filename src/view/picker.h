@@ -37,8 +37,11 @@ void drawCornerMarks();
 // on the line from (9, 9) to the edge of the top-left 10 x 10 square. A null image for n
 // outside 1..7.
 QImage pickerCursorImage(int n);
-// The same as a monochrome pointer shape with its hot spot at (0, 0).
-QCursor pickerCursor(int n);
+// The same as a monochrome pointer shape with its hot spot at (0, 0), for a screen with
+// `ratio` device pixels per logical pixel: each pixel of the shape covers ratio x ratio device
+// pixels (the ratio rounded to a whole number, at least 1), so the shape keeps its size on a
+// scaled screen as the system's own pointers do.
+QCursor pickerCursor(int n, double ratio = 1);
 
 // The picker's logic, fed with input messages and the clock so that it runs without a mouse.
 // Its waits (the blink of the corners, the pointer animation, the pause while the border

@@ -381,16 +381,25 @@ TEST(PickerCursors, EachIsTheLineFromTheCentreToItsEdgePoint) {
     EXPECT_TRUE(pickerCursorImage(8).isNull());
 }
 
+// On a screen scaled by 2 (or 1.5, rounded to 2) every pixel of the shape covers 2 x 2 device
+// pixels.
 TEST(PickerCursors, ShapeIsOpaqueOnlyOnTheLineWithTheHotSpotTopLeft) {
-    for (int n = 1; n <= 7; ++n) {
-        const QCursor c = pickerCursor(n);
-        EXPECT_EQ(c.hotSpot(), QPoint(0, 0)) << n;
-        const QImage mask = c.mask().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage shape = pickerCursorImage(n).convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(mask.size(), QSize(32, 32));
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                EXPECT_EQ(mask.pixel(x, y), shape.pixel(x, y)) << n << " at " << x << "," << y;
+    for (double ratio : {1.0, 1.5, 2.0}) {
+        const int k = ratio > 1 ? 2 : 1;
+        for (int n = 1; n <= 7; ++n) {
+            const QCursor c = pickerCursor(n, ratio);
+            EXPECT_EQ(c.hotSpot(), QPoint(0, 0)) << n;
+            const QImage mask = c.mask().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage bits = c.bitmap().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage shape = pickerCursorImage(n).convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(mask.size(), QSize(32 * k, 32 * k));
+            for (int y = 0; y < 32 * k; ++y)
+                for (int x = 0; x < 32 * k; ++x) {
+                    EXPECT_EQ(mask.pixel(x, y), shape.pixel(x / k, y / k))
+                        << n << " at " << x << "," << y;
+                    EXPECT_EQ(bits.pixel(x, y), mask.pixel(x, y)) << n; // black where opaque
+                }
+        }
     }
 }
 
