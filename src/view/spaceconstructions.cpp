@@ -79,7 +79,12 @@ bool sphereCentre(int i, Vec3f& centre) {
     const Extended dKappa = (static_cast<Extended>(next.kappa) - kappa) / dt;
     // (d rho / ds) / tau with rho = 1/kappa: dividing by the speed turns the derivative over
     // the parameter into the derivative over arc length.
-    const Extended m = -dKappa / (kappa * kappa * s.tau * s.speed);
+    // A curve from Cur(t) and Tor(t) turns its binormal toward +N for a positive torsion
+    // (B' = Tor N), the opposite of the torsion the parametric samples hold: its stored
+    // torsion enters with the other sign, or the centre would be mirrored in the osculating
+    // plane.
+    const Extended tau = AppState.shownKind == kSpaceCurvatureTorsion ? -s.tau : s.tau;
+    const Extended m = -dKappa / (kappa * kappa * tau * s.speed);
     centre = {static_cast<float>((s.nx / kappa + s.x) + m * b.x),
               static_cast<float>((s.ny / kappa + s.y) + m * b.y),
               static_cast<float>((s.nz / kappa + s.z) + m * b.z)};

@@ -24,8 +24,9 @@ void drawTrihedron();
 
 // The centre of the osculating sphere at sample i: (N/kappa + P) + m*B with B = T x N and
 // m = -kappa' / (kappa^2 * tau * speed), kappa' the forward difference of the curvature over
-// the parameter. Fails (returns false) at the last sample, where speed, kappa or |tau| is not
-// above 0.000001, or where the next sample has the same parameter (kappa' undefined).
+// the parameter (tau taken with the opposite sign for a curve from Cur(t), Tor(t) shown). Fails
+// (returns false) at the last sample, where speed, kappa or |tau| is not above 0.000001, or where
+// the next sample has the same parameter (kappa' undefined).
 bool sphereCentre(int i, Vec3f& centre);
 
 // The sphere-centre step for construction 129: erases the previous segment to the centre,
