@@ -52,34 +52,34 @@ TEST_F(CurvatureConstructionsTest, CircleFromItsCurvatureHasOneCentreAndItsInvol
     }
 }
 
-TEST_F(CurvatureConstructionsTest, DihedronIsDrawnOnTheClothoidAndErasedWithoutATrace) {
-    const CompiledFormula cur = compiled("t");
-    integratePlaneCurvature(cur, 3);
-    AppState.curveDrawn = true;
-    AppState.shownKind = kPlaneCurvature;
-    drawPlaneView();
-    const QImage before = drawSurface->image().copy();
-    AppState.scrollPos = 127;
-    drawDihedron();
-    EXPECT_TRUE(AppState.frameDrawn);
-    EXPECT_GT(changedPixels(before), 40);
-    eraseDihedron();
-    EXPECT_EQ(changedPixels(before), 0);
-}
-
-TEST_F(CurvatureConstructionsTest, TrihedronIsDrawnOnTheHelixAndErasedWithoutATrace) {
-    const CompiledFormula cur = compiled("0.5"), tor = compiled("0.5");
-    integrateCurvatureTorsion(cur, tor, 8.886L);
-    AppState.curveDrawn = true;
-    AppState.shownKind = kSpaceCurvatureTorsion;
-    drawSpaceView();
-    const QImage before = drawSurface->image().copy();
-    AppState.scrollPos = 100;
-    drawTrihedron();
-    EXPECT_TRUE(AppState.frameDrawn);
-    EXPECT_GT(changedPixels(before), 40);
-    eraseTrihedron();
-    EXPECT_EQ(changedPixels(before), 0);
+TEST_F(CurvatureConstructionsTest, FrenetFrameIsDrawnAndErasedWithoutATrace) {
+    // The dihedron on the clothoid, the trihedron on the helix.
+    const CompiledFormula t = compiled("t"), half = compiled("0.5");
+    struct Case {
+        CurveKind kind;
+        void (*draw)();
+        void (*erase)();
+    };
+    const Case cases[] = {{kPlaneCurvature, drawDihedron, eraseDihedron},
+                          {kSpaceCurvatureTorsion, drawTrihedron, eraseTrihedron}};
+    for (const Case& c : cases) {
+        AppState.curveDrawn = true;
+        AppState.shownKind = c.kind;
+        if (isPlaneKind(c.kind)) {
+            integratePlaneCurvature(t, 3);
+            drawPlaneView();
+        } else {
+            integrateCurvatureTorsion(half, half, 8.886L);
+            drawSpaceView();
+        }
+        const QImage before = drawSurface->image().copy();
+        AppState.scrollPos = 127;
+        c.draw();
+        EXPECT_TRUE(AppState.frameDrawn) << c.kind;
+        EXPECT_GT(changedPixels(before), 40) << c.kind;
+        c.erase();
+        EXPECT_EQ(changedPixels(before), 0) << c.kind;
+    }
 }
 
 // The largest difference, over the samples i - k .. i + k, between a sample's distance from c
