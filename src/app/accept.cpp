@@ -2,6 +2,7 @@
 
 #include "app/maindialog.h"
 #include "curves/curvature.h"
+#include "curves/implicit.h"
 #include "curves/parametric.h"
 #include "formula/formula.h"
 #include "platform/dialog.h"
@@ -31,6 +32,17 @@ void generatePlaneCurvature() {
 void generateCurvatureTorsion() {
     integrateCurvatureTorsion(AppState.compiledFormula[1], AppState.compiledFormula[2],
                               AppState.t1);
+}
+
+// f(x, y) = 0 in the rectangle, and f = g = 0 in the box, of the typed limits.
+void generateImplicitPlane() {
+    traceImplicitPlane(AppState.compiledFormula[1], AppState.xFrom, AppState.xTo, AppState.yFrom,
+                       AppState.yTo);
+}
+
+void generateImplicitSpace() {
+    traceImplicitSpace(AppState.compiledFormula[1], AppState.compiledFormula[2], AppState.xFrom,
+                       AppState.xTo, AppState.yFrom, AppState.yTo, AppState.zFrom, AppState.zTo);
 }
 
 // The start point and direction are picked with the mouse on the drawing area first; the
@@ -65,16 +77,13 @@ int formulaField(CurveKind k, int i) {
 
 } // namespace
 
-// The generators still to be wired in, each in its own row:
-//   107 traceImplicitPlane(slot 1, xFrom, xTo, yFrom, yTo)
-//   113 traceImplicitSpace(slots 1 and 2, the six limits)
 const std::array<AcceptRow, 7> kAcceptRows = {{
     {kPlaneParametric, 2, "t", generateParametricPlane, MarkDrawn::AfterGenerating, true},
-    {kPlaneImplicit, 1, "xy", nullptr, MarkDrawn::AfterGenerating, true},
+    {kPlaneImplicit, 1, "xy", generateImplicitPlane, MarkDrawn::AfterGenerating, true},
     {kPlaneCurvature, 1, "t", generatePlaneCurvature, MarkDrawn::AfterGenerating, true},
     {kPlaneField, 1, "xy", generateCurvatureField, MarkDrawn::BeforeGenerating, false},
     {kSpaceParametric, 3, "t", generateParametricSpace, MarkDrawn::AfterGenerating, true},
-    {kSpaceImplicit, 2, "xyz", nullptr, MarkDrawn::AfterGenerating, true},
+    {kSpaceImplicit, 2, "xyz", generateImplicitSpace, MarkDrawn::AfterGenerating, true},
     {kSpaceCurvatureTorsion, 2, "t", generateCurvatureTorsion, MarkDrawn::AfterDrawingIfSamples,
      true},
 }};

@@ -137,13 +137,17 @@ TEST_F(AcceptTest, AFormulaThatFailsKeepsTheDialogOpenAndGeneratesNothing) {
     EXPECT_EQ(seen.calls, 1);
 }
 
-// The kinds whose generators are not wired in keep their dialog open and change nothing.
+// A row whose generator is not wired in keeps its dialog open and changes nothing; every kind
+// of the program has its generator.
 TEST_F(AcceptTest, AKindWithoutGeneratorDoesNothing) {
     for (CurveKind k : {kPlaneImplicit, kSpaceImplicit}) {
-        const AcceptRow* row = acceptRow(k);
-        ASSERT_NE(row, nullptr);
+        const AcceptRow* programs = acceptRow(k);
+        ASSERT_NE(programs, nullptr);
+        EXPECT_NE(programs->generate, nullptr) << k;
+        AcceptRow row = *programs;
+        row.generate = nullptr;
         AppState.formulaText[1] = "t";
-        EXPECT_FALSE(acceptCurve(*entry, *row)) << k;
+        EXPECT_FALSE(acceptCurve(*entry, row)) << k;
         EXPECT_FALSE(entry->ended()) << k;
         EXPECT_TRUE(boxes.empty()) << k;
         EXPECT_EQ(AppState.compileMessage, "") << k;
@@ -212,7 +216,8 @@ TEST_F(AcceptTest, ImplicitDialogRefusalSendsTheFocusToItsField) {
 }
 
 TEST_F(AcceptTest, ImplicitDialogWithoutItsTracerIgnoresAceptar) {
-    ImplicitEntryDialog proc(false);
+    const AcceptRow row{kPlaneImplicit, 1, "xy", nullptr, MarkDrawn::AfterGenerating, true};
+    ImplicitEntryDialog proc(false, &row);
     entry->start(&proc);
     entry->setControlText(Impl2D::kFormula, "x");
     entry->setControlText(Impl2D::kXFrom, "");
