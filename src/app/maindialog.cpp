@@ -3,6 +3,7 @@
 #include "app/about.h"
 #include "app/entrydialogs.h"
 #include "formula/formula.h"
+#include "platform/picture.h"
 #include "platform/surface.h"
 #include "state/errors.h"
 #include "state/state.h"
@@ -129,6 +130,7 @@ bool MainDialog::init() {
     auto* drawArea = d.controlAs<platform::SurfaceControl>(Id::kDrawArea);
     auto* dialArea = d.controlAs<platform::SurfaceControl>(Id::kDial);
     AppState.drawArea = drawArea;
+    platform::offerPicture(*drawArea);
     AppState.dialArea = dialArea;
     applyingScroll_ = true;
     scrollBar_->setRange(0, 255);

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
@@ -143,6 +144,26 @@ TEST_F(MainDialogTest, RepaintDrawsTheDialRimInGreyInCopyMode) {
     d().repaintNow();
     EXPECT_EQ(AppState.dialDC->image(), before);
     EXPECT_EQ(AppState.rasterMode, kXorDraw); // the recorded mode is left as it was
+}
+
+// Ctrl+C in the main window puts the drawing area on the clipboard, without drawing or
+// erasing anything; the drawing area has the picture menu as its context menu.
+TEST_F(MainDialogTest, CtrlCCopiesTheDrawingAreaAndChangesNothing) {
+    AppState.drawDC->moveTo(10, 10);
+    AppState.drawDC->lineTo(200, 120);
+    const QImage before = AppState.drawDC->image().copy();
+    const bool marks = AppState.markDrawn, drawn = AppState.curveDrawn;
+    d().show();
+    QApplication::setActiveWindow(&d());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d()));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&d(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), before);
+    EXPECT_EQ(AppState.drawDC->image(), before);
+    EXPECT_EQ(AppState.markDrawn, marks);
+    EXPECT_EQ(AppState.curveDrawn, drawn);
+    EXPECT_EQ(d().control(Id::kDrawArea)->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(d().control(Id::kDial)->contextMenuPolicy(), Qt::DefaultContextMenu);
 }
 
 TEST_F(MainDialogTest, TerminarEndsTheDialogAndReleasesTheStore) {

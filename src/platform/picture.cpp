@@ -1,0 +1,66 @@
+#include "platform/picture.h"
+
+#include "platform/dialog.h"
+#include "platform/messages.h"
+#include "platform/surface.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QMenu>
+#include <QShortcut>
+#include <QStandardPaths>
+
+namespace platform {
+
+bool savePicture(const Surface& s, const QString& path) {
+    QImageWriter writer(path, "png");
+    return writer.write(s.image());
+}
+
+void copyPicture(const Surface& s) {
+    if (QClipboard* c = QGuiApplication::clipboard()) c->setImage(s.image());
+}
+
+void savePictureWithChooser(SurfaceControl& c) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    QString path = QFileDialog::getSaveFileName(
+        c.window(), QStringLiteral("Guardar imagen"), QDir(folder).filePath("trazola.png"),
+        QStringLiteral("Imágenes PNG (*.png)"), nullptr, QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
+    if (!savePicture(c.surface(), path))
+        showMessageBox(c.window(),
+                       QStringLiteral("No se ha podido guardar la imagen en %1.")
+                           .arg(QDir::toNativeSeparators(path)),
+                       QStringLiteral("Guardar imagen"), MessageIcon::Stop);
+}
+
+QMenu* pictureMenu(SurfaceControl& c, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    QAction* copy =
+        menu->addAction(QStringLiteral("Copiar imagen"), [&c] { copyPicture(c.surface()); });
+    copy->setShortcut(QKeySequence::Copy);
+    menu->addAction(QStringLiteral("Guardar imagen…"), [&c] { savePictureWithChooser(c); });
+    return menu;
+}
+
+void offerPicture(SurfaceControl& c) {
+    if (c.property("trazolaPicture").toBool()) return;
+    c.setProperty("trazolaPicture", true);
+    c.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&c, &QWidget::customContextMenuRequested, &c, [&c](const QPoint& at) {
+        QMenu* menu = pictureMenu(c, &c);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(c.mapToGlobal(at));
+    });
+    auto* shortcut = new QShortcut(QKeySequence::Copy, c.window());
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, &c, [&c] { copyPicture(c.surface()); });
+}
+
+} // namespace platform

@@ -1,0 +1,33 @@
+// Taking the picture of a drawing control away: to the clipboard, or to a PNG file chosen with
+// Qt's own (Spanish) file chooser. Neither draws nor erases anything on the surface.
+#pragma once
+
+#include <QString>
+
+class QMenu;
+class QWidget;
+
+namespace platform {
+
+class Surface;
+class SurfaceControl;
+
+// Writes the surface's image, in device pixels, to `path` as a PNG file; false when the file
+// cannot be written.
+bool savePicture(const Surface& s, const QString& path);
+
+// Puts the surface's image on the clipboard.
+void copyPicture(const Surface& s);
+
+// Asks for a file name with the file chooser (".png" is added when the name has no suffix)
+// and saves the picture there; tells the user in a message box when the file cannot be written.
+void savePictureWithChooser(SurfaceControl& c);
+
+// The context menu of a drawing control: "Copiar imagen" (Ctrl+C) and "Guardar imagen…".
+QMenu* pictureMenu(SurfaceControl& c, QWidget* parent);
+
+// Gives the control its context menu, and its window Ctrl+C for "Copiar imagen". Once per
+// control; a second call does nothing.
+void offerPicture(SurfaceControl& c);
+
+} // namespace platform

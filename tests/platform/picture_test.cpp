@@ -1,0 +1,107 @@
+#include "common/fixture.h"
+#include "platform/dialog.h"
+#include "platform/picture.h"
+#include "platform/surface.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <memory>
+
+using platform::RasterMode;
+using platform::Surface;
+
+namespace {
+
+// A picture with copy-mode and XOR lines and a circle, so every kind of pixel is in it.
+void drawSomething(Surface& s) {
+    s.setPenColour(0);
+    s.rectangle(1, 1, s.width() - 1, s.height() - 1, true);
+    s.moveTo(3, 40);
+    s.lineTo(s.width() - 5, 7);
+    s.setRasterMode(RasterMode::Xor);
+    s.setPenColour(255 + 255 * 65536);
+    s.moveTo(2, 2);
+    s.lineTo(50, 60);
+    s.ellipse(10, 10, 45, 45);
+    s.setRasterMode(RasterMode::Copy);
+}
+
+// The pixels of two images compared as RGB32, whatever their device pixel ratios.
+::testing::AssertionResult samePixels(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size())
+        return ::testing::AssertionFailure() << "sizes " << x.width() << "x" << x.height()
+                                             << " and " << y.width() << "x" << y.height();
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c)
+            if (x.pixel(c, r) != y.pixel(c, r))
+                return ::testing::AssertionFailure() << "pixel " << c << "," << r << " differs";
+    return ::testing::AssertionSuccess();
+}
+
+class PictureAtRatio : public ::testing::TestWithParam<double> {};
+
+} // namespace
+
+TEST_P(PictureAtRatio, SavedFileEqualsTheSurfacePixelForPixel) {
+    Surface s(80, 70, GetParam());
+    drawSomething(s);
+    const QImage before = s.image().copy();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("picture.png");
+    ASSERT_TRUE(platform::savePicture(s, path));
+    QImage saved;
+    ASSERT_TRUE(saved.load(path, "png"));
+    EXPECT_EQ(saved.width(), s.image().width()); // device pixels, not logical ones
+    EXPECT_TRUE(samePixels(saved, s.image()));
+    EXPECT_TRUE(samePixels(s.image(), before)); // nothing drawn or erased
+}
+
+TEST_P(PictureAtRatio, CopyPutsTheSurfaceOnTheClipboard) {
+    Surface s(80, 70, GetParam());
+    drawSomething(s);
+    const QImage before = s.image().copy();
+    QGuiApplication::clipboard()->clear();
+    platform::copyPicture(s);
+    EXPECT_TRUE(samePixels(QGuiApplication::clipboard()->image(), s.image()));
+    EXPECT_TRUE(samePixels(s.image(), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, PictureAtRatio, ::testing::Values(1.0, 2.0),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                             return "Ratio" + std::to_string(static_cast<int>(i.param));
+                         });
+
+TEST(Picture, SavingWhereNoFileCanBeWrittenFails) {
+    Surface s(10, 10);
+    QTemporaryDir dir;
+    EXPECT_FALSE(platform::savePicture(s, dir.filePath("no/such/folder/picture.png")));
+}
+
+TEST(Picture, MenuOffersCopyAndSave) {
+    QWidget owner;
+    auto* control = new platform::SurfaceControl(&owner);
+    control->resize(60, 50);
+    control->resetSurface();
+    drawSomething(control->surface());
+    std::unique_ptr<QMenu> menu(platform::pictureMenu(*control, nullptr));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), "Copiar imagen");
+    EXPECT_EQ(actions[0]->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_EQ(actions[1]->text(), QString::fromUtf8("Guardar imagen…"));
+    QGuiApplication::clipboard()->clear();
+    actions[0]->trigger();
+    EXPECT_TRUE(samePixels(QGuiApplication::clipboard()->image(), control->surface().image()));
+
+    platform::offerPicture(*control);
+    platform::offerPicture(*control); // once only
+    EXPECT_EQ(control->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(owner.findChildren<QShortcut*>().size(), 1);
+}
