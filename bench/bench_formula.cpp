@@ -52,8 +52,7 @@ inline long double param(std::size_t i) {
 
 CompiledFormula compiled(const BenchFormula& bf) {
     CompiledFormula f;
-    if (compileFormula(bf.text, f).code != 0 ||
-        !checkVariables(f.root.get(), bf.plane ? "xy" : "t")) {
+    if (compileFormula(bf.text, f).code != 0 || !checkVariables(f, bf.plane ? "xy" : "t")) {
         std::fprintf(stderr, "cannot compile %s\n", bf.text);
         std::abort();
     }
@@ -84,8 +83,7 @@ void trazola(benchmark::State& state, const BenchFormula& bf) {
     for (auto _ : state) {
         const long double a = param(i), b = param(i + 7);
         ++i;
-        const long double r = bf.plane ? evaluateFormula(f, a, b, 0, 'x', 'y', 'z')
-                                       : evaluateFormula(f, a, 0, 0, 't', 'y', 'z');
+        const long double r = bf.plane ? evaluateXY(f, a, b) : evaluateT(f, a);
         benchmark::DoNotOptimize(r);
     }
 }

@@ -63,7 +63,7 @@ bool compileSlot(int i) {
 
 // Checks the variables of slot i against `allowed`; error 24 when it uses others.
 bool checkSlot(int i, const char* allowed) {
-    if (checkVariables(AppState.compiledFormula[i].root.get(), allowed)) return true;
+    if (checkVariables(AppState.compiledFormula[i], allowed)) return true;
     showError(kInvalidVariable);
     return false;
 }

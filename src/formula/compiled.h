@@ -1,5 +1,5 @@
-// The compiled form of one formula: 26 slot values a..z and an expression tree.
-// Header-only so that the state record can hold three of them.
+// The compiled form of one formula: 26 slot values a..z, an expression tree and the programs
+// flattened from it. Header-only so that the state record can hold three of them.
 #pragma once
 
 #include <array>
@@ -15,33 +15,91 @@ struct FormulaNode {
     std::unique_ptr<FormulaNode> right;
 };
 
-// One step of the postfix program that mirrors a tree (see FormulaProgram).
-struct FormulaStep {
-    std::uint8_t code = 0; // what the step computes (the evaluator's own numbering)
-    std::uint8_t slot = 0; // the slot index 0..25 read by the step, if it reads one
-    // Power steps only: the tree's power node, whose op ('^' or '$') is read at every
-    // evaluation, so marking a power as '$' after compilation needs no rebuild.
-    const FormulaNode* node = nullptr;
-    // Steps that read a constant of the formula which a double holds exactly: its value.
-    double constant = 0;
+struct CompiledFormula;
+
+namespace formula {
+
+struct Access;
+
+// The variables a program is given, in the order of its value array: t alone (a formula of
+// one parameter), x and y (a formula of a plane point), or x, y and z. Every other variable
+// is 0.
+enum class Binding : std::uint8_t { T, XY, XYZ };
+inline constexpr int kBindingCount = 3;
+
+// One step of a postfix program (see evaluator.cpp for the codes).
+struct Step {
+    std::uint8_t code = 0;  // what the step computes
+    std::uint8_t index = 0; // the value read by the step: a variable 0..2 or a slot 0..25
+    std::int8_t k = 0;      // whole powers: the exponent
+    double constant = 0;    // a constant of the formula that a double holds exactly
 };
 
-// The tree flattened into a postfix program, built by the compiler for fast evaluation. It is
-// used only while `root` is the tree it was built from; a tree put in by other means (or
-// changed other than by marking powers as '$') is evaluated by walking it. The program holds
-// its own copy of the constants: the slots a..o are not to be changed after compilation.
-struct FormulaProgram {
-    const FormulaNode* root = nullptr;   // the tree this program was built from
-    std::vector<FormulaStep> steps;      // postfix order; empty when the tree is walked
-    std::vector<std::uint8_t> slotsRead; // the slots the program reads from memory, each once
-    std::uint32_t constantSlots = 0;     // bit s: slot s is held in the steps (as a double)
+// The tree flattened for one binding. Self-contained: it holds its constants (or reads the
+// slots, which do not change after compilation) and no reference into the tree.
+struct Program {
+    std::vector<Step> steps; // postfix order, ending in an end step; empty: walk the tree
+    bool inlineRun = false;  // arithmetic only, for the runner the generators inline
+};
+
+} // namespace formula
+
+// The 26 slot values. Read-only: they are written by the compiler only, so that the
+// programs, which hold the constants of the formula, always agree with them.
+class FormulaSlots {
+  public:
+    FormulaSlots() = default;
+    FormulaSlots(const FormulaSlots&) = default;
+    const long double& operator[](std::size_t i) const { return v_[i]; }
+    auto begin() const { return v_.begin(); }
+    auto end() const { return v_.end(); }
+    static constexpr std::size_t size() { return 26; }
+    const long double* data() const { return v_.data(); }
+    friend bool operator==(const FormulaSlots&, const FormulaSlots&) = default;
+
+  private:
+    friend struct formula::Access;
+    friend struct CompiledFormula; // moves a whole formula
+    FormulaSlots& operator=(const FormulaSlots&) = default;
+    std::array<long double, 26> v_{};
+};
+
+// The expression tree of a compiled formula, read-only: the tree changes only together with
+// its programs (compilation, CompiledFormula::setTree, the variables check).
+class FormulaTree {
+  public:
+    FormulaTree() = default;
+    const FormulaNode* get() const { return node_.get(); }
+    const FormulaNode* operator->() const { return node_.get(); }
+    const FormulaNode& operator*() const { return *node_; }
+    explicit operator bool() const { return node_ != nullptr; }
+    friend bool operator==(const FormulaTree& t, std::nullptr_t) { return !t.node_; }
+
+  private:
+    friend struct formula::Access;
+    friend struct CompiledFormula; // moves a whole formula
+    FormulaTree(FormulaTree&&) = default;
+    FormulaTree& operator=(FormulaTree&&) = default;
+    std::unique_ptr<FormulaNode> node_;
 };
 
 struct CompiledFormula {
-    // Slot a holds pi, b..o the numbers of the formula in text order, p..z the variables.
-    std::array<long double, 26> slots{};
+    // Slot a holds pi, b..o the numbers of the formula in text order, p..z the variables
+    // (always 0 here; the evaluator sets them).
+    FormulaSlots slots;
     // The tree; none after a failed compilation (the formula then evaluates to 0).
-    std::unique_ptr<FormulaNode> root;
-    // The flattened tree; cleared together with the tree.
-    FormulaProgram program;
+    FormulaTree root;
+
+    // Replaces the tree (none empties the formula) and rebuilds the programs from it. A tree
+    // of a shape the compiler never builds is walked.
+    void setTree(std::unique_ptr<FormulaNode> tree);
+
+    // The program of one binding.
+    const formula::Program& program(formula::Binding b) const {
+        return programs_[static_cast<int>(b)];
+    }
+
+  private:
+    friend struct formula::Access;
+    std::array<formula::Program, formula::kBindingCount> programs_;
 };

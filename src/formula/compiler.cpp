@@ -320,8 +320,7 @@ NodePtr parseSum(std::string_view s) {
 
 CompileResult compileFormula(std::string_view text, CompiledFormula& formula) {
     using namespace formula;
-    formula.root.reset();
-    formula.program = {};
+    Access::clear(formula);
 
     std::array<Extended, 26> slots{};
     slots[0] = std::numbers::pi_v<Extended>;
@@ -335,9 +334,7 @@ CompileResult compileFormula(std::string_view text, CompiledFormula& formula) {
         if (!root) code = 28;
     }
     if (!code) {
-        formula.slots = slots;
-        formula.root = std::move(root);
-        buildProgram(formula);
+        Access::assign(formula, slots, std::move(root));
     }
     if (code) showError(static_cast<std::int16_t>(code));
     return {code, std::string(compilerMessage(code))};

@@ -1,6 +1,8 @@
-// The formula evaluator and its function library. Every guard gives a fixed substitute value;
-// nothing here fails, traps or allocates. Results the guards do not cover (infinities, NaN)
-// flow on as values.
+// The formula evaluator and its function library: the tree walk, the builder of the programs
+// and their out-of-line runner. Every guard gives a fixed substitute value; nothing here
+// fails, traps or allocates during an evaluation. Results the guards do not cover (infinities,
+// NaN) flow on as values.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -14,17 +16,11 @@ namespace formula {
 
 namespace {
 
-constexpr Extended kBig = 1e15L;       // substitute for results that are too large
-constexpr Extended kTiny = 1e-1000L;   // keeps divisors and logarithms away from zero
-constexpr Extended kLowLn = -11356.0L; // the logarithm of a non-positive number
-constexpr Extended kTrigMax = 1e7L;    // sin, cos and tan of a larger argument are 0
-constexpr Extended kExpMax = 1000.0L;  // exponentials from this argument on give kBig
-constexpr Extended kCotMin = 1e-500L;  // a tangent this small makes the cotangent kBig
 constexpr Extended kPi = std::numbers::pi_v<Extended>;
 
 // Counter 1 counts powers replaced by kBig, counter 2 negative bases with a fractional
 // exponent. The counts stop at the largest 32-bit value rather than wrap.
-inline void countOverflow(int counter) {
+void countOverflow(int counter) {
     auto& c = AppState.overflowCount[counter];
     if (c < std::numeric_limits<std::int32_t>::max()) ++c;
 }
@@ -40,12 +36,8 @@ inline Extended tangent(Extended a) {
     return s / (c + kTiny);
 }
 
-inline Extended divide(Extended a, Extended b) {
-    return b == 0 ? a * kBig : a / b;
-}
-
 // a^b for a > 0: exp(b * ln(a + TINY)), or kBig (counted) from an exponent of 1000 on.
-inline Extended positivePower(Extended a, Extended b) {
+Extended positivePower(Extended a, Extended b) {
     const Extended p = b * lnabs(a);
     if (p >= kExpMax) {
         countOverflow(1);
@@ -55,12 +47,13 @@ inline Extended positivePower(Extended a, Extended b) {
 }
 
 // '^': a power only for a positive base; 0 otherwise.
-inline Extended power(Extended a, Extended b) {
+Extended power(Extended a, Extended b) {
     return a > 0 ? positivePower(a, b) : 0;
 }
 
-// '$': a power with a constant exponent; a negative base needs a whole 32-bit exponent.
-inline Extended constantPower(Extended a, Extended b) {
+// '$' by logarithms: a negative base needs a whole 32-bit exponent; a zero (or NaN) base
+// gives 0.
+Extended logarithmicConstantPower(Extended a, Extended b) {
     if (a > 0) return positivePower(a, b);
     if (a < 0) {
         const std::int32_t k = platform::truncSaturate<std::int32_t>(b);
@@ -74,12 +67,29 @@ inline Extended constantPower(Extended a, Extended b) {
     return 0;
 }
 
-inline Extended powerNode(const FormulaNode* node, Extended a, Extended b) {
-    return node->op == '$' ? constantPower(a, b) : power(a, b);
+// '$' with a whole exponent k, |k| <= 64: the exact product, BIG (counted) where
+// k ln|a| >= 1000. The logarithm decides only in the binade of |a| where the binary exponent
+// does not; a base that is not finite follows the logarithmic rule.
+Extended wholePower(Extended a, int k) {
+    Extended r;
+    if (tryWholePower(a, k, r)) return r;
+    const Extended m = std::fabs(a);
+    if (!(m <= LDBL_MAX)) return logarithmicConstantPower(a, k);
+    if (wholeRegion(m, k) == WholeRegion::Band && k * lnabs(m) < kExpMax)
+        return withSign(a, k, wholeProduct(m, k));
+    countOverflow(1);
+    return withSign(a, k, kBig);
+}
+
+// '$': a power with a constant exponent.
+Extended constantPower(Extended a, Extended b) {
+    if (std::fabs(b) <= kWholeMax && b == std::trunc(b) && std::fabs(a) <= LDBL_MAX)
+        return wholePower(a, static_cast<int>(b));
+    return logarithmicConstantPower(a, b);
 }
 
 // The functions A..R; any other code gives 0.
-inline Extended function(char code, Extended a) {
+Extended function(char code, Extended a) {
     switch (code) {
     case 'A':
         return std::fabs(a) > kTrigMax ? 0 : std::cos(a);
@@ -108,8 +118,10 @@ inline Extended function(char code, Extended a) {
         return std::atan(a / (std::sqrt(std::fabs(1 - a * a)) + kTiny));
     case 'L': {
         if (std::fabs(a) >= 1) return a > 0 ? 0 : kPi;
+        // theta lies in (-pi/2, pi/2]; pi is added where a + TINY is negative, so that a tiny
+        // negative a (whose a + TINY is positive) gives pi/2 and not 3 pi/2.
         const Extended theta = std::atan(std::sqrt(1 - a * a) / (a + kTiny));
-        return a < 0 ? theta + kPi : theta;
+        return a + kTiny < 0 ? theta + kPi : theta;
     }
     case 'M':
         return std::atan(a);
@@ -133,8 +145,8 @@ inline Extended function(char code, Extended a) {
 }
 
 // The binary operators; any other code gives 0.
-inline Extended binary(const FormulaNode* node, Extended a, Extended b) {
-    switch (node->op) {
+Extended binary(char op, Extended a, Extended b) {
+    switch (op) {
     case '+':
         return a + b;
     case '-':
@@ -148,48 +160,18 @@ inline Extended binary(const FormulaNode* node, Extended a, Extended b) {
     case '>':
         return -a + b;
     case '^':
+        return power(a, b);
     case '$':
-        return powerNode(node, a, b);
+        return constantPower(a, b);
     default:
         return 0;
     }
 }
 
-// ---- The postfix program ----
-//
-// The program keeps the value being computed in an accumulator and the pending left operands
-// on a small stack. A binary step takes its left operand from the stack or the accumulator
-// and its right operand from the accumulator, a slot or a constant held in the step; the order
-// in which the operands are computed changes no value, only the order in which overflows are
-// counted. Constants that a double holds exactly are kept as doubles: an extended real is
-// slow to load from memory, and the widening of a double is exact.
+// ---- Building the programs ----
 
-enum Op : std::uint8_t { kAdd, kSub, kMul, kDiv, kNegAdd, kNegSub, kPow };
-constexpr int kOpCount = 7;
-// Where a binary step finds its operands (a is the left one, b the right one).
-enum Form : std::uint8_t {
-    kStack,      // a from the stack, b in the accumulator
-    kSlotRight,  // a in the accumulator, b a slot
-    kSlotLeft,   // a a slot, b in the accumulator
-    kConstRight, // a in the accumulator, b the step's constant
-    kConstLeft,  // a the step's constant, b in the accumulator
-    kSelf,       // a and b both the accumulator (x*x, t+t)
-};
-constexpr int kFormCount = 6;
-
-constexpr std::uint8_t kLoad = 0;           // push the accumulator, load a slot
-constexpr std::uint8_t kLoadFirst = 1;      // load a slot (the first step: nothing to push)
-constexpr std::uint8_t kLoadConst = 2;      // push the accumulator, load the step's constant
-constexpr std::uint8_t kLoadConstFirst = 3; // load the step's constant
-constexpr std::uint8_t kNeg = 4;
-constexpr std::uint8_t kFunctionBase = 5;                // + 0..17 for A..R
-constexpr std::uint8_t kBinaryBase = kFunctionBase + 18; // + form * kOpCount + op
-constexpr std::uint8_t binaryCode(Form f, Op o) {
-    return static_cast<std::uint8_t>(kBinaryBase + f * kOpCount + o);
-}
-static_assert(kBinaryBase + kFormCount * kOpCount <= 255);
-
-// The deepest stack a program may use; a 255-character text has at most 128 leaves.
+// The deepest stack the out-of-line runner gives a program; a 253-character text has at most
+// 127 leaves.
 constexpr int kStackMax = 256;
 
 int binaryOp(char op) {
@@ -207,8 +189,9 @@ int binaryOp(char op) {
     case '<':
         return kNegSub;
     case '^':
-    case '$':
         return kPow;
+    case '$':
+        return kPowConst;
     default:
         return -1;
     }
@@ -218,151 +201,183 @@ bool isSlotLeaf(const FormulaNode* n) {
     return n && !n->left && !n->right && n->op >= 'a' && n->op <= 'z';
 }
 
-struct Builder {
-    const CompiledFormula& formula;
-    FormulaProgram& program;
-    bool read[26] = {};
-    int depth = 0, maxDepth = 0;
+// The variables of a binding, by their index in its value array.
+constexpr const char* kBound[kBindingCount] = {"t", "xy", "xyz"};
 
-    // True when slot `letter` is a constant of the formula that a double holds exactly.
-    bool asDouble(char letter) const {
-        if (letter < 'a' || letter > 'o') return false;
-        const Extended v = formula.slots[letter - 'a'];
-        return std::isfinite(v) && static_cast<Extended>(static_cast<double>(v)) == v;
+struct Builder {
+    const FormulaSlots& slots;
+    Binding binding;
+    Program& program;
+    int depth = 0, maxDepth = 0;
+    bool inlineOnly = true;
+
+    // The index of `letter` in the binding's values, or -1.
+    int boundIndex(char letter) const {
+        const char* bound = kBound[static_cast<int>(binding)];
+        for (int i = 0; bound[i]; ++i)
+            if (bound[i] == letter) return i;
+        return -1;
     }
 
-    // A step reading slot `letter`: as the step's constant when a double holds it exactly.
-    void operand(std::uint8_t slotCode, std::uint8_t constCode, char letter,
-                 const FormulaNode* node = nullptr) {
-        const auto s = static_cast<std::uint8_t>(letter - 'a');
-        if (asDouble(letter)) {
-            program.steps.push_back(
-                {constCode, s, node, static_cast<double>(formula.slots[letter - 'a'])});
-            program.constantSlots |= 1u << s;
-        } else {
-            program.steps.push_back({slotCode, s, node, 0});
-            read[s] = true;
+    // A leaf's value when it is fixed and a double holds it exactly: a constant of the
+    // formula, or 0 for a variable the binding does not give.
+    bool fixedDouble(char letter, double& value) const {
+        if (letter >= 'p') {
+            if (boundIndex(letter) >= 0) return false;
+            value = 0;
+            return true;
         }
+        const Extended v = slots[letter - 'a'];
+        if (!std::isfinite(v) || static_cast<Extended>(static_cast<double>(v)) != v) return false;
+        value = static_cast<double>(v);
+        return true;
+    }
+
+    // A step reading leaf `letter` in one of its three forms.
+    void operand(std::uint8_t varCode, std::uint8_t slotCode, std::uint8_t constCode, char letter) {
+        double c;
+        if (letter >= 'p' && boundIndex(letter) >= 0)
+            program.steps.push_back({varCode, static_cast<std::uint8_t>(boundIndex(letter)), 0, 0});
+        else if (fixedDouble(letter, c))
+            program.steps.push_back({constCode, 0, 0, c});
+        else
+            program.steps.push_back({slotCode, static_cast<std::uint8_t>(letter - 'a'), 0, 0});
+    }
+
+    // The whole exponent of a '$' node whose exponent is a fixed leaf with |k| <= 64.
+    bool wholeExponent(const FormulaNode* n, int& k) const {
+        double c;
+        if (n->op != '$' || !isSlotLeaf(n->right.get()) || !fixedDouble(n->right->op, c) ||
+            std::fabs(c) > kWholeMax || c != std::trunc(c))
+            return false;
+        k = static_cast<int>(c);
+        return true;
     }
 
     // Appends the steps of `n`; false for a shape the compiler never builds.
     bool emit(const FormulaNode* n) {
         if (!n) return false;
         if (isSlotLeaf(n)) {
-            operand(kLoad, kLoadConst, n->op);
+            const bool first = program.steps.empty();
+            operand(first ? kLoadVar : kPushVar, first ? kLoadSlot : kPushSlot,
+                    first ? kLoadConst : kPushConst, n->op);
             maxDepth = std::max(maxDepth, ++depth);
             return true;
         }
         if (n->op == '#' || (n->op >= 'A' && n->op <= 'R')) {
             if (n->right || !emit(n->left.get())) return false;
-            program.steps.push_back(
-                {n->op == '#' ? kNeg : static_cast<std::uint8_t>(kFunctionBase + n->op - 'A'), 0,
-                 nullptr, 0});
+            if (n->op == '#') {
+                program.steps.push_back({kNeg, 0, 0, 0});
+            } else {
+                program.steps.push_back(
+                    {static_cast<std::uint8_t>(kFunctionBase + n->op - 'A'), 0, 0, 0});
+                inlineOnly = false;
+            }
             return true;
         }
         const int code = binaryOp(n->op);
         if (code < 0 || !n->left || !n->right) return false;
         const auto op = static_cast<Op>(code);
-        const FormulaNode* node = op == kPow ? n : nullptr;
         const FormulaNode* l = n->left.get();
         const FormulaNode* r = n->right.get();
-        if (isSlotLeaf(l) && isSlotLeaf(r) && l->op == r->op) {
+        int k = 0;
+        const bool whole = wholeExponent(n, k);
+        if (!whole && (op == kPow || op == kPowConst)) inlineOnly = false;
+        if (whole) {
+            if (!emit(l)) return false;
+            program.steps.push_back({kPowWhole, 0, static_cast<std::int8_t>(k), 0});
+        } else if (isSlotLeaf(l) && isSlotLeaf(r) && l->op == r->op) {
             emit(l);
-            program.steps.push_back({binaryCode(kSelf, op), 0, node, 0});
+            program.steps.push_back({binaryCode(kSelf, op), 0, 0, 0});
         } else if (isSlotLeaf(r)) {
             if (!emit(l)) return false;
-            operand(binaryCode(kSlotRight, op), binaryCode(kConstRight, op), r->op, node);
+            operand(binaryCode(kVarR, op), binaryCode(kSlotR, op), binaryCode(kConstR, op), r->op);
         } else if (isSlotLeaf(l)) {
             if (!emit(r)) return false;
-            operand(binaryCode(kSlotLeft, op), binaryCode(kConstLeft, op), l->op, node);
+            operand(binaryCode(kVarL, op), binaryCode(kSlotL, op), binaryCode(kConstL, op), l->op);
         } else {
             if (!emit(l) || !emit(r)) return false;
-            program.steps.push_back({binaryCode(kStack, op), 0, node, 0});
+            program.steps.push_back({binaryCode(kStack, op), 0, 0, 0});
             --depth;
         }
         return true;
     }
 };
 
-// `source[s]` points at the value of slot s, for every slot the program reads from memory.
-Extended runProgram(const FormulaProgram& p, const Extended* const* source) {
+// Fills `program` from `root` for one binding; leaves it empty (the tree is walked) for a
+// shape the compiler never builds or a stack deeper than the runner's.
+void buildProgram(const FormulaNode* root, const FormulaSlots& slots, Binding binding,
+                  Program& program) {
+    program = {};
+    if (!root) return;
+    Builder b{slots, binding, program};
+    if (!b.emit(root) || b.maxDepth > kStackMax) {
+        program = {};
+        return;
+    }
+    program.steps.push_back({kEnd, 0, 0, 0});
+    program.inlineRun = b.inlineOnly && b.maxDepth - 1 <= kInlineStack;
+}
+
+// The out-of-line runner: every step.
+Extended runFull(const Step* s, const Extended* v, const Extended* slots) {
     Extended stack[kStackMax];
     int sp = 0;
     Extended acc = 0;
-    for (const FormulaStep& s : p.steps) {
-        switch (s.code) {
-#define TRAZOLA_FORM(FORM, OP, A, B, EXPR)                                                         \
-    case binaryCode(FORM, OP): {                                                                   \
-        const Extended a = A, b = B;                                                               \
-        acc = EXPR;                                                                                \
-        break;                                                                                     \
-    }
-#define TRAZOLA_BINARY(OP, EXPR)                                                                   \
-    TRAZOLA_FORM(kStack, OP, stack[--sp], acc, EXPR)                                               \
-    TRAZOLA_FORM(kSlotRight, OP, acc, *source[s.slot], EXPR)                                       \
-    TRAZOLA_FORM(kSlotLeft, OP, *source[s.slot], acc, EXPR)                                        \
-    TRAZOLA_FORM(kConstRight, OP, acc, static_cast<Extended>(s.constant), EXPR)                    \
-    TRAZOLA_FORM(kConstLeft, OP, static_cast<Extended>(s.constant), acc, EXPR)                     \
-    TRAZOLA_FORM(kSelf, OP, acc, acc, EXPR)
-            TRAZOLA_BINARY(kAdd, a + b)
-            TRAZOLA_BINARY(kSub, a - b)
-            TRAZOLA_BINARY(kMul, a * b)
-            TRAZOLA_BINARY(kDiv, divide(a, b))
-            TRAZOLA_BINARY(kNegAdd, -a + b)
-            TRAZOLA_BINARY(kNegSub, -a - b)
-            TRAZOLA_BINARY(kPow, powerNode(s.node, a, b))
-#undef TRAZOLA_BINARY
-#undef TRAZOLA_FORM
-        case kLoad:
-            stack[sp++] = acc;
-            acc = *source[s.slot];
-            break;
-        case kLoadFirst:
-            acc = *source[s.slot];
-            break;
-        case kLoadConst:
-            stack[sp++] = acc;
-            acc = s.constant;
-            break;
-        case kLoadConstFirst:
-            acc = s.constant;
-            break;
-        case kNeg:
-            acc = -acc;
-            break;
-        default:
-            acc = function(static_cast<char>('A' + (s.code - kFunctionBase)), acc);
+    for (;; ++s) {
+        switch (arithmeticStep(*s, v, slots, stack, sp, acc)) {
+        case StepResult::Done:
+            continue;
+        case StepResult::End:
+            return acc;
+        case StepResult::Other:
             break;
         }
+        if (s->code == kPowWhole) {
+            acc = wholePower(acc, s->k);
+            continue;
+        }
+        if (s->code >= kFunctionBase && s->code < kBinaryBase) {
+            acc = function(static_cast<char>('A' + (s->code - kFunctionBase)), acc);
+            continue;
+        }
+        // A power by logarithms, '^' or '$', in one of the operand forms.
+        const int rel = s->code - kBinaryBase;
+        Extended a = acc, b = acc;
+        switch (static_cast<Form>(rel / kOpCount)) {
+        case kStack:
+            a = stack[--sp];
+            break;
+        case kVarR:
+            b = v[s->index];
+            break;
+        case kVarL:
+            a = v[s->index];
+            break;
+        case kSlotR:
+            b = slots[s->index];
+            break;
+        case kSlotL:
+            a = slots[s->index];
+            break;
+        case kConstR:
+            b = s->constant;
+            break;
+        case kConstL:
+            a = s->constant;
+            break;
+        default:
+            break;
+        }
+        acc = rel % kOpCount == kPow ? power(a, b) : constantPower(a, b);
     }
-    return acc;
-}
-
-inline void setVariable(Extended* table, char letter, Extended value) {
-    if (letter >= 'a' && letter <= 'z') table[letter - 'a'] = value;
-}
-
-// True when `letter` replaces a constant the program holds as a double.
-inline bool replacesConstant(const FormulaProgram& p, char letter) {
-    return letter >= 'a' && letter <= 'o' && (p.constantSlots >> (letter - 'a') & 1u);
 }
 
 } // namespace
 
-void buildProgram(CompiledFormula& formula) {
-    formula.program = {};
-    if (!formula.root) return;
-    Builder b{formula, formula.program};
-    if (!b.emit(formula.root.get()) || b.maxDepth > kStackMax) {
-        formula.program = {};
-        return;
-    }
-    // The first step loads into the empty accumulator.
-    auto& first = formula.program.steps.front().code;
-    first = first == kLoad ? kLoadFirst : kLoadConstFirst;
-    for (std::uint8_t s = 0; s < 26; ++s)
-        if (b.read[s]) formula.program.slotsRead.push_back(s);
-    formula.program.root = formula.root.get();
+void Access::rebuild(CompiledFormula& f) {
+    for (int b = 0; b < kBindingCount; ++b)
+        buildProgram(f.root.get(), f.slots, static_cast<Binding>(b), f.programs_[b]);
 }
 
 Extended evaluateTree(const FormulaNode* node, const Extended* table) {
@@ -373,36 +388,51 @@ Extended evaluateTree(const FormulaNode* node, const Extended* table) {
     if (op >= 'a' && op <= 'z') return table[op - 'a'];
     if (op == '#') return -a;
     if (op >= 'A' && op <= 'R') return function(op, a);
-    return binary(node, a, b);
+    return binary(op, a, b);
+}
+
+Real runProgram(const CompiledFormula& formula, Binding b, const Real* v) {
+    if (!formula.root) return 0;
+    const Program& p = formula.program(b);
+    if (!p.steps.empty()) return runFull(p.steps.data(), v, formula.slots.data());
+    Extended table[26];
+    std::copy(formula.slots.begin(), formula.slots.end(), table);
+    const char* bound = kBound[static_cast<int>(b)];
+    for (int i = 0; bound[i]; ++i)
+        table[bound[i] - 'a'] = v[i];
+    return evaluateTree(formula.root.get(), table);
 }
 
 } // namespace formula
 
+void CompiledFormula::setTree(std::unique_ptr<FormulaNode> tree) {
+    root.node_ = std::move(tree);
+    formula::Access::rebuild(*this);
+}
+
+namespace {
+
+inline bool isPlusZero(Extended v) {
+    return v == 0 && !std::signbit(v);
+}
+
+} // namespace
+
 Extended evaluateFormula(const CompiledFormula& formula, Extended v1, Extended v2, Extended v3,
                          char l1, char l2, char l3) {
     using namespace formula;
-    const FormulaNode* root = formula.root.get();
-    if (!root) return 0;
-    const FormulaProgram& p = formula.program;
-    if (p.root == root && !p.steps.empty() && !replacesConstant(p, l1) &&
-        !replacesConstant(p, l2) && !replacesConstant(p, l3)) {
-        // The program reads the slot values where they are, or the given values for the
-        // three letters (the last of equal letters wins), instead of a copied table.
-        const Extended* source[26];
-        for (std::uint8_t s : p.slotsRead) {
-            const char letter = static_cast<char>('a' + s);
-            source[s] = letter == l3   ? &v3
-                        : letter == l2 ? &v2
-                        : letter == l1 ? &v1
-                                       : &formula.slots[s];
-        }
-        return runProgram(p, source);
+    if (!formula.root) return 0;
+    // The letters of the generators' entries run the same programs as those entries.
+    if (l1 == 't' && l2 == 'y' && l3 == 'z' && isPlusZero(v2) && isPlusZero(v3))
+        return evaluateBound(formula, Binding::T, Values<1>{{v1}});
+    if (l1 == 'x' && l2 == 'y' && l3 == 'z') {
+        if (isPlusZero(v3)) return evaluateBound(formula, Binding::XY, Values<2>{{v1, v2}});
+        return evaluateBound(formula, Binding::XYZ, Values<3>{{v1, v2, v3}});
     }
+    // Any other letters: the working table, the later of equal letters winning.
     Extended table[26];
-    for (int s = 0; s < 26; ++s)
-        table[s] = formula.slots[s];
-    setVariable(table, l1, v1);
-    setVariable(table, l2, v2);
-    setVariable(table, l3, v3);
-    return evaluateTree(root, table);
+    std::copy(formula.slots.begin(), formula.slots.end(), table);
+    for (auto [letter, value] : {std::pair{l1, v1}, std::pair{l2, v2}, std::pair{l3, v3}})
+        if (letter >= 'a' && letter <= 'z') table[letter - 'a'] = value;
+    return evaluateTree(formula.root.get(), table);
 }

@@ -27,9 +27,27 @@ std::string_view compilerMessage(int code);
 // The class of a character of a tokenised text.
 CharClass charClass(char c);
 
-// Replaces formula.program by the postfix program of formula.root; leaves it empty (so the
-// tree is walked) when the tree has a shape the compiler never builds.
-void buildProgram(CompiledFormula& formula);
+// The formula language's own access to a compiled formula: it writes the slots and the tree
+// and keeps the programs built from them.
+struct Access {
+    // Fills `f` with the slots and the tree of a compilation, and builds the programs.
+    static void assign(CompiledFormula& f, const std::array<Extended, 26>& slots,
+                       std::unique_ptr<FormulaNode> root) {
+        f.slots.v_ = slots;
+        f.root.node_ = std::move(root);
+        rebuild(f);
+    }
+    // Empties `f`: no tree, no programs (the slots stay).
+    static void clear(CompiledFormula& f) {
+        f.root.node_.reset();
+        rebuild(f);
+    }
+    // The tree, for the variables check, which marks the powers in place; the caller
+    // rebuilds the programs after it.
+    static FormulaNode* tree(CompiledFormula& f) { return f.root.node_.get(); }
+    // Builds the programs of every binding from the slots and the tree.
+    static void rebuild(CompiledFormula& f);
+};
 
 // Evaluates the tree by walking it, with `table` as the working table of slot values. The
 // reference the program must agree with, bit for bit.

@@ -1,5 +1,5 @@
 // The variables check: a compiled formula may use only the variables its curve kind supplies.
-#include "formula/formula.h"
+#include "formula/internal.h"
 
 namespace {
 
@@ -22,4 +22,10 @@ bool checkVariables(FormulaNode* root, std::string_view allowed) {
     }
     if (root->op == '^' && isConstantLeaf(root->right.get())) root->op = '$';
     return checkVariables(root->left.get(), allowed) && checkVariables(root->right.get(), allowed);
+}
+
+bool checkVariables(CompiledFormula& formula, std::string_view allowed) {
+    const bool ok = checkVariables(formula::Access::tree(formula), allowed);
+    formula::Access::rebuild(formula);
+    return ok;
 }

@@ -12,7 +12,7 @@ class ImplicitTest : public SamplerTest {
   protected:
     static CompiledFormula checked(std::string_view text, std::string_view letters) {
         CompiledFormula f = compiled(text);
-        EXPECT_TRUE(checkVariables(f.root.get(), letters)) << text;
+        EXPECT_TRUE(checkVariables(f, letters)) << text;
         return f;
     }
     // The index ranges [first, last] of the pieces of a sequence 1..count whose pen flags are

@@ -95,7 +95,7 @@ TEST_F(Compiler, RejectsEachFaultWithItsCodeAndOneBox) {
         const CompileResult r = compile(c.text);
         EXPECT_EQ(r.code, c.code);
         EXPECT_EQ(f.root, nullptr);
-        EXPECT_TRUE(f.program.steps.empty());
+        EXPECT_TRUE(f.program(formula::Binding::T).steps.empty());
         EXPECT_EQ(r.message, formula::compilerMessage(c.code));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(c.code)));

@@ -3,6 +3,8 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "common/fixture.h"
@@ -29,7 +31,7 @@ class Evaluator : public TrazolaTest {
     // evaluates it at t (also given as x).
     long double value(const std::string& text, long double t) {
         EXPECT_EQ(compileFormula(text, f).code, 0) << text;
-        EXPECT_TRUE(checkVariables(f.root.get(), "xyzt")) << text;
+        EXPECT_TRUE(checkVariables(f, "xyzt")) << text;
         return evaluateFormula(f, t, t, 0, 't', 'x', 'z');
     }
 };
@@ -125,10 +127,41 @@ TEST_F(Evaluator, ExponentialAtItsLimitIsComputed) {
     EXPECT_LT(v, 7.26e433L);
 }
 
-TEST_F(Evaluator, PowersFollowTheFormulaNotAnIntegerProduct) {
-    // 2^10 is exp(10 ln(2 + TINY)), the same to the last bit.
-    EXPECT_EQ(value("2^10", 0), std::exp(10 * std::log(opaque(2))));
-    EXPECT_EQ(value("t^3", -2), -std::exp(3 * std::log(opaque(2))));
+// A constant whole exponent of at most 64 is an exact product, with the power's rules for
+// a zero base and the sign of a negative base.
+TEST_F(Evaluator, WholeConstantExponentsAreExactProducts) {
+    struct Case {
+        const char* text;
+        long double t, expected;
+    };
+    const Case cases[] = {
+        {"2^10", 0, 1024},
+        {"t^3", -2, -8},
+        {"t^2", -3, 9},
+        {"t^64", 2, 18446744073709551616.0L},
+        {"t^40", 3, 12157665459056928801.0L}, // 64 significant bits
+        {"t^41", -1, -1},
+        {"t^0", -5, 1},
+        {"t^0", 0, 0}, // a zero base gives 0 whatever the exponent
+        {"t^3", 0, 0},
+        {"t^1", 0.1L, 0.1L},
+        {"t^2*t^3", 1.5L, 1.5L * 1.5L * (1.5L * 1.5L * 1.5L)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const long double v = value(c.text, c.t);
+        EXPECT_TRUE(sameValue(v, c.expected)) << v;
+        EXPECT_TRUE(sameValue(evaluateT(f, c.t), v));
+    }
+    // A negative zero base gives a positive 0.
+    EXPECT_TRUE(sameValue(value("t^3", -0.0L), 0.0L));
+    // A negative exponent (a letter set in the place of the constant): the reciprocal.
+    ASSERT_EQ(compileFormula("t^5", f).code, 0);
+    ASSERT_TRUE(checkVariables(f, "t"));
+    EXPECT_EQ(evaluateFormula(f, 4, -2, 0, 't', 'b', 0), 0.0625L);
+    EXPECT_EQ(evaluateFormula(f, -2, -3, 0, 't', 'b', 0), -0.125L);
+    EXPECT_EQ(AppState.overflowCount[1], 0);
+    EXPECT_EQ(AppState.overflowCount[2], 0);
 }
 
 struct CountCase {
@@ -160,7 +193,7 @@ TEST_F(Evaluator, CountsOverflowsOfPowers) {
     // Counts add up over the evaluations of one generation.
     resetOverflowCounters();
     ASSERT_EQ(compileFormula("10^1000+t^0.5", f).code, 0);
-    ASSERT_TRUE(checkVariables(f.root.get(), "t"));
+    ASSERT_TRUE(checkVariables(f, "t"));
     for (int i = 0; i < 6; ++i)
         evaluateFormula(f, -1, 0, 0, 't', 'y', 'z');
     EXPECT_EQ(AppState.overflowCount[1], 6);
@@ -178,7 +211,7 @@ TEST_F(Evaluator, CountersStopAtTheirLargestValue) {
 TEST_F(Evaluator, ConstantExponentNeedsTheVariablesCheck) {
     ASSERT_EQ(compileFormula("x^2", f).code, 0);
     EXPECT_EQ(evaluateFormula(f, -3, 0, 0, 'x', 'y', 'z'), 0.0L); // still '^'
-    ASSERT_TRUE(checkVariables(f.root.get(), "xy"));
+    ASSERT_TRUE(checkVariables(f, "xy"));
     EXPECT_NEAR(evaluateFormula(f, -3, 0, 0, 'x', 'y', 'z'), 9.0L, 1e-16L);
 }
 
@@ -210,21 +243,103 @@ TEST_F(Evaluator, ValuesBeyondTheRangeFlowOn) {
     EXPECT_EQ(value("t^2", -inf), kBig); // exp(2 ln inf) is replaced like any overflow
 }
 
-// A hand-built tree, not made by the compiler, is walked instead.
-TEST_F(Evaluator, WalksATreeItHasNoProgramFor) {
-    f.root = std::make_unique<FormulaNode>();
-    f.root->op = '+';
-    f.root->left = std::make_unique<FormulaNode>();
-    f.root->left->op = 't';
-    f.root->right = std::make_unique<FormulaNode>();
-    f.root->right->op = '%'; // no such operation: 0
-    EXPECT_EQ(evaluateFormula(f, 7, 0, 0, 't', 'y', 'z'), 7.0L);
-    f.root->op = '?';
-    EXPECT_EQ(evaluateFormula(f, 7, 0, 0, 't', 'y', 'z'), 0.0L);
+std::unique_ptr<FormulaNode> node(char op, std::unique_ptr<FormulaNode> left = nullptr,
+                                  std::unique_ptr<FormulaNode> right = nullptr) {
+    auto n = std::make_unique<FormulaNode>();
+    n->op = op;
+    n->left = std::move(left);
+    n->right = std::move(right);
+    return n;
 }
 
-// The flattened program gives the same bits and the same counts as a walk of the tree.
-TEST_F(Evaluator, ProgramAgreesWithTheTreeWalk) {
+// A hand-built tree of a shape the compiler never builds is walked instead.
+TEST_F(Evaluator, WalksATreeItHasNoProgramFor) {
+    f.setTree(node('+', node('t'), node('%'))); // no such operation: 0
+    EXPECT_TRUE(f.program(formula::Binding::T).steps.empty());
+    EXPECT_EQ(evaluateFormula(f, 7, 0, 0, 't', 'y', 'z'), 7.0L);
+    EXPECT_EQ(evaluateT(f, 7), 7.0L);
+    f.setTree(node('?', node('t'), node('t')));
+    EXPECT_EQ(evaluateT(f, 7), 0.0L);
+    f.setTree(nullptr);
+    EXPECT_EQ(evaluateT(f, 7), 0.0L);
+    EXPECT_EQ(evaluateXYZ(f, 7, 1, 2), 0.0L);
+}
+
+// The programs change with the tree: a tree replaced after compilation (even by one that the
+// allocator places where the old one was) is evaluated as it is now.
+TEST_F(Evaluator, ReplacedTreeRunsItsOwnProgram) {
+    ASSERT_EQ(compileFormula("t^2+1", f).code, 0);
+    ASSERT_TRUE(checkVariables(f, "t"));
+    EXPECT_EQ(evaluateT(f, 3), 10.0L);
+    f.setTree(node('t'));
+    EXPECT_EQ(evaluateT(f, 3), 3.0L);
+    EXPECT_EQ(evaluateFormula(f, 3, 0, 0, 't', 'y', 'z'), 3.0L);
+    EXPECT_EQ(evaluateXY(f, 3, 4), 0.0L); // t is not given at a point
+    f.setTree(node('*', node('t'), node('t')));
+    EXPECT_EQ(evaluateT(f, 3), 9.0L);
+    // A failed compilation empties the formula and its programs.
+    EXPECT_NE(compileFormula("t+", f).code, 0);
+    EXPECT_EQ(evaluateT(f, 3), 0.0L);
+    for (auto b : {formula::Binding::T, formula::Binding::XY, formula::Binding::XYZ})
+        EXPECT_TRUE(f.program(b).steps.empty());
+}
+
+// The slots and the tree of a compiled formula are read-only from outside: the programs,
+// which hold the constants, cannot fall out of step with them.
+TEST(CompiledFormulaAccess, SlotsAndTreeAreReadOnly) {
+    static_assert(
+        !std::is_assignable_v<decltype((std::declval<CompiledFormula&>().slots[1])), long double>);
+    static_assert(!std::is_assignable_v<FormulaSlots&, const FormulaSlots&>);
+    static_assert(!std::is_assignable_v<FormulaTree&, std::unique_ptr<FormulaNode>>);
+    static_assert(!std::is_assignable_v<FormulaTree&, FormulaTree&&>);
+    static_assert(!std::is_constructible_v<FormulaTree, FormulaTree&&>);
+    // A whole formula moves with its programs.
+    static_assert(std::is_move_constructible_v<CompiledFormula>);
+    static_assert(std::is_move_assignable_v<CompiledFormula>);
+    static_assert(
+        std::is_same_v<decltype(std::declval<CompiledFormula&>().root.get()), const FormulaNode*>);
+    SUCCEED();
+}
+
+// Values next to the limits of the guards and of the whole powers, and beyond the range.
+const long double kSpecial[] = {-1,
+                                0,
+                                1,
+                                -0.0L,
+                                1.4e217L,
+                                -3e145L,
+                                1e-300L,
+                                2e30L,
+                                std::numeric_limits<long double>::infinity(),
+                                -std::numeric_limits<long double>::infinity(),
+                                std::numeric_limits<long double>::quiet_NaN(),
+                                1e4000L,
+                                -1e-4000L};
+constexpr int kSpecialCount = static_cast<int>(std::size(kSpecial));
+
+class ProgramAgreement : public Evaluator {
+  protected:
+    // `run` must be the walk of the tree with the variables l1..l3 set to v1..v3 (every other
+    // variable 0), to the bit, with the same counts.
+    void expectAgreement(const std::string& text, char l1, char l2, char l3, long double v1,
+                         long double v2, long double v3, long double run) {
+        const auto runCounts = AppState.overflowCount;
+        resetOverflowCounters();
+        long double table[26];
+        std::copy(f.slots.begin(), f.slots.end(), table);
+        for (auto [l, v] : {std::pair{l1, v1}, std::pair{l2, v2}, std::pair{l3, v3}})
+            if (l) table[l - 'a'] = v;
+        const long double walked = formula::evaluateTree(f.root.get(), table);
+        ASSERT_TRUE(sameValue(run, walked)) << text << " at " << l1 << "=" << v1 << " " << l2 << "="
+                                            << v2 << ": " << run << " vs " << walked;
+        ASSERT_EQ(runCounts, AppState.overflowCount) << text;
+        resetOverflowCounters();
+    }
+};
+
+// The flattened programs of every binding, inline or out of line, give the same bits and the
+// same counts as a walk of the tree.
+TEST_F(ProgramAgreement, ProgramAgreesWithTheTreeWalk) {
     const std::vector<std::string> texts = {
         "t",
         "2*t+1",
@@ -248,29 +363,34 @@ TEST_F(Evaluator, ProgramAgreesWithTheTreeWalk) {
         "t^0.5-y^pi+x^3",
         "((((t+1)*2-3)/4)^2)",
         "1/(1/(1/(t-1)))",
+        "x^3-3*x*y^2-1",
+        "(x^2+y^2)^2-2*(x^2-y^2)",
+        "t^64+t^63-t^33/t^7",
+        "(t+1)^3/(t-1)^2",
+        "0.1*t+pi-t/0.3+2^0.5",
+        "-t^2+z^3*y",
+        "(t+1)*((t+2)*((t+3)*((t+4)*((t+5)*((t+6)*((t+7)*((t+8)*((t+9)*(t+10)))))))))",
+        "t^t+t^y+x^z",
     };
     std::mt19937_64 rng(12345);
     std::uniform_real_distribution<double> u(-4, 4);
     for (const auto& text : texts) {
         ASSERT_EQ(compileFormula(text, f).code, 0) << text;
-        ASSERT_FALSE(f.program.steps.empty()) << text;
+        ASSERT_FALSE(f.program(formula::Binding::T).steps.empty()) << text;
         for (bool marked : {false, true}) {
-            if (marked) checkVariables(f.root.get(), "xyzt");
+            if (marked) checkVariables(f, "xyzt");
             for (int i = 0; i < 200; ++i) {
-                const long double t = i < 3 ? i - 1 : u(rng), y = u(rng), x = u(rng);
-                long double table[26];
-                std::copy(f.slots.begin(), f.slots.end(), table);
-                table['t' - 'a'] = t;
-                table['y' - 'a'] = y;
-                table['x' - 'a'] = x;
-                resetOverflowCounters();
-                const long double walked = formula::evaluateTree(f.root.get(), table);
-                const auto counts = AppState.overflowCount;
-                resetOverflowCounters();
-                const long double run = evaluateFormula(f, t, y, x, 't', 'y', 'x');
-                ASSERT_TRUE(sameValue(run, walked)) << text << " at t=" << static_cast<double>(t)
-                                                    << ": " << run << " vs " << walked;
-                ASSERT_EQ(AppState.overflowCount, counts) << text;
+                const long double t = i < kSpecialCount ? kSpecial[i] : u(rng);
+                const long double y = i < kSpecialCount ? kSpecial[kSpecialCount - 1 - i] : u(rng);
+                const long double z = u(rng);
+                expectAgreement(text, 't', 0, 0, t, 0, 0, evaluateT(f, t));
+                expectAgreement(text, 'x', 'y', 0, t, y, 0, evaluateXY(f, t, y));
+                expectAgreement(text, 'x', 'y', 'z', t, y, z, evaluateXYZ(f, t, y, z));
+                expectAgreement(text, 't', 0, 0, t, 0, 0,
+                                evaluateFormula(f, t, 0, 0, 't', 'y', 'z'));
+                expectAgreement(text, 'x', 'y', 'z', t, y, z,
+                                evaluateFormula(f, t, y, z, 'x', 'y', 'z'));
+                if (::testing::Test::HasFatalFailure()) return;
             }
         }
     }

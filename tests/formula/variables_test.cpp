@@ -39,7 +39,7 @@ TEST_F(VariablesCheck, AcceptsOnlyTheAllowedVariablesAndMarksConstantPowers) {
         SCOPED_TRACE(c.text + " against \"" + c.allowed + "\"");
         CompiledFormula f;
         ASSERT_EQ(compileFormula(c.text, f).code, 0);
-        EXPECT_EQ(checkVariables(f.root.get(), c.allowed), c.ok);
+        EXPECT_EQ(checkVariables(f, c.allowed), c.ok);
         EXPECT_EQ(treeText(f.root.get()), c.tree);
     }
     EXPECT_TRUE(boxes.empty()); // the check shows nothing itself
@@ -49,8 +49,8 @@ TEST_F(VariablesCheck, EveryVariableLetterIsChecked) {
     for (char v = 'p'; v <= 'z'; ++v) {
         CompiledFormula f;
         ASSERT_EQ(compileFormula(std::string(1, v), f).code, 0);
-        EXPECT_TRUE(checkVariables(f.root.get(), std::string(1, v)));
-        EXPECT_FALSE(checkVariables(f.root.get(), v == 't' ? "xyz" : "t")) << v;
+        EXPECT_TRUE(checkVariables(f, std::string(1, v)));
+        EXPECT_FALSE(checkVariables(f, v == 't' ? "xyz" : "t")) << v;
     }
     EXPECT_TRUE(checkVariables(nullptr, "t"));
 }

@@ -31,7 +31,8 @@ inline std::string checkFormulaText(std::string_view text) {
     if (r.code == 0) {
         if (!f.root) return "accepted without a tree";
         if (!r.message.empty()) return "accepted with a message";
-        if (f.program.steps.empty()) return "accepted without a program";
+        for (auto b : {formula::Binding::T, formula::Binding::XY, formula::Binding::XYZ})
+            if (f.program(b).steps.empty()) return "accepted without a program";
     } else {
         // A text that passes the syntax check always makes a tree.
         if (r.code == 28) return "the syntax check passed a text that makes no tree";
@@ -45,24 +46,34 @@ inline std::string checkFormulaText(std::string_view text) {
     const char* kinds[] = {"t", "xy", "xyz"};
     for (int k = 0; k < 3; ++k) {
         // A rejected formula is evaluated too: its other variables read their slots.
-        checkVariables(f.root.get(), kinds[k]);
-        const char l1 = k == 0 ? 't' : 'x';
+        checkVariables(f, kinds[k]);
         for (long double a : kPoints)
             for (long double b : {0.0L, -0.75L, 2e5L}) {
+                // The kind's own entry, then evaluateFormula with its letters.
                 long double table[26];
                 for (int s = 0; s < 26; ++s)
                     table[s] = f.slots[s];
-                table[l1 - 'a'] = a;
-                table['y' - 'a'] = b;
-                table['z' - 'a'] = -b;
+                table[(k == 0 ? 't' : 'x') - 'a'] = a;
+                if (k > 0) table['y' - 'a'] = b;
+                if (k > 1) table['z' - 'a'] = -b;
                 resetOverflowCounters();
                 const long double walked = formula::evaluateTree(f.root.get(), table);
                 const auto counts = AppState.overflowCount;
-                resetOverflowCounters();
-                const long double run = evaluateFormula(f, a, b, -b, l1, 'y', 'z');
-                if (!sameValue(run, walked)) return "the program and the tree walk disagree";
-                if (AppState.overflowCount != counts)
-                    return "the program and the tree walk count differently";
+                for (int entry = 0; entry < 2; ++entry) {
+                    resetOverflowCounters();
+                    long double run;
+                    if (k == 0)
+                        run = entry ? evaluateFormula(f, a, 0, 0, 't', 'y', 'z') : evaluateT(f, a);
+                    else if (k == 1)
+                        run = entry ? evaluateFormula(f, a, b, 0, 'x', 'y', 'z')
+                                    : evaluateXY(f, a, b);
+                    else
+                        run = entry ? evaluateFormula(f, a, b, -b, 'x', 'y', 'z')
+                                    : evaluateXYZ(f, a, b, -b);
+                    if (!sameValue(run, walked)) return "the program and the tree walk disagree";
+                    if (AppState.overflowCount != counts)
+                        return "the program and the tree walk count differently";
+                }
             }
     }
     resetOverflowCounters();

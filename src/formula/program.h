@@ -1,0 +1,270 @@
+// The postfix programs of the evaluator and the arithmetic they share with the tree walk.
+// The runner here is inlined into the generators' entries (evaluateT, evaluateXY,
+// evaluateXYZ), so that a short arithmetic formula is computed with its variables where the
+// caller holds them; every other program runs out of line (evaluator.cpp), with the same code.
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "formula/compiled.h"
+
+namespace formula {
+
+using Real = long double;
+
+inline constexpr Real kBig = 1e15L;       // substitute for results that are too large
+inline constexpr Real kTiny = 1e-1000L;   // keeps divisors and logarithms away from zero
+inline constexpr Real kLowLn = -11356.0L; // the logarithm of a non-positive number
+inline constexpr Real kTrigMax = 1e7L;    // sin, cos and tan of a larger argument are 0
+inline constexpr Real kExpMax = 1000.0L;  // exponentials from this argument on give kBig
+inline constexpr Real kCotMin = 1e-500L;  // a tangent this small makes the cotangent kBig
+
+// a / b, or a * BIG when b is exactly zero.
+inline Real divide(Real a, Real b) {
+    return b == 0 ? a * kBig : a / b;
+}
+
+// ---- Powers with a whole exponent k, |k| <= 64 ----
+//
+// |a|^k is an exact binary powering. It is replaced by BIG when k ln|a| >= 1000; the binary
+// exponent of a decides that test except in one binade of |a| per k, where the logarithm
+// does (see wholePower in evaluator.cpp).
+
+inline constexpr int kWholeMax = 64;
+
+// Per k: |a| < below[k] (k > 0) or |a| >= below[k] (k < 0) is certainly no overflow;
+// |a| >= above[k] (k > 0) or |a| <= above[k] (k < 0) certainly is.
+struct WholeLimits {
+    Real below[2 * kWholeMax + 1]{};
+    Real above[2 * kWholeMax + 1]{};
+};
+
+constexpr Real powerOfTwo(int e) {
+    Real r = 1;
+    for (; e > 0; --e)
+        r *= 2;
+    for (; e < 0; ++e)
+        r /= 2;
+    return r;
+}
+
+// For k > 0, k ln|a| >= 1000 means |a| >= 2^y with y = 1000 / (k ln 2); y is never a whole
+// number for k <= 64, so 2^floor(y) and 2^(floor(y) + 1) enclose the threshold.
+constexpr WholeLimits makeWholeLimits() {
+    WholeLimits w;
+    for (int n = 1; n <= kWholeMax; ++n) {
+        const int e = static_cast<int>(1000.0L / (n * std::numbers::ln2_v<Real>));
+        w.below[kWholeMax + n] = powerOfTwo(e);
+        w.above[kWholeMax + n] = powerOfTwo(e + 1);
+        w.below[kWholeMax - n] = powerOfTwo(-e);
+        w.above[kWholeMax - n] = powerOfTwo(-e - 1);
+    }
+    return w;
+}
+inline constexpr WholeLimits kWholeLimits = makeWholeLimits();
+
+enum class WholeRegion : std::uint8_t { Product, Big, Band };
+
+// Where m = |a| (finite, not 0) lies for the exponent k.
+inline WholeRegion wholeRegion(Real m, int k) {
+    if (k == 0) return WholeRegion::Product;
+    const Real below = kWholeLimits.below[kWholeMax + k];
+    const Real above = kWholeLimits.above[kWholeMax + k];
+    if (k > 0)
+        return m < below ? WholeRegion::Product : m >= above ? WholeRegion::Big : WholeRegion::Band;
+    return m >= below ? WholeRegion::Product : m <= above ? WholeRegion::Big : WholeRegion::Band;
+}
+
+// m^k for a finite m > 0 by binary powering; for k < 0 the reciprocal of m^-k (or the power
+// of 1/m when m^-k leaves the range).
+inline Real wholeProduct(Real m, int k) {
+    unsigned n = static_cast<unsigned>(k < 0 ? -k : k);
+    Real r = 1, base = m;
+    for (;;) {
+        if (n & 1u) r *= base;
+        n >>= 1;
+        if (!n) break;
+        base *= base;
+    }
+    if (k >= 0) return r;
+    if (r <= LDBL_MAX) return 1 / r;
+    return wholeProduct(1 / m, -k);
+}
+
+// The sign of a^k: negative for a negative base and an odd exponent.
+inline Real withSign(Real a, int k, Real magnitude) {
+    return a < 0 && (k & 1) ? -magnitude : magnitude;
+}
+
+// a^k where neither a logarithm nor a count is needed: a = 0 gives 0, a finite base whose
+// power certainly stays below the limit gives the product. False otherwise.
+inline bool tryWholePower(Real a, int k, Real& result) {
+    if (a == 0) {
+        result = 0;
+        return true;
+    }
+    const Real m = std::fabs(a);
+    if (!(m <= LDBL_MAX) || wholeRegion(m, k) != WholeRegion::Product) return false;
+    result = withSign(a, k, wholeProduct(m, k));
+    return true;
+}
+
+// ---- Step codes ----
+//
+// A program keeps the value being computed in an accumulator and the pending left operands on
+// a small stack. A binary step takes its left operand a from the stack or the accumulator and
+// its right operand b from the accumulator, a variable, a slot or the step's constant. The
+// order in which the operands are computed changes no value, only the order in which overflows
+// are counted.
+
+// Where a binary step finds its operands.
+enum Form : std::uint8_t {
+    kStack,  // a from the stack, b in the accumulator
+    kVarR,   // a in the accumulator, b a variable
+    kVarL,   // a a variable, b in the accumulator
+    kSlotR,  // a in the accumulator, b a slot
+    kSlotL,  // a a slot, b in the accumulator
+    kConstR, // a in the accumulator, b the step's constant
+    kConstL, // a the step's constant, b in the accumulator
+    kSelf,   // a and b both the accumulator (x*x, t+t)
+    kFormCount
+};
+// The binary operations: '+', '-', '*', '/', '>', '<', '^', '$'.
+enum Op : std::uint8_t { kAdd, kSub, kMul, kDiv, kNegAdd, kNegSub, kPow, kPowConst, kOpCount };
+
+inline constexpr std::uint8_t kEnd = 0;
+inline constexpr std::uint8_t kLoadVar = 1; // the first step: load into the accumulator
+inline constexpr std::uint8_t kLoadSlot = 2;
+inline constexpr std::uint8_t kLoadConst = 3;
+inline constexpr std::uint8_t kPushVar = 4; // push the accumulator, then load
+inline constexpr std::uint8_t kPushSlot = 5;
+inline constexpr std::uint8_t kPushConst = 6;
+inline constexpr std::uint8_t kNeg = 7;
+inline constexpr std::uint8_t kPowWhole = 8;     // accumulator ^ k, '$' with a whole exponent
+inline constexpr std::uint8_t kFunctionBase = 9; // + 0..17 for A..R
+inline constexpr std::uint8_t kBinaryBase = kFunctionBase + 18;
+constexpr std::uint8_t binaryCode(Form f, Op o) {
+    return static_cast<std::uint8_t>(kBinaryBase + static_cast<int>(f) * kOpCount +
+                                     static_cast<int>(o));
+}
+static_assert(kBinaryBase + static_cast<int>(kFormCount) * static_cast<int>(kOpCount) <= 255);
+
+// The stack depth of a program the generators' runner takes inline.
+inline constexpr int kInlineStack = 8;
+
+// The values of the variables of one binding, held by value so that they stay where the
+// caller computed them.
+template <int N> struct Values {
+    Real x[N];
+    Real operator[](unsigned i) const {
+        if constexpr (N == 1)
+            return x[0];
+        else if constexpr (N == 2)
+            return i ? x[1] : x[0];
+        else
+            return i == 0 ? x[0] : i == 1 ? x[1] : x[2];
+    }
+};
+
+// What one step of the arithmetic did.
+enum class StepResult : std::uint8_t { Done, End, Other };
+
+// One arithmetic step: a load, a push, a negation, one of + - * / > < or a whole power that
+// needs no count. Other steps are left to the caller (StepResult::Other), untouched.
+template <class V>
+inline StepResult arithmeticStep(const Step& s, const V& v, const Real* slots, Real* stack, int& sp,
+                                 Real& acc) {
+    switch (s.code) {
+#define TRAZOLA_FORM(FORM, OP, A, B, EXPR)                                                         \
+    case binaryCode(FORM, OP): {                                                                   \
+        const Real a = A, b = B;                                                                   \
+        acc = EXPR;                                                                                \
+        return StepResult::Done;                                                                   \
+    }
+#define TRAZOLA_BINARY(OP, EXPR)                                                                   \
+    TRAZOLA_FORM(kStack, OP, stack[--sp], acc, EXPR)                                               \
+    TRAZOLA_FORM(kVarR, OP, acc, v[s.index], EXPR)                                                 \
+    TRAZOLA_FORM(kVarL, OP, v[s.index], acc, EXPR)                                                 \
+    TRAZOLA_FORM(kSlotR, OP, acc, slots[s.index], EXPR)                                            \
+    TRAZOLA_FORM(kSlotL, OP, slots[s.index], acc, EXPR)                                            \
+    TRAZOLA_FORM(kConstR, OP, acc, static_cast<Real>(s.constant), EXPR)                            \
+    TRAZOLA_FORM(kConstL, OP, static_cast<Real>(s.constant), acc, EXPR)                            \
+    TRAZOLA_FORM(kSelf, OP, acc, acc, EXPR)
+        TRAZOLA_BINARY(kAdd, a + b)
+        TRAZOLA_BINARY(kSub, a - b)
+        TRAZOLA_BINARY(kMul, a * b)
+        TRAZOLA_BINARY(kDiv, divide(a, b))
+        TRAZOLA_BINARY(kNegAdd, -a + b)
+        TRAZOLA_BINARY(kNegSub, -a - b)
+#undef TRAZOLA_BINARY
+#undef TRAZOLA_FORM
+    case kLoadVar:
+        acc = v[s.index];
+        return StepResult::Done;
+    case kLoadSlot:
+        acc = slots[s.index];
+        return StepResult::Done;
+    case kLoadConst:
+        acc = s.constant;
+        return StepResult::Done;
+    case kPushVar:
+        stack[sp++] = acc;
+        acc = v[s.index];
+        return StepResult::Done;
+    case kPushSlot:
+        stack[sp++] = acc;
+        acc = slots[s.index];
+        return StepResult::Done;
+    case kPushConst:
+        stack[sp++] = acc;
+        acc = s.constant;
+        return StepResult::Done;
+    case kNeg:
+        acc = -acc;
+        return StepResult::Done;
+    case kPowWhole:
+        return tryWholePower(acc, s.k, acc) ? StepResult::Done : StepResult::Other;
+    case kEnd:
+        return StepResult::End;
+    default:
+        return StepResult::Other;
+    }
+}
+
+// The inline runner: the arithmetic steps. Returns false at the first step it does not take
+// (the program then runs out of line); it has counted nothing by then, so the program can be
+// run again from its start.
+template <int N>
+inline bool runInline(const Step* s, const Values<N>& v, const Real* slots, Real& result) {
+    Real stack[kInlineStack];
+    int sp = 0;
+    Real acc = 0;
+    for (;; ++s) {
+        const StepResult r = arithmeticStep(*s, v, slots, stack, sp, acc);
+        if (r == StepResult::Other) return false;
+        if (r == StepResult::End) {
+            result = acc;
+            return true;
+        }
+    }
+}
+
+// Runs the program of `formula` for binding `b` on the values `v` (the out-of-line runner of
+// evaluator.cpp, the tree walk when the formula has no program).
+Real runProgram(const CompiledFormula& formula, Binding b, const Real* v);
+
+// The generators' entry: the inline runner for an arithmetic program, the out-of-line runner
+// for any other (or when a step needs it). A formula without a tree gives 0.
+template <int N>
+inline Real evaluateBound(const CompiledFormula& formula, Binding b, const Values<N>& v) {
+    const Program& p = formula.program(b);
+    Real r;
+    if (p.inlineRun && runInline(p.steps.data(), v, formula.slots.data(), r)) return r;
+    const Values<N> copy = v; // only this path needs the values in memory
+    return runProgram(formula, b, copy.x);
+}
+
+} // namespace formula
