@@ -14,7 +14,6 @@
 #include "store/store.h"
 #include "view/constructions.h"
 #include "view/drawing.h"
-#include "view/marks.h"
 #include "view/plane_samples.h"
 #include "view/planeconstructions.h"
 #include "view/planeview.h"
@@ -31,7 +30,6 @@ struct PlaneScene {
     std::unique_ptr<platform::SurfaceControl> draw, dial;
     explicit PlaneScene(Curve curve) {
         resetAppState();
-        ConstructionMarks = {};
         draw = std::make_unique<platform::SurfaceControl>(nullptr);
         dial = std::make_unique<platform::SurfaceControl>(nullptr);
         draw->resize(504, 591);

@@ -82,6 +82,43 @@ struct SpaceBounds {
     float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
 };
 
+// The saved screen points of the construction on screen: every moving mark is erased by
+// drawing the identical figure again in XOR mode from these points.
+struct ConstructionMarksRecord {
+    // Plane dihedron on DrawArea: P and the ends actually drawn for T and N.
+    ScreenPoint frameBase, tangentEnd, normalEnd;
+    // Ends of the two hands on the dial.
+    ScreenPoint dialTangentEnd, dialNormalEnd;
+    // P under the evolute's radius or the involute's string.
+    ScreenPoint curvePoint;
+    // End of the radius of curvature (centre of the osculating circle as drawn).
+    ScreenPoint centreEnd;
+    // End of the involute's string.
+    ScreenPoint involuteEnd;
+
+    // Space trihedron: P per eye, and the ends of T, N and B as drawn per eye.
+    ScreenPoint leftBase, rightBase;
+    ScreenPoint leftEnds[3], rightEnds[3];
+    // Osculating-sphere centre segment per eye.
+    ScreenPoint sphereLeftBase, sphereRightBase;
+    ScreenPoint sphereLeftEnd, sphereRightEnd;
+};
+
+// The stereo projection of space pictures (view/fit/spacefit.h): the screen axes and, per eye
+// (left, right, central), the terms of the perspective division.
+struct SpaceProjectionRecord {
+    Vec3 depthAxis; // a: unit vector from the target point toward the central eye
+    Vec3 rightAxis; // b: horizontal, to the viewer's right, times the scale S
+    Vec3 downAxis;  // c = b x a (before scaling), times S: down the screen
+    // Per eye (kLeftEye, kRightEye, kCentralEye), with the scaled b and c:
+    Extended eyeNumerator[3] = {}; // a.(target - eye)
+    Extended depthOffset[3] = {};  // -a.eye
+    Extended rightOffset[3] = {};  // -b.eye
+    Extended downOffset[3] = {};   // -c.eye
+    Extended screenX0[3] = {};     // screen x added after the perspective division
+    Extended screenY0[3] = {};     // screen y added after the perspective division
+};
+
 struct AppStateRecord {
     // Curve definition. Index 1..3 as in the documents; index 0 is unused.
     std::array<std::string, 4> formulaText;
@@ -139,6 +176,10 @@ struct AppStateRecord {
     // Start-point picker.
     ScreenPoint pickerCentre, pickerStart;
     Extended pickerUnit = 0;
+
+    // The marks of the construction on screen and the stereo projection.
+    ConstructionMarksRecord constructionMarks;
+    SpaceProjectionRecord spaceProjection;
 
     // Kept by the space generator from curvature and torsion.
     bool intrinsicSpaceFlag = false;

@@ -7,8 +7,6 @@
 #include <QCursor>
 #include <cmath>
 
-ColourTableRecord ColourTable;
-
 namespace {
 void forBothSurfaces(void (*fn)(platform::Surface&, void*), void* ctx) {
     if (AppState.drawDC) fn(*AppState.drawDC, ctx);
@@ -23,15 +21,6 @@ void initDrawing() {
     AppState.viewRect.bottom = static_cast<std::int32_t>(d.bottom) - 4;
     AppState.viewRect.top = static_cast<std::int32_t>(d.top) + 3;
     AppState.halfTurn = std::sin(0.025L) * 6.283185307179586L / 0.05L;
-    ColourTable.entries[static_cast<int>(Colour::Black)] = {0, 0, 0};
-    ColourTable.entries[static_cast<int>(Colour::Grey)] = {200, 200, 200};
-    ColourTable.entries[static_cast<int>(Colour::Magenta)] = {255, 0, 255};
-    ColourTable.entries[static_cast<int>(Colour::Cyan)] = {0, 255, 255};
-    ColourTable.entries[static_cast<int>(Colour::LightRed)] = {255, 64, 64};
-    ColourTable.entries[static_cast<int>(Colour::LightCyan)] = {64, 255, 255};
-    ColourTable.entries[static_cast<int>(Colour::DarkGreen)] = {0, 128, 0};
-    ColourTable.entries[static_cast<int>(Colour::Teal)] = {0, 128, 128};
-    ColourTable.entries[static_cast<int>(Colour::DarkRed)] = {100, 0, 0};
     static const QCursor hourglass(Qt::WaitCursor);
     AppState.waitCursor = &hourglass;
     allocateSampleStore();

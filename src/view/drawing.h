@@ -14,7 +14,7 @@ class Surface;
 struct ColourEntry {
     std::uint16_t red, green, blue;
     // red + green*256 + blue*65536, from the low byte of each word.
-    std::uint32_t rgb() const {
+    constexpr std::uint32_t rgb() const {
         return (red & 0xffu) | ((green & 0xffu) << 8) | ((blue & 0xffu) << 16);
     }
 };
@@ -22,14 +22,25 @@ struct ColourEntry {
 enum class Colour { Black, Grey, Magenta, Cyan, LightRed, LightCyan, DarkGreen, Teal, DarkRed };
 
 struct ColourTableRecord {
-    ColourEntry entries[9] = {};
-    const ColourEntry& operator[](Colour c) const { return entries[static_cast<int>(c)]; }
+    ColourEntry entries[9];
+    constexpr const ColourEntry& operator[](Colour c) const { return entries[static_cast<int>(c)]; }
 };
-extern ColourTableRecord ColourTable;
+// The fixed pen colours, in the order of Colour.
+inline constexpr ColourTableRecord ColourTable{{
+    {0, 0, 0},       // Black
+    {200, 200, 200}, // Grey
+    {255, 0, 255},   // Magenta
+    {0, 255, 255},   // Cyan
+    {255, 64, 64},   // LightRed
+    {64, 255, 255},  // LightCyan
+    {0, 128, 0},     // DarkGreen
+    {0, 128, 128},   // Teal
+    {100, 0, 0},     // DarkRed
+}};
 
 // Once AppState.drawRect is known: AppState.viewRect (drawRect inset by 4 left, 3 top,
-// 5 right, 4 bottom), AppState.halfTurn, the colour table, AppState.waitCursor, then the
-// allocation of the sample store.
+// 5 right, 4 bottom), AppState.halfTurn, AppState.waitCursor, then the allocation of the
+// sample store.
 void initDrawing();
 
 // Stores the code in AppState.rasterMode and sets its mode on both surfaces: kCopyCode is

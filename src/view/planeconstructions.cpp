@@ -7,7 +7,6 @@
 #include "platform/surface.h"
 #include "store/store.h"
 #include "view/drawing.h"
-#include "view/marks.h"
 #include "view/planeview.h"
 #include "view/readouts.h"
 
@@ -37,7 +36,7 @@ bool zeroTangent(const PlaneSample& p) {
 
 // The four lines of the dihedron on screen, drawn again (XOR mode in force).
 void xorDihedron() {
-    const ConstructionMarksRecord& m = ConstructionMarks;
+    const ConstructionMarksRecord& m = AppState.constructionMarks;
     selectPen(Colour::Magenta);
     drawLine(AppState.dialDC, AppState.dialCentre, m.dialTangentEnd);
     selectPen(Colour::Cyan);
@@ -50,7 +49,7 @@ void xorDihedron() {
 
 // The radius of curvature and the osculating circle on screen, drawn again (XOR mode).
 void xorEvoluteMarks() {
-    const ConstructionMarksRecord& m = ConstructionMarks;
+    const ConstructionMarksRecord& m = AppState.constructionMarks;
     selectPen(Colour::Cyan);
     drawLine(AppState.drawDC, m.curvePoint, m.centreEnd);
     selectPen(Colour::Magenta);
@@ -60,7 +59,8 @@ void xorEvoluteMarks() {
 // The involute's string on screen, drawn again (XOR mode).
 void xorInvoluteString() {
     selectPen(Colour::Magenta);
-    drawLine(AppState.drawDC, ConstructionMarks.curvePoint, ConstructionMarks.involuteEnd);
+    drawLine(AppState.drawDC, AppState.constructionMarks.curvePoint,
+             AppState.constructionMarks.involuteEnd);
 }
 
 // Joins two trace points on DrawArea with the pen and mode in force.
@@ -106,7 +106,7 @@ void drawDihedron() {
         setCopyMode();
         return;
     }
-    ConstructionMarksRecord& m = ConstructionMarks;
+    ConstructionMarksRecord& m = AppState.constructionMarks;
     const Extended r = AppState.dialWindowRect.width() / 2 - 4;
     const ScreenPoint c = AppState.dialCentre;
     m.dialTangentEnd = {c.x + platform::roundSaturate(r * p.tx),
@@ -155,7 +155,7 @@ void drawEvoluteStep() {
     if (AppState.markDrawn) {
         writePlaneReadouts(i);
         const PlaneSample& p = planeSampleAt(i);
-        ConstructionMarksRecord& m = ConstructionMarks;
+        ConstructionMarksRecord& m = AppState.constructionMarks;
         setRasterMode(kMarkMode);
         selectPen(Colour::Cyan);
         drawPlaneSegment(AppState.drawDC, {p.x, p.y}, centre, m.curvePoint, m.centreEnd);
@@ -197,7 +197,7 @@ void drawInvoluteStep(Extended v) {
     if (involutePoint(i, q)) {
         writePlaneReadouts(i);
         const PlaneSample& p = planeSampleAt(i);
-        ConstructionMarksRecord& m = ConstructionMarks;
+        ConstructionMarksRecord& m = AppState.constructionMarks;
         setRasterMode(kMarkMode);
         selectPen(Colour::Magenta);
         drawPlaneSegment(AppState.drawDC, {p.x, p.y}, q, m.curvePoint, m.involuteEnd);

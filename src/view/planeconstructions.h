@@ -1,8 +1,8 @@
 // The constructions that follow the parameter scrollbar over a plane curve: the Frenet
 // dihedron (126), the involute (127) and the evolute (128). Their moving marks are drawn in
 // XOR mode and erased by drawing them again from the screen points saved in
-// ConstructionMarks; the involute and evolute traces are drawn in copy mode and stay until the
-// view is redrawn. None of them draws anything for an implicit curve.
+// AppState.constructionMarks; the involute and evolute traces are drawn in copy mode and stay until
+// the view is redrawn. None of them draws anything for an implicit curve.
 #pragma once
 
 #include "state/state.h"

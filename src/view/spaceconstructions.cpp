@@ -6,7 +6,6 @@
 #include "platform/surface.h"
 #include "store/store.h"
 #include "view/drawing.h"
-#include "view/marks.h"
 #include "view/readouts.h"
 #include "view/spaceview.h"
 
@@ -21,14 +20,14 @@ Vec3f binormalOf(const SpaceSample& s) {
 
 void eraseTrihedronMarks() {
     setRasterMode(kXorErase);
-    const ConstructionMarksRecord& m = ConstructionMarks;
+    const ConstructionMarksRecord& m = AppState.constructionMarks;
     for (int k = 0; k < 3; ++k)
         drawStereoMark(m.leftBase, m.leftEnds[k], m.rightBase, m.rightEnds[k]);
 }
 
 void eraseSphereMark() {
     setRasterMode(kXorErase);
-    const ConstructionMarksRecord& m = ConstructionMarks;
+    const ConstructionMarksRecord& m = AppState.constructionMarks;
     drawStereoMark(m.sphereLeftBase, m.sphereLeftEnd, m.sphereRightBase, m.sphereRightEnd);
 }
 
@@ -56,7 +55,7 @@ void drawTrihedron() {
     if (s.speed > 0 && s.kappa > 0) {
         const Vec3f p = positionOf(s);
         const Vec3f ends[3] = {p + tangentOf(s), p + normalOf(s), p + binormalOf(s)};
-        ConstructionMarksRecord& m = ConstructionMarks;
+        ConstructionMarksRecord& m = AppState.constructionMarks;
         for (int k = 0; k < 3; ++k)
             drawFrameSegment(p, ends[k], m.leftBase, m.rightBase, m.leftEnds[k], m.rightEnds[k]);
         AppState.frameDrawn = true;
@@ -106,7 +105,7 @@ void drawSphereCentresStep() {
     if (AppState.markDrawn) {
         writeSpaceReadouts(i);
         setRasterMode(kXorDraw);
-        ConstructionMarksRecord& m = ConstructionMarks;
+        ConstructionMarksRecord& m = AppState.constructionMarks;
         drawFrameSegment(positionOf(spaceSampleAt(i)), centre, m.sphereLeftBase, m.sphereRightBase,
                          m.sphereLeftEnd, m.sphereRightEnd);
     }

@@ -1,7 +1,7 @@
 // The constructions that follow the parameter scrollbar over a space curve: the Frenet
 // trihedron (126) and the centres of the osculating spheres with their trace (129), drawn for
 // both eyes in XOR mode (DarkRed for the left eye, Teal for the right, seen as light cyan and
-// light red) and erased by drawing them again from the screen points in ConstructionMarks.
+// light red) and erased by drawing them again from the screen points in AppState.constructionMarks.
 // Nothing is drawn for an implicit space curve.
 #pragma once
 

@@ -99,7 +99,7 @@ void drawSpaceView() {
 }
 
 void rescaleSpaceView(Extended f) {
-    SpaceProjectionRecord& pr = SpaceProjection;
+    SpaceProjectionRecord& pr = AppState.spaceProjection;
     for (Vec3* axis : {&pr.rightAxis, &pr.downAxis}) {
         axis->x *= f;
         axis->y *= f;

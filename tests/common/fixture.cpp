@@ -2,14 +2,12 @@
 
 #include "store/store.h"
 #include "view/drawing.h"
-#include "view/marks.h"
 
 #include <QRect>
 
 void TrazolaTest::SetUp() {
     resetAppState();
     clearSampleStore();
-    ConstructionMarks = {};
     boxes.clear();
     sounds.clear();
     platform::setMessageBoxRecorder(

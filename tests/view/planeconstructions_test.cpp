@@ -4,7 +4,6 @@
 #include "platform/dialog.h"
 #include "view/constructions.h"
 #include "view/drawing.h"
-#include "view/marks.h"
 #include "view/planeconstructions.h"
 #include "view/planeview.h"
 #include "view/readouts.h"
@@ -99,7 +98,7 @@ TEST_F(PlaneConstructionTest, DihedronShowsTangentGreenAndNormalRedOnBothSurface
     step(kFrenetFrame, 32);
     const int i = sampleAt(32);
     const PlaneSample& p = planeSampleAt(i);
-    const ConstructionMarksRecord& m = ConstructionMarks;
+    const ConstructionMarksRecord& m = AppState.constructionMarks;
     ASSERT_TRUE(AppState.frameDrawn);
     EXPECT_EQ(m.frameBase, mapPlanePoint(p.x, p.y));
     EXPECT_EQ(m.tangentEnd, screenOf(p.x + p.tx, p.y + p.ty));
@@ -189,7 +188,7 @@ TEST_P(PlaneConstructionErase, MarksVanishExactly) {
 
     // Mid-action: take the marks away by hand.
     const QImage during = drawSurface->image().copy(), dialDuring = dialSurface->image().copy();
-    const ConstructionMarksRecord& m = ConstructionMarks;
+    const ConstructionMarksRecord& m = AppState.constructionMarks;
     setRasterMode(kXorMark);
     auto xorLine = [](platform::Surface& s, ScreenPoint a, ScreenPoint b) {
         s.moveTo(a.x, a.y);
@@ -258,7 +257,7 @@ TEST_F(PlaneConstructionTest, EvoluteOfACircleStaysAtItsCentre) {
     const ScreenPoint centre = screenOf(cx, cy);
     for (int pos = 0; pos <= 254; pos += 2)
         step(kEvolute, pos);
-    const ConstructionMarksRecord& m = ConstructionMarks;
+    const ConstructionMarksRecord& m = AppState.constructionMarks;
     EXPECT_NEAR(m.centreEnd.x, centre.x, 1);
     EXPECT_NEAR(m.centreEnd.y, centre.y, 1);
     const Extended drawnRadius =
@@ -365,7 +364,7 @@ TEST_F(PlaneConstructionTest, TinyCurvaturePullsTheRadiusInAndTheCircleStillTouc
     showCurve();
     step(kEvolute, 127);
     ASSERT_TRUE(AppState.frameDrawn);
-    const ConstructionMarksRecord& m = ConstructionMarks;
+    const ConstructionMarksRecord& m = AppState.constructionMarks;
     EXPECT_EQ(m.centreEnd.x, m.curvePoint.x);
     EXPECT_EQ(m.curvePoint.y - m.centreEnd.y, kFarPixels); // upward, 6000 pixels
     // The circle of radius 6000 about the pulled-in end touches the line at P: beside P it
@@ -384,7 +383,7 @@ TEST_F(PlaneConstructionTest, InvoluteUnwindsTheStringFromTheFirstStepsAnchor) {
     EXPECT_GE(AppState.scrollPos, 126); // re-expressed on the 254-step scale
     EXPECT_LE(AppState.scrollPos, 127);
     EXPECT_EQ(AppState.prevScrollPos, AppState.scrollPos);
-    const ConstructionMarksRecord& m = ConstructionMarks;
+    const ConstructionMarksRecord& m = AppState.constructionMarks;
     // The first string runs from the selected sample to the anchor: as long as the arc between.
     const int first = sampleAt(AppState.scrollPos);
     const Extended firstLength =

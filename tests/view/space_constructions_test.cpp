@@ -5,7 +5,6 @@
 #include "space_samples.h"
 #include "view/constructions.h"
 #include "view/fit/spacefit.h"
-#include "view/marks.h"
 #include "view/readouts.h"
 #include "view/spaceconstructions.h"
 #include "view/spaceview.h"
@@ -147,18 +146,22 @@ TEST_F(SpaceConstructionTest, TrihedronArmsAreTheUnitFrenetVectors) {
                               {-std::cos(t), -std::sin(t), 0},
                               {std::sin(t) / 4 / speed, -std::cos(t) / 4 / speed, 1 / speed}};
         const ScreenPoint lp = projectLeft(p), rp = projectRight(p);
-        EXPECT_EQ(ConstructionMarks.leftBase, lp);
-        EXPECT_EQ(ConstructionMarks.rightBase, rp);
+        EXPECT_EQ(AppState.constructionMarks.leftBase, lp);
+        EXPECT_EQ(AppState.constructionMarks.rightBase, rp);
         for (int k = 0; k < 3; ++k) {
             EXPECT_NEAR(dot(arms[k], arms[k]), 1.0L, 1e-12L);
             const Vec3f end{static_cast<float>(p.x + arms[k].x),
                             static_cast<float>(p.y + arms[k].y),
                             static_cast<float>(p.z + arms[k].z)};
             const ScreenPoint le = projectLeft(end), re = projectRight(end);
-            EXPECT_LE(std::abs(ConstructionMarks.leftEnds[k].x - le.x), 1) << pos << " " << k;
-            EXPECT_LE(std::abs(ConstructionMarks.leftEnds[k].y - le.y), 1) << pos << " " << k;
-            EXPECT_LE(std::abs(ConstructionMarks.rightEnds[k].x - re.x), 1) << pos << " " << k;
-            EXPECT_LE(std::abs(ConstructionMarks.rightEnds[k].y - re.y), 1) << pos << " " << k;
+            EXPECT_LE(std::abs(AppState.constructionMarks.leftEnds[k].x - le.x), 1)
+                << pos << " " << k;
+            EXPECT_LE(std::abs(AppState.constructionMarks.leftEnds[k].y - le.y), 1)
+                << pos << " " << k;
+            EXPECT_LE(std::abs(AppState.constructionMarks.rightEnds[k].x - re.x), 1)
+                << pos << " " << k;
+            EXPECT_LE(std::abs(AppState.constructionMarks.rightEnds[k].y - re.y), 1)
+                << pos << " " << k;
         }
     }
     // Drawn in XOR: the left arms show light cyan and the right arms light red on white.
@@ -238,10 +241,10 @@ TEST_F(SpaceConstructionTest, SphereCentreStepsDrawTheSegmentAndTheTrace) {
     Vec3f c;
     ASSERT_TRUE(sphereCentre(first, c));
     const SpaceSample& s = spaceSampleAt(first);
-    EXPECT_EQ(ConstructionMarks.sphereLeftBase, projectLeft({s.x, s.y, s.z}));
-    EXPECT_EQ(ConstructionMarks.sphereRightBase, projectRight({s.x, s.y, s.z}));
-    EXPECT_EQ(ConstructionMarks.sphereLeftEnd, projectLeft(c));
-    EXPECT_EQ(ConstructionMarks.sphereRightEnd, projectRight(c));
+    EXPECT_EQ(AppState.constructionMarks.sphereLeftBase, projectLeft({s.x, s.y, s.z}));
+    EXPECT_EQ(AppState.constructionMarks.sphereRightBase, projectRight({s.x, s.y, s.z}));
+    EXPECT_EQ(AppState.constructionMarks.sphereLeftEnd, projectLeft(c));
+    EXPECT_EQ(AppState.constructionMarks.sphereRightEnd, projectRight(c));
 
     // Up, then down below the first position: the trace covers both stretches.
     AppState.scrollPos = 120;

@@ -91,15 +91,16 @@ const SpaceBounds kBoxes[] = {
 
 TEST_F(SpaceProjectionTest, EqualRangesTurnTheAzimuthOffTheDiagonal) {
     fit({0, 0, 0, 2, 2, 2});
-    const Vec3& a = SpaceProjection.depthAxis;
+    const Vec3& a = AppState.spaceProjection.depthAxis;
     EXPECT_NEAR(std::atan2(a.y, a.x), kPi / 4 + 0.15L, 1e-12L);
     EXPECT_GT(a.z, 0); // the eye is above the box
     EXPECT_NEAR(dot(a, a), 1.0L, 1e-15L);
 
     // Far more extent in y than in x: close to (pi/2 + pi/4)/2.
     fit({0, 0, 0, 0.001f, 1000, 2});
-    EXPECT_NEAR(std::atan2(SpaceProjection.depthAxis.y, SpaceProjection.depthAxis.x), 3 * kPi / 8,
-                1e-5L);
+    EXPECT_NEAR(
+        std::atan2(AppState.spaceProjection.depthAxis.y, AppState.spaceProjection.depthAxis.x),
+        3 * kPi / 8, 1e-5L);
 }
 
 TEST_F(SpaceProjectionTest, TargetPointLandsOnTheViewCentreForBothEyes) {
@@ -174,7 +175,8 @@ TEST_F(SpaceProjectionTest, DegenerateBoxesGiveAFiniteView) {
     };
     for (const SpaceBounds& b : boxes) {
         fit(b);
-        ASSERT_TRUE(allFinite(SpaceProjection)) << b.xMin << " " << b.yMin << " " << b.zMin;
+        ASSERT_TRUE(allFinite(AppState.spaceProjection))
+            << b.xMin << " " << b.yMin << " " << b.zMin;
         const Vec3f c{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, (b.zMin + b.zMax) / 2};
         const ScreenPoint s = projectEye(kCentralEye, c);
         EXPECT_LE(std::fabs(s.x - centreX()), 1.0L);
@@ -198,10 +200,10 @@ TEST_F(SpaceProjectionTest, RescaleScalesBothImagesAboutTheViewCentre) {
     spacetest::fillHelix(600);
     spacetest::fitToSamples();
     const Geometry g = geometryOf(AppState.spaceBounds);
-    const SpaceProjectionRecord before = SpaceProjection;
+    const SpaceProjectionRecord before = AppState.spaceProjection;
 
     rescaleSpaceView(1);
-    EXPECT_EQ(std::memcmp(&before, &SpaceProjection, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&before, &AppState.spaceProjection, sizeof before), 0);
 
     const Vec3f probes[] = {single(g.target), single(g.centre), {0, 0, 0},
                             {1.5f, 0, 0},     {0, 0, 1.5f},     {2, 2, 3}};

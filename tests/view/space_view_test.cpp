@@ -60,7 +60,7 @@ TEST_F(SpaceViewTest, SegmentsReachingFarPixelsAreLeftOut) {
     fitToSamples();
     blank();
     // Far out to the viewer's right, at the depth of the box centre: in front of both eyes.
-    const Vec3& b = SpaceProjection.rightAxis;
+    const Vec3& b = AppState.spaceProjection.rightAxis;
     const long double len = std::sqrt(dot(b, b));
     const Vec3f near{0.5f, 0.5f, 1.5f};
     const Vec3f far{static_cast<float>(0.5L + 100 * b.x / len),

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <limits>
 
-SpaceProjectionRecord SpaceProjection;
-
 namespace {
 
 constexpr Extended kQuarterPi = 0.785398163397448309615660845819875721L;
@@ -97,7 +95,7 @@ void setSpaceView() {
         scale = 1;
     }
 
-    SpaceProjectionRecord& pr = SpaceProjection;
+    SpaceProjectionRecord& pr = AppState.spaceProjection;
     pr.depthAxis = a;
     pr.rightAxis = scale * b;
     pr.downAxis = scale * c;
@@ -114,7 +112,7 @@ void setSpaceView() {
 }
 
 void projectEyeExact(int eye, float x, float y, float z, Extended& sx, Extended& sy) {
-    const SpaceProjectionRecord& pr = SpaceProjection;
+    const SpaceProjectionRecord& pr = AppState.spaceProjection;
     const Vec3 p{x, y, z};
     const Extended denominator = dot(pr.depthAxis, p) + pr.depthOffset[eye];
     if (denominator == 0) {

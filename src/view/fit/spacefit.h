@@ -1,7 +1,7 @@
 // The stereo projection of space pictures: two eyes 0.02 radian to either side of a central
 // eye that looks at the centre of the curve's box from far out and above. setSpaceView (fit.h)
-// fills it from AppState.spaceBounds and AppState.viewRect; the space view and the space
-// constructions project through it. No Qt here.
+// fills AppState.spaceProjection from AppState.spaceBounds and AppState.viewRect; the space
+// view and the space constructions project through it. No Qt here.
 #pragma once
 
 #include "state/state.h"
@@ -11,21 +11,6 @@
 constexpr int kLeftEye = 0;
 constexpr int kRightEye = 1;
 constexpr int kCentralEye = 2;
-
-struct SpaceProjectionRecord {
-    Vec3 depthAxis; // a: unit vector from the target point toward the central eye
-    Vec3 rightAxis; // b: horizontal, to the viewer's right, times the scale S
-    Vec3 downAxis;  // c = b x a (before scaling), times S: down the screen
-    // Per eye (kLeftEye, kRightEye, kCentralEye), with the scaled b and c:
-    Extended eyeNumerator[3] = {}; // a.(target - eye)
-    Extended depthOffset[3] = {};  // -a.eye
-    Extended rightOffset[3] = {};  // -b.eye
-    Extended downOffset[3] = {};   // -c.eye
-    Extended screenX0[3] = {};     // screen x added after the perspective division
-    Extended screenY0[3] = {};     // screen y added after the perspective division
-};
-
-extern SpaceProjectionRecord SpaceProjection;
 
 // The unrounded screen position of a space point for one eye:
 // d = eyeNumerator / (a.P + depthOffset), x = d*(b.P + rightOffset) + screenX0,

@@ -1,3 +1,0 @@
-#include "view/marks.h"
-
-ConstructionMarksRecord ConstructionMarks;
