@@ -92,6 +92,23 @@ class BevelPanel : public QFrame {
     }
 };
 
+// The vertical scrollbar of the templates. The style's own thumb is nearly the colour of its
+// track, and its keyboard focus is not shown at all: the thumb is a mid grey on the light
+// track, and a frame in the highlight colour shows the focus. Size and place are the
+// template's.
+class TemplateScrollBar : public QScrollBar {
+  public:
+    explicit TemplateScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+        setStyleSheet(QStringLiteral(
+            "QScrollBar:vertical { background: #e6e6e6; border: 1px solid #b4b4b4; }"
+            "QScrollBar:vertical:focus { border: 1px solid palette(highlight); }"
+            "QScrollBar::handle:vertical { background: #8c8c8c; border: 1px solid #6e6e6e;"
+            " min-height: 12px; }"
+            "QScrollBar::handle:vertical:hover { background: #7d7d7d; }"
+            "QScrollBar::handle:vertical:pressed { background: #5f5f5f; }"));
+    }
+};
+
 int mulDiv(int a, int b, int c) {
     const long long p = static_cast<long long>(a) * b;
     return static_cast<int>(p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c));
@@ -170,11 +187,9 @@ Dialog::Dialog(const DialogTemplate& tpl, QWidget* owner) : QDialog(owner), tpl_
         QWidget* w = nullptr;
         const QString text = c.text;
         switch (c.kind) {
-        case ControlKind::ScrollBar: {
-            auto* sb = new QScrollBar(Qt::Vertical, this);
-            w = sb;
+        case ControlKind::ScrollBar:
+            w = new TemplateScrollBar(this);
             break;
-        }
         case ControlKind::Panel:
         case ControlKind::Frame: {
             auto* p = new BevelPanel(this, c.kind == ControlKind::Panel);
