@@ -29,7 +29,7 @@ void prepare() {
 // A formula compiled and checked as the entry dialogs do (the check marks constant powers).
 CompiledFormula compiled(std::string_view text, std::string_view letters) {
     CompiledFormula f = compiledOrAbort(text);
-    if (!checkVariables(f.root.get(), letters)) std::abort();
+    if (!checkVariables(f, letters)) std::abort();
     return f;
 }
 
