@@ -89,7 +89,7 @@ Extended constantPower(Extended a, Extended b) {
 }
 
 // The functions A..R; any other code gives 0.
-Extended function(char code, Extended a) {
+[[gnu::always_inline]] inline Extended function(char code, Extended a) {
     switch (code) {
     case 'A':
         return std::fabs(a) > kTrigMax ? 0 : std::cos(a);
@@ -285,7 +285,8 @@ struct Builder {
         if (!whole && (op == kPow || op == kPowConst)) inlineOnly = false;
         if (whole) {
             if (!emit(l)) return false;
-            program.steps.push_back({kPowWhole, 0, static_cast<std::int8_t>(k), 0});
+            const std::uint8_t code = k == 2 ? kSquare : k == 3 ? kCube : kPowWhole;
+            program.steps.push_back({code, 0, static_cast<std::int8_t>(k), 0});
         } else if (isSlotLeaf(l) && isSlotLeaf(r) && l->op == r->op) {
             emit(l);
             program.steps.push_back({binaryCode(kSelf, op), 0, 0, 0});
@@ -333,7 +334,7 @@ Extended runFull(const Step* s, const Extended* v, const Extended* slots) {
         case StepResult::Other:
             break;
         }
-        if (s->code == kPowWhole) {
+        if (s->code == kPowWhole || s->code == kSquare || s->code == kCube) {
             acc = wholePower(acc, s->k);
             continue;
         }

@@ -66,6 +66,10 @@ constexpr WholeLimits makeWholeLimits() {
 }
 inline constexpr WholeLimits kWholeLimits = makeWholeLimits();
 
+// The limits of the squares and cubes, as doubles (they are powers of two).
+inline constexpr double kSquareBelow = static_cast<double>(kWholeLimits.below[kWholeMax + 2]);
+inline constexpr double kCubeBelow = static_cast<double>(kWholeLimits.below[kWholeMax + 3]);
+
 enum class WholeRegion : std::uint8_t { Product, Big, Band };
 
 // Where m = |a| (finite, not 0) lies for the exponent k.
@@ -143,8 +147,10 @@ inline constexpr std::uint8_t kPushVar = 4; // push the accumulator, then load
 inline constexpr std::uint8_t kPushSlot = 5;
 inline constexpr std::uint8_t kPushConst = 6;
 inline constexpr std::uint8_t kNeg = 7;
-inline constexpr std::uint8_t kPowWhole = 8;     // accumulator ^ k, '$' with a whole exponent
-inline constexpr std::uint8_t kFunctionBase = 9; // + 0..17 for A..R
+inline constexpr std::uint8_t kPowWhole = 8;      // accumulator ^ k, '$' with a whole exponent
+inline constexpr std::uint8_t kSquare = 9;        // the same for k = 2
+inline constexpr std::uint8_t kCube = 10;         // the same for k = 3
+inline constexpr std::uint8_t kFunctionBase = 11; // + 0..17 for A..R
 inline constexpr std::uint8_t kBinaryBase = kFunctionBase + 18;
 constexpr std::uint8_t binaryCode(Form f, Op o) {
     return static_cast<std::uint8_t>(kBinaryBase + static_cast<int>(f) * kOpCount +
@@ -227,6 +233,15 @@ inline StepResult arithmeticStep(const Step& s, const V& v, const Real* slots, R
         return StepResult::Done;
     case kPowWhole:
         return tryWholePower(acc, s.k, acc) ? StepResult::Done : StepResult::Other;
+    // a * a and a * (a * a) are the binary powerings of |a| with the sign of the power.
+    case kSquare:
+        if (!(std::fabs(acc) < kSquareBelow)) return StepResult::Other;
+        acc = acc * acc;
+        return StepResult::Done;
+    case kCube:
+        if (!(std::fabs(acc) < kCubeBelow)) return StepResult::Other;
+        acc = acc == 0 ? 0 : acc * (acc * acc); // a zero base gives +0
+        return StepResult::Done;
     case kEnd:
         return StepResult::End;
     default:
