@@ -56,13 +56,23 @@ std::string errorText(int code) {
     return {};
 }
 
+namespace {
+// The stop sound, the box over the dialog the user is working in, then a beep.
+void showStopBox(const QString& text) {
+    platform::playSound(platform::Sound::Stop);
+    platform::showMessageBox(static_cast<QWidget*>(AppState.activeDialog), text,
+                             QString::fromUtf8("¡¡¡ ERROR !!!"), platform::MessageIcon::Stop);
+    platform::playSound(platform::Sound::Beep);
+}
+} // namespace
+
 void showError(std::int16_t code) {
     std::string buffer = errorText(code); // at most 200 characters, as the box buffer holds
     if (buffer.empty()) return;
     if (buffer.size() > 200) buffer.resize(200);
-    platform::playSound(platform::Sound::Stop);
-    platform::showMessageBox(static_cast<QWidget*>(AppState.activeDialog),
-                             platform::fromWin1252(buffer), QString::fromUtf8("¡¡¡ ERROR !!!"),
-                             platform::MessageIcon::Stop);
-    platform::playSound(platform::Sound::Beep);
+    showStopBox(platform::fromWin1252(buffer));
+}
+
+void showFileError(const std::string& text) {
+    showStopBox(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }

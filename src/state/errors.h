@@ -46,3 +46,7 @@ std::string errorText(int code);
 // by AppState.activeDialog: a stop sound before the box, a beep after it. A code without
 // text (0, 13, 15..18, 33..127, ...) does nothing at all. Never decides what happens next.
 void showError(std::int16_t code);
+
+// Shows a message of the system's own (`text` in UTF-8, for example a file name and the
+// system's reason for a failed write) in a box captioned and sounded like the numbered errors.
+void showFileError(const std::string& text);

@@ -109,10 +109,15 @@ void drawDihedron() {
     ConstructionMarksRecord& m = AppState.constructionMarks;
     const Extended r = AppState.dialWindowRect.width() / 2 - 4;
     const ScreenPoint c = AppState.dialCentre;
-    m.dialTangentEnd = {c.x + platform::roundSaturate(r * p.tx),
-                        c.y - platform::roundSaturate(r * p.ty)};
-    m.dialNormalEnd = {c.x - platform::roundSaturate(r * p.ty),
-                       c.y - platform::roundSaturate(r * p.tx)};
+    // The offsets are rounded on their own, then added to the centre in extended precision
+    // (exact for every offset that fits the screen) and saturated: an infinite tangent (a
+    // loaded file may hold one) gives a far end, never an integer overflow.
+    auto offset = [](std::int32_t from, Extended by) {
+        return platform::roundSaturate(static_cast<Extended>(from) +
+                                       platform::roundSaturate<std::int64_t>(by));
+    };
+    m.dialTangentEnd = {offset(c.x, r * p.tx), offset(c.y, -(r * p.ty))};
+    m.dialNormalEnd = {offset(c.x, -(r * p.ty)), offset(c.y, -(r * p.tx))};
     selectPen(Colour::Magenta);
     drawLine(AppState.dialDC, c, m.dialTangentEnd);
     selectPen(Colour::Cyan);

@@ -18,6 +18,12 @@ bool isNear(ScreenPoint s) {
     return std::llabs(s.x) < kFarPixels && std::llabs(s.y) < kFarPixels;
 }
 
+// A position with a coordinate that is not finite (a loaded file may hold one) is a far
+// point: nothing is drawn to it. Its projection would be NaN, which rounds to pixel 0.
+bool isFarPosition(const Vec3f& p) {
+    return !(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+}
+
 // The stereo segment from points already projected for both eyes.
 void drawProjectedStereoSegment(ScreenPoint lp, ScreenPoint lq, ScreenPoint rp, ScreenPoint rq) {
     setCopyMode();
@@ -35,6 +41,10 @@ void drawProjectedStereoSegment(ScreenPoint lp, ScreenPoint lq, ScreenPoint rp, 
 } // namespace
 
 void drawStereoSegment(const Vec3f& p, const Vec3f& q) {
+    if (isFarPosition(p) || isFarPosition(q)) {
+        setRasterMode(kXorDraw);
+        return;
+    }
     drawProjectedStereoSegment(projectLeft(p), projectLeft(q), projectRight(p), projectRight(q));
 }
 
@@ -47,6 +57,11 @@ void drawFrameSegment(const Vec3f& p, const Vec3f& q, ScreenPoint& leftBase, Scr
     rightBase = projectRight(p);
     projectEyeExact(kRightEye, q.x, q.y, q.z, qx, qy);
     rightEnd = pullInEnd(rightBase, qx, qy);
+    if (isFarPosition(p)) { // no base to draw from: the ends are the bases, which erase as nothing
+        leftEnd = leftBase;
+        rightEnd = rightBase;
+        return;
+    }
     if (AppState.drawDC) drawStereoMark(leftBase, leftEnd, rightBase, rightEnd);
 }
 
@@ -83,13 +98,16 @@ void drawSpaceView() {
     // starts the next.
     const Vec3f first = positionOf(spaceSampleAt(0));
     ScreenPoint left = projectLeft(first), right = projectRight(first);
+    bool far = isFarPosition(first);
     for (int i = 1; i <= SampleStore.spaceCount; ++i) {
         const Vec3f q = positionOf(spaceSampleAt(i));
         const ScreenPoint nextLeft = projectLeft(q), nextRight = projectRight(q);
-        if (spaceSampleAt(i).t > 0 || !AppState.spaceImplicit)
+        const bool nextFar = isFarPosition(q);
+        if ((spaceSampleAt(i).t > 0 || !AppState.spaceImplicit) && !far && !nextFar)
             drawProjectedStereoSegment(left, nextLeft, right, nextRight);
         left = nextLeft;
         right = nextRight;
+        far = nextFar;
     }
 
     const Vec3f origin{0, 0, 0};

@@ -8,13 +8,15 @@
 
 // P-Q for both eyes in copy mode: the left eye's image with LightCyan, the right eye's with
 // LightRed. An eye whose projected points reach 6000 pixels in any coordinate draws nothing
-// (no pulling in). Leaves raster code 1 (XOR) selected.
+// (no pulling in), and so does a P or Q with a coordinate that is not finite. Leaves raster
+// code 1 (XOR) selected.
 void drawStereoSegment(const Vec3f& p, const Vec3f& q);
 
 // P-Q for the left eye with DarkRed, then for the right eye with Teal, in the raster mode in
 // force. Returns the screen points used: the projection of P per eye, and the end drawn per
 // eye, which is the projection of Q, or, when Q is far, the point pullInEnd gives toward it.
 // Drawing the same outputs again in XOR mode erases the marks exactly. Nothing is cut to 16 bits.
+// A P with a coordinate that is not finite draws nothing, and its ends are its bases.
 void drawFrameSegment(const Vec3f& p, const Vec3f& q, ScreenPoint& leftBase, ScreenPoint& rightBase,
                       ScreenPoint& leftEnd, ScreenPoint& rightEnd);
 

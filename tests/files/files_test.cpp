@@ -1,0 +1,510 @@
+// Saving and loading through the state: the round trip of every kind, the pairs a load
+// refuses without changing anything, saves that fail without destroying the old pair, and
+// loaded samples that are not finite.
+#include "files_fixture.h"
+
+#include "state/errors.h"
+#include "files/curvefile.h"
+#include "files/files.h"
+#include "platform/text.h"
+#include "view/planeconstructions.h"
+#include "view/spaceconstructions.h"
+
+#include <QImage>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace filetest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Everything a load may change, to compare before and after.
+struct Snapshot {
+    std::array<std::string, 4> texts;
+    CurveKind shown = 0, selected = 0;
+    ConstructionKind construction = 0;
+    Extended t0 = 0, t1 = 0, xFrom = 0, xTo = 0, yFrom = 0, yTo = 0, zFrom = 0, zTo = 0;
+    bool curveDrawn = false, planeImplicit = false, spaceImplicit = false;
+    std::int32_t planeCount = 0, spaceCount = 0;
+    std::string planeBytes, spaceBytes, bounds;
+    QImage picture;
+
+    static Snapshot take() {
+        Snapshot s;
+        s.texts = AppState.formulaText;
+        s.shown = AppState.shownKind, s.selected = AppState.selectedKind;
+        s.construction = AppState.construction;
+        s.t0 = AppState.t0, s.t1 = AppState.t1;
+        s.xFrom = AppState.xFrom, s.xTo = AppState.xTo, s.yFrom = AppState.yFrom;
+        s.yTo = AppState.yTo, s.zFrom = AppState.zFrom, s.zTo = AppState.zTo;
+        s.curveDrawn = AppState.curveDrawn;
+        s.planeImplicit = AppState.planeImplicit, s.spaceImplicit = AppState.spaceImplicit;
+        s.planeCount = SampleStore.planeCount, s.spaceCount = SampleStore.spaceCount;
+        for (int i = 0; i <= kMaxSampleIndex; ++i) {
+            s.planeBytes.append(reinterpret_cast<const char*>(&planeSampleAt(i)), 32);
+            s.spaceBytes.append(reinterpret_cast<const char*>(&spaceSampleAt(i)), 52);
+        }
+        s.bounds.append(reinterpret_cast<const char*>(&AppState.planeBounds), 16);
+        s.bounds.append(reinterpret_cast<const char*>(&AppState.spaceBounds), 24);
+        s.picture = AppState.drawDC->image().copy();
+        return s;
+    }
+    bool operator==(const Snapshot& o) const {
+        return texts == o.texts && shown == o.shown && selected == o.selected &&
+               construction == o.construction && t0 == o.t0 && t1 == o.t1 && xFrom == o.xFrom &&
+               xTo == o.xTo && yFrom == o.yFrom && yTo == o.yTo && zFrom == o.zFrom &&
+               zTo == o.zTo && curveDrawn == o.curveDrawn && planeImplicit == o.planeImplicit &&
+               spaceImplicit == o.spaceImplicit && planeCount == o.planeCount &&
+               spaceCount == o.spaceCount && planeBytes == o.planeBytes &&
+               spaceBytes == o.spaceBytes && bounds == o.bounds && picture == o.picture;
+    }
+};
+
+QString errorBoxText(int code) {
+    return platform::fromWin1252(errorText(code));
+}
+
+// Forgets the curve: the store zeroed, texts, limits, kinds, flags and picture changed.
+void forgetCurve() {
+    clearSampleStore();
+    AppState.formulaText = {"", "", "", ""};
+    AppState.shownKind = AppState.selectedKind = 113;
+    AppState.construction = 129;
+    AppState.t0 = AppState.t1 = 0;
+    AppState.xFrom = AppState.xTo = AppState.yFrom = AppState.yTo = 0;
+    AppState.zFrom = AppState.zTo = 0;
+    AppState.planeImplicit = AppState.spaceImplicit = false;
+    AppState.planeBounds = {};
+    AppState.spaceBounds = {};
+    AppState.curveDrawn = false;
+    AppState.drawDC->image().fill(Qt::white);
+}
+
+class RoundTrip : public FilesTest, public ::testing::WithParamInterface<CurveKind> {};
+
+TEST_P(RoundTrip, SaveForgetLoadGivesTheSameCurveAndPicture) {
+    const CurveKind kind = GetParam();
+    showCurveOfKind(kind);
+    ASSERT_TRUE(AppState.curveDrawn);
+    ASSERT_TRUE(boxes.empty()) << lastBoxText().toStdString();
+    const Snapshot saved = Snapshot::take();
+    const bool plane = isPlaneKind(kind);
+    const int count = plane ? SampleStore.planeCount : SampleStore.spaceCount;
+    ASSERT_GT(count, 10);
+    saveCurve(path("curva"));
+    ASSERT_TRUE(boxes.empty()) << lastBoxText().toStdString();
+    EXPECT_EQ(fs::file_size(path("curva.tzl")), 1280u);
+    EXPECT_EQ(fs::file_size(path("curva.~zl")), (count + 2u) * (plane ? 32u : 52u));
+
+    forgetCurve();
+    ASSERT_TRUE(loadCurve(path("curva.tzl")));
+    EXPECT_TRUE(boxes.empty()) << lastBoxText().toStdString();
+    const Snapshot loaded = Snapshot::take();
+    EXPECT_EQ(loaded.texts, saved.texts);
+    EXPECT_EQ(loaded.shown, kind);
+    EXPECT_EQ(loaded.selected, kind);
+    EXPECT_EQ(loaded.construction, kFrenetFrame);
+    EXPECT_TRUE(loaded.curveDrawn);
+    if (plane) {
+        EXPECT_EQ(loaded.planeCount, count);
+        EXPECT_EQ(loaded.planeBytes.substr(0, (count + 1) * 32u),
+                  saved.planeBytes.substr(0, (count + 1) * 32u));
+        EXPECT_EQ(loaded.planeImplicit, kind == kPlaneImplicit);
+    } else {
+        EXPECT_EQ(loaded.spaceCount, count);
+        EXPECT_EQ(loaded.spaceBytes.substr(0, (count + 1) * 52u),
+                  saved.spaceBytes.substr(0, (count + 1) * 52u));
+        EXPECT_EQ(loaded.spaceImplicit, kind == kSpaceImplicit);
+    }
+    if (kind == kPlaneImplicit || kind == kSpaceImplicit) {
+        EXPECT_EQ(loaded.xFrom, saved.xFrom);
+        EXPECT_EQ(loaded.xTo, saved.xTo);
+        EXPECT_EQ(loaded.yFrom, saved.yFrom);
+        EXPECT_EQ(loaded.yTo, saved.yTo);
+        if (kind == kSpaceImplicit) {
+            EXPECT_EQ(loaded.zFrom, saved.zFrom);
+            EXPECT_EQ(loaded.zTo, saved.zTo);
+        }
+    } else {
+        EXPECT_EQ(loaded.t0, static_cast<Extended>(static_cast<float>(saved.t0)));
+        EXPECT_EQ(loaded.t1, static_cast<Extended>(static_cast<float>(saved.t1)));
+    }
+    EXPECT_EQ(loaded.bounds, saved.bounds);
+    EXPECT_TRUE(loaded.picture == saved.picture) << "the loaded curve is drawn differently";
+
+    // The loaded curve saves again to the same bytes.
+    const std::string description = readBytes(path("curva.tzl"));
+    const std::string companion = readBytes(path("curva.~zl"));
+    saveCurve(path("otra"));
+    EXPECT_EQ(readBytes(path("otra.tzl")), description);
+    EXPECT_EQ(readBytes(path("otra.~zl")), companion);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, RoundTrip, ::testing::ValuesIn(kAllKinds),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+// A load touches only the sequence of its own dimension.
+TEST_F(FilesTest, LoadingAPlaneCurveKeepsTheSpaceSequence) {
+    showCurveOfKind(112);
+    const std::string space = Snapshot::take().spaceBytes;
+    const std::int32_t spaceCount = SampleStore.spaceCount;
+    showCurveOfKind(108);
+    saveCurve(path("plana"));
+    showCurveOfKind(105);
+    ASSERT_TRUE(loadCurve(path("plana")));
+    EXPECT_EQ(AppState.shownKind, 108);
+    EXPECT_EQ(SampleStore.spaceCount, spaceCount);
+    EXPECT_EQ(Snapshot::take().spaceBytes, space);
+}
+
+// A stale overflow count of an earlier computation does not refuse a loaded curve.
+TEST_F(FilesTest, LoadedCurveIsNotRefusedForAnEarlierOverflow) {
+    showCurveOfKind(105);
+    saveCurve(path("buena"));
+    AppState.overflowCount[1] = 6;
+    ASSERT_TRUE(loadCurve(path("buena")));
+    EXPECT_TRUE(boxes.empty()) << lastBoxText().toStdString();
+    EXPECT_TRUE(AppState.curveDrawn);
+}
+
+// One way to spoil a valid pair, and the error that a load of the spoilt pair shows.
+struct Spoil {
+    const char* what;
+    int error;
+    std::function<void(std::string& description, std::string& companion)> apply;
+    bool dropDescription = false, dropCompanion = false;
+};
+
+void setSingle(std::string& bytes, std::size_t offset, float v) {
+    std::memcpy(&bytes[offset], &v, 4);
+}
+
+void setKindRecord(std::string& d, const std::string& text) {
+    std::string r = static_cast<char>(text.size()) + text;
+    r.resize(256, '\0');
+    d.replace(1024, 256, r);
+}
+
+const Spoil kPlaneSpoils[] = {
+    {"description missing", 32, {}, true, false},
+    {"companion missing", 32, {}, false, true},
+    {"wrong signature", 27, [](std::string& d, std::string&) { d[1] = 'P'; }},
+    {"signature of another length", 27, [](std::string& d, std::string&) { d[0] = 8; }},
+    {"kind out of range", 27, [](std::string& d, std::string&) { setKindRecord(d, "110"); }},
+    {"kind 104", 27, [](std::string& d, std::string&) { setKindRecord(d, "104"); }},
+    {"kind 115", 27, [](std::string& d, std::string&) { setKindRecord(d, "115"); }},
+    {"kind not a number", 27, [](std::string& d, std::string&) { setKindRecord(d, "1o5"); }},
+    {"kind empty", 27, [](std::string& d, std::string&) { setKindRecord(d, ""); }},
+    {"kinds differ", 27, [](std::string&, std::string& c) { setSingle(c, 8, 107); }},
+    {"description says space", 27, [](std::string& d, std::string&) { setKindRecord(d, "112"); }},
+    {"count 3001", 27,
+     [](std::string&, std::string& c) {
+         setSingle(c, 24, 3001);
+         c.resize(3003 * 32, '\0');
+     }},
+    {"count -1", 27,
+     [](std::string&, std::string& c) {
+         setSingle(c, 24, -1);
+         c.resize(32);
+     }},
+    {"count 2.5", 27, [](std::string&, std::string& c) { setSingle(c, 24, 2.5f); }},
+    {"count not a number", 27,
+     [](std::string&, std::string& c) {
+         setSingle(c, 24, std::numeric_limits<float>::quiet_NaN());
+     }},
+    {"short companion", 27, [](std::string&, std::string& c) { c.resize(c.size() - 32); }},
+    {"long companion", 27, [](std::string&, std::string& c) { c.append(32, '\0'); }},
+    {"companion not whole records", 27, [](std::string&, std::string& c) { c.append(5, '\0'); }},
+    {"companion empty", 27, [](std::string&, std::string& c) { c.clear(); }},
+    {"description short", 27, [](std::string& d, std::string&) { d.pop_back(); }},
+    {"description long", 27, [](std::string& d, std::string&) { d.push_back('\0'); }},
+};
+
+const Spoil kSpaceSpoils[] = {
+    {"kinds differ", 27, [](std::string&, std::string& c) { setSingle(c, 28, 114); }},
+    {"description says plane", 27, [](std::string& d, std::string&) { setKindRecord(d, "105"); }},
+    {"count 3001", 27,
+     [](std::string&, std::string& c) {
+         setSingle(c, 36, 3001);
+         c.resize(3003 * 52, '\0');
+     }},
+    {"count -1", 27, [](std::string&, std::string& c) { setSingle(c, 36, -1); }},
+    {"count 2.5", 27, [](std::string&, std::string& c) { setSingle(c, 36, 2.5f); }},
+    {"short companion", 27, [](std::string&, std::string& c) { c.resize(c.size() - 52); }},
+    {"long companion", 27, [](std::string&, std::string& c) { c.append(52, '\0'); }},
+};
+
+class RejectedPairs : public FilesTest {
+  protected:
+    // Saves a pair of `kind` to "buena", then shows other curves of both dimensions, so that
+    // a load that changed anything would show.
+    void prepare(CurveKind kind) {
+        showCurveOfKind(kind, 20);
+        saveCurve(path("buena"));
+        description = readBytes(path("buena.tzl"));
+        companion = readBytes(path("buena.~zl"));
+        showCurveOfKind(isPlaneKind(kind) ? 112 : 105);
+        showCurveOfKind(isPlaneKind(kind) ? 108 : 114);
+        AppState.construction = 127;
+        AppState.selectedKind = 113; // a kind clicked but not computed
+        ASSERT_TRUE(boxes.empty());
+    }
+    void check(const Spoil& s) {
+        SCOPED_TRACE(s.what);
+        std::string d = description, c = companion;
+        if (s.apply) s.apply(d, c);
+        fs::remove(path("mala.tzl"));
+        fs::remove(path("mala.~zl"));
+        if (!s.dropDescription) writeBytes(path("mala.tzl"), d);
+        if (!s.dropCompanion) writeBytes(path("mala.~zl"), c);
+        const Snapshot before = Snapshot::take();
+        boxes.clear();
+        EXPECT_FALSE(loadCurve(path("mala")));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, errorBoxText(s.error));
+        EXPECT_TRUE(Snapshot::take() == before) << "the state changed";
+    }
+    std::string description, companion;
+};
+
+TEST_F(RejectedPairs, PlanePairsLeaveEverythingAsItWas) {
+    prepare(105);
+    for (const Spoil& s : kPlaneSpoils)
+        check(s);
+    // The untouched pair loads.
+    boxes.clear();
+    EXPECT_TRUE(loadCurve(path("buena")));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RejectedPairs, SpacePairsLeaveEverythingAsItWas) {
+    prepare(112);
+    for (const Spoil& s : kSpaceSpoils)
+        check(s);
+}
+
+// The three ways a save can fail checked below: each keeps the old pair and leaves no
+// temporary file behind.
+class FailedSave : public FilesTest {
+  protected:
+    // Saves a curve as "vieja" in `folder` and keeps its bytes.
+    void saveOld(const fs::path& folder) {
+        showCurveOfKind(105, 20);
+        saveCurve((folder / "vieja").string());
+        ASSERT_TRUE(boxes.empty());
+        oldDescription = readBytes(folder / "vieja.tzl");
+        oldCompanion = readBytes(folder / "vieja.~zl");
+        showCurveOfKind(112, 20);
+    }
+    void expectOldPairIn(const fs::path& folder) {
+        EXPECT_EQ(readBytes(folder / "vieja.tzl"), oldDescription);
+        EXPECT_EQ(readBytes(folder / "vieja.~zl"), oldCompanion);
+        int files = 0;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            (void)e;
+            ++files;
+        }
+        EXPECT_EQ(files, 2) << "a temporary file was left behind";
+    }
+    std::string oldDescription, oldCompanion;
+};
+
+TEST_F(FailedSave, ReadOnlyDirectory) {
+    const fs::path folder = dir / "solo-lectura";
+    fs::create_directory(folder);
+    saveOld(folder);
+    ::chmod(folder.c_str(), 0555);
+    ::chmod(dir.c_str(), 0755);
+    const std::string target = (folder / "vieja").string();
+    const std::string reason = std::strerror(EACCES);
+    // Root writes into any directory, so under root the save runs as an unprivileged user in
+    // a child process, which reports through its exit status.
+    if (::geteuid() == 0) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+            boxes.clear();
+            saveCurve(target);
+            const bool told = boxes.size() == 1 && boxes[0].text.contains(reason.c_str()) &&
+                              boxes[0].caption == QString::fromUtf8("¡¡¡ ERROR !!!");
+            ::_exit(told ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no box with the system's reason; 3: no user";
+    } else {
+        boxes.clear();
+        saveCurve(target);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.contains(reason.c_str())) << boxes[0].text.toStdString();
+    }
+    ::chmod(folder.c_str(), 0755);
+    expectOldPairIn(folder);
+}
+
+TEST_F(FailedSave, CompanionNameTakenByADirectory) {
+    saveOld(dir);
+    fs::remove(dir / "vieja.~zl");
+    fs::create_directory(dir / "vieja.~zl");
+    oldCompanion.clear(); // a directory reads as nothing
+    boxes.clear();
+    saveCurve(path("vieja"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(std::strerror(EISDIR))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(fs::is_directory(dir / "vieja.~zl"));
+    expectOldPairIn(dir);
+}
+
+TEST_F(FailedSave, DirectoryThatDoesNotExist) {
+    showCurveOfKind(105, 20);
+    saveCurve(path("no-existe/curva"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(std::strerror(ENOENT))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains("no-existe/curva.tzl"));
+    EXPECT_FALSE(fs::exists(dir / "no-existe"));
+}
+
+TEST_F(FailedSave, NameWhoseTwoFilesWouldBeOne) {
+    showCurveOfKind(105, 20);
+    saveCurve(path("curva.~zl"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(FilesTest, UnreadableFileIsReportedWithTheSystemsReason) {
+    showCurveOfKind(105, 20);
+    saveCurve(path("curva"));
+    fs::remove(path("curva.~zl"));
+    fs::create_directory(path("curva.~zl"));
+    const Snapshot before = Snapshot::take();
+    EXPECT_FALSE(loadCurve(path("curva")));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(std::strerror(EISDIR))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(Snapshot::take() == before);
+}
+
+// Black pixels of `a` that are not black in `b`.
+int blackOnlyIn(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xffffff) == 0 && (b.pixel(x, y) & 0xffffff) != 0) ++n;
+    return n;
+}
+
+// Non-white pixels of `a` that are white in `b`.
+int inkOnlyIn(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xffffff) != 0xffffff && (b.pixel(x, y) & 0xffffff) == 0xffffff)
+                ++n;
+    return n;
+}
+
+using NonFiniteSamples = FilesTest;
+
+// Not-a-number and infinite values in a loaded file are far points: nothing is drawn to them,
+// and every construction runs over them.
+TEST_F(NonFiniteSamples, PlaneCurveIsDrawnWithoutStrayLinesAndConstructionsRun) {
+    showCurveOfKind(108, 100);
+    saveCurve(path("sana"));
+    const QImage whole = AppState.drawDC->image().copy();
+    std::string c = readBytes(path("sana.~zl"));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    setSingle(c, 32 * (1 + 30) + 16, nan); // x of sample 30
+    setSingle(c, 32 * (1 + 60) + 24, inf); // tx of sample 60
+    setSingle(c, 32 * (1 + 61) + 8, -inf); // k of sample 61
+    setSingle(c, 32 * (1 + 70) + 8, nan);  // k of sample 70
+    setSingle(c, 32 * (1 + 80) + 0, nan);  // t of sample 80
+    setSingle(c, 32 * (1 + 90) + 4, inf);  // s of sample 90
+    ASSERT_TRUE(loadCurvePair(readBytes(path("sana.tzl")), c));
+    ASSERT_TRUE(AppState.curveDrawn) << lastBoxText().toStdString();
+    const QImage loaded = AppState.drawDC->image().copy();
+    EXPECT_EQ(blackOnlyIn(loaded, whole), 0) << "a stray line";
+    EXPECT_GT(blackOnlyIn(whole, loaded), 0) << "the segments to sample 30 were drawn";
+
+    // The dihedron is erased exactly; the traces of the involute and the evolute run through.
+    for (ConstructionKind k : {kFrenetFrame, kInvolute, kEvolute}) {
+        AppState.construction = k;
+        for (int pos = 255; pos >= 0; --pos) {
+            AppState.prevScrollPos = AppState.scrollPos;
+            AppState.scrollPos = static_cast<std::int16_t>(pos);
+            if (k == kFrenetFrame) drawDihedron();
+            if (k == kInvolute)
+                drawInvoluteStep(AppState.t0 + (AppState.t1 - AppState.t0) / 256 * pos);
+            if (k == kEvolute) drawEvoluteStep();
+        }
+        erasePlaneConstruction();
+        if (k == kFrenetFrame) {
+            EXPECT_TRUE(AppState.drawDC->image() == loaded) << "the dihedron was not erased";
+        }
+    }
+}
+
+TEST_F(NonFiniteSamples, SpaceCurveIsDrawnWithoutStrayLinesAndConstructionsRun) {
+    showCurveOfKind(114, 100);
+    saveCurve(path("sana"));
+    const QImage whole = AppState.drawDC->image().copy();
+    std::string c = readBytes(path("sana.~zl"));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    setSingle(c, 52 * (1 + 30) + 24, nan); // z of sample 30
+    setSingle(c, 52 * (1 + 50) + 4, inf);  // kappa of sample 50
+    setSingle(c, 52 * (1 + 51) + 8, nan);  // tau of sample 51
+    setSingle(c, 52 * (1 + 60) + 40, inf); // nx of sample 60
+    setSingle(c, 52 * (1 + 70) + 28, nan); // tx of sample 70
+    setSingle(c, 52 * (1 + 75) + 4, 0);    // kappa 0 at sample 75
+    ASSERT_TRUE(loadCurvePair(readBytes(path("sana.tzl")), c));
+    ASSERT_TRUE(AppState.curveDrawn) << lastBoxText().toStdString();
+    const QImage loaded = AppState.drawDC->image().copy();
+    EXPECT_EQ(inkOnlyIn(loaded, whole), 0) << "a stray line";
+    EXPECT_GT(inkOnlyIn(whole, loaded), 0) << "the segments to sample 30 were drawn";
+    int farSteps = 0;
+    for (ConstructionKind k : {kFrenetFrame, kSphereCentres}) {
+        AppState.construction = k;
+        for (int pos = 255; pos >= 0; --pos) {
+            AppState.prevScrollPos = AppState.scrollPos;
+            AppState.scrollPos = static_cast<std::int16_t>(pos);
+            if (k == kSphereCentres) {
+                drawSphereCentresStep();
+                continue;
+            }
+            drawTrihedron();
+            // At the sample without a position nothing is drawn (the last marks are erased).
+            if (spaceIndexAtScrollPos() == 30) {
+                ++farSteps;
+                EXPECT_TRUE(AppState.drawDC->image() == loaded) << "a mark from a far point";
+            }
+        }
+        eraseSpaceConstruction();
+        if (k == kFrenetFrame) {
+            EXPECT_TRUE(AppState.drawDC->image() == loaded) << "the trihedron was not erased";
+        }
+    }
+    EXPECT_GT(farSteps, 0);
+}
+
+// An infinite position makes the box infinite: the view refuses the figure with error 128.
+TEST_F(NonFiniteSamples, InfinitePositionIsRefusedAsADisproportionateFigure) {
+    showCurveOfKind(105, 40);
+    saveCurve(path("sana"));
+    std::string c = readBytes(path("sana.~zl"));
+    setSingle(c, 32 * (1 + 10) + 20, std::numeric_limits<float>::infinity());
+    boxes.clear();
+    ASSERT_TRUE(loadCurvePair(readBytes(path("sana.tzl")), c));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, errorBoxText(128));
+    EXPECT_FALSE(AppState.curveDrawn);
+}
+
+} // namespace
