@@ -1,9 +1,9 @@
 #include "files/files.h"
 
-#include "state/errors.h"
-#include "state/state.h"
 #include "files/curvefile.h"
 #include "files/fileio.h"
+#include "state/errors.h"
+#include "state/state.h"
 #include "store/finish.h"
 #include "store/store.h"
 #include "view/planeview.h"

@@ -3,11 +3,11 @@
 // loaded samples that are not finite.
 #include "files_fixture.h"
 
-#include "state/errors.h"
 #include "files/curvefile.h"
 #include "files/files.h"
 #include "platform/text.h"
-#include "view/planeconstructions.h"
+#include "state/errors.h"
+#include "view/constructions.h"
 #include "view/spaceconstructions.h"
 
 #include <QImage>
@@ -433,22 +433,23 @@ TEST_F(NonFiniteSamples, PlaneCurveIsDrawnWithoutStrayLinesAndConstructionsRun) 
     EXPECT_EQ(blackOnlyIn(loaded, whole), 0) << "a stray line";
     EXPECT_GT(blackOnlyIn(whole, loaded), 0) << "the segments to sample 30 were drawn";
 
-    // The dihedron is erased exactly; the traces of the involute and the evolute run through.
-    for (ConstructionKind k : {kFrenetFrame, kInvolute, kEvolute}) {
-        AppState.construction = k;
+    // Every construction runs over the curve; the dihedron's marks are erased exactly.
+    int rows = 0;
+    for (const ConstructionRow& row : kConstructions) {
+        if (!row.serves(AppState.selectedKind)) continue;
+        ++rows;
+        AppState.construction = row.id;
         for (int pos = 255; pos >= 0; --pos) {
             AppState.prevScrollPos = AppState.scrollPos;
             AppState.scrollPos = static_cast<std::int16_t>(pos);
-            if (k == kFrenetFrame) drawDihedron();
-            if (k == kInvolute)
-                drawInvoluteStep(AppState.t0 + (AppState.t1 - AppState.t0) / 256 * pos);
-            if (k == kEvolute) drawEvoluteStep();
+            row.step();
         }
-        erasePlaneConstruction();
-        if (k == kFrenetFrame) {
+        row.erase();
+        if (row.id == kFrenetFrame) {
             EXPECT_TRUE(AppState.drawDC->image() == loaded) << "the dihedron was not erased";
         }
     }
+    EXPECT_EQ(rows, 3);
 }
 
 TEST_F(NonFiniteSamples, SpaceCurveIsDrawnWithoutStrayLinesAndConstructionsRun) {
@@ -469,28 +470,28 @@ TEST_F(NonFiniteSamples, SpaceCurveIsDrawnWithoutStrayLinesAndConstructionsRun) 
     const QImage loaded = AppState.drawDC->image().copy();
     EXPECT_EQ(inkOnlyIn(loaded, whole), 0) << "a stray line";
     EXPECT_GT(inkOnlyIn(whole, loaded), 0) << "the segments to sample 30 were drawn";
-    int farSteps = 0;
-    for (ConstructionKind k : {kFrenetFrame, kSphereCentres}) {
-        AppState.construction = k;
+    int farSteps = 0, rows = 0;
+    for (const ConstructionRow& row : kConstructions) {
+        if (!row.serves(AppState.selectedKind)) continue;
+        ++rows;
+        AppState.construction = row.id;
         for (int pos = 255; pos >= 0; --pos) {
             AppState.prevScrollPos = AppState.scrollPos;
             AppState.scrollPos = static_cast<std::int16_t>(pos);
-            if (k == kSphereCentres) {
-                drawSphereCentresStep();
-                continue;
-            }
-            drawTrihedron();
-            // At the sample without a position nothing is drawn (the last marks are erased).
-            if (spaceIndexAtScrollPos() == 30) {
+            row.step();
+            // At the sample without a position the trihedron draws nothing (the last marks
+            // are erased first).
+            if (row.id == kFrenetFrame && spaceIndexAtScrollPos() == 30) {
                 ++farSteps;
                 EXPECT_TRUE(AppState.drawDC->image() == loaded) << "a mark from a far point";
             }
         }
-        eraseSpaceConstruction();
-        if (k == kFrenetFrame) {
+        row.erase();
+        if (row.id == kFrenetFrame) {
             EXPECT_TRUE(AppState.drawDC->image() == loaded) << "the trihedron was not erased";
         }
     }
+    EXPECT_EQ(rows, 2);
     EXPECT_GT(farSteps, 0);
 }
 
