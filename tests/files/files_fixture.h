@@ -60,7 +60,7 @@ inline void showCurveOfKind(CurveKind kind, int last = 200) {
     resetOverflowCounters();
     auto compiled = [](int i) {
         CompileResult r = compileFormula(AppState.formulaText[i], AppState.compiledFormula[i]);
-        checkVariables(AppState.compiledFormula[i].root.get(), "t");
+        checkVariables(AppState.compiledFormula[i], "t");
         return r.code == 0;
     };
     auto plane = [](int i) -> PlaneSample& { return planeSampleAt(i); };
