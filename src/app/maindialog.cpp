@@ -2,6 +2,7 @@
 
 #include "app/about.h"
 #include "app/entrydialogs.h"
+#include "app/tooltips.h"
 #include "formula/formula.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
@@ -131,6 +132,7 @@ bool MainDialog::init() {
     auto* dialArea = d.controlAs<platform::SurfaceControl>(Id::kDial);
     AppState.drawArea = drawArea;
     platform::offerPicture(*drawArea);
+    setMainToolTips(d);
     AppState.dialArea = dialArea;
     applyingScroll_ = true;
     scrollBar_->setRange(0, 255);

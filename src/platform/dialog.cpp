@@ -287,6 +287,11 @@ std::string Dialog::controlText(int id, int limit) const {
     return s;
 }
 
+void Dialog::setControlToolTip(int id, const QString& text) {
+    for (const auto& [cid, w] : controls_)
+        if (cid == id) w->setToolTip(text);
+}
+
 void Dialog::setControlEnabled(int id, bool enabled) {
     if (QWidget* w = control(id)) w->setEnabled(enabled);
 }

@@ -100,6 +100,8 @@ class Dialog : public QDialog {
     // Texts in Windows-1252. Edit fields hand back at most `limit` - 1 characters.
     void setControlText(int id, const std::string& text1252);
     std::string controlText(int id, int limit = 200) const;
+    // The tooltip of every control with that id (a frame and its title may share one).
+    void setControlToolTip(int id, const QString& text);
     void setControlEnabled(int id, bool enabled);
     bool isControlEnabled(int id) const;
     // Checks `id` and unchecks every other radio button whose id lies in first..last.
