@@ -83,6 +83,11 @@ struct TailCase {
     bool drawnWhileGenerating, drawnAfter, rulesApplied;
 };
 
+// The case's name in test listings: the kind, and whether its generator found a curve.
+void PrintTo(const TailCase& c, std::ostream* os) {
+    *os << "kind " << c.row.kind << (c.drawnAfter ? "" : " without samples");
+}
+
 class AcceptTailTest : public AcceptTest, public ::testing::WithParamInterface<TailCase> {};
 
 // The tail closes, resets the counters before generating, draws, records the kind and applies

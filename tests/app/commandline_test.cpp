@@ -45,5 +45,4 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{
                           "HelpAfterAQtOption", {"-style", "fusion", "--help"}, 0, "Uso: trazola"},
                       CommandLineCase{"NoArguments", {}, -1, ""},
-                      CommandLineCase{"QtOptionsOnly", {"-platform", "offscreen"}, -1, ""}),
-    [](const ::testing::TestParamInfo<CommandLineCase>& i) { return std::string(i.param.name); });
+                      CommandLineCase{"QtOptionsOnly", {"-platform", "offscreen"}, -1, ""}));

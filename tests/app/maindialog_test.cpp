@@ -31,6 +31,11 @@ struct RuleCase {
     const char* label126;
 };
 
+// The case's name in test listings: the kind.
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << "kind " << c.kind;
+}
+
 class ConstructionRules : public MainDialogTest, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(ConstructionRules, EnableCheckAndLabelFollowTheSelectedKind) {

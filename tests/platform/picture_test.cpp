@@ -73,10 +73,7 @@ TEST_P(PictureAtRatio, CopyPutsTheSurfaceOnTheClipboard) {
     EXPECT_TRUE(samePixels(s.image(), before));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratios, PictureAtRatio, ::testing::Values(1.0, 2.0),
-                         [](const ::testing::TestParamInfo<double>& i) {
-                             return "Ratio" + std::to_string(static_cast<int>(i.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Ratios, PictureAtRatio, ::testing::Values(1.0, 2.0));
 
 TEST(Picture, SavingWhereNoFileCanBeWrittenFails) {
     Surface s(10, 10);

@@ -209,10 +209,7 @@ TEST_P(SurfaceXorAtRatio, DrawnTwiceRestoresTheImage) {
     EXPECT_NE(s.image(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratios, SurfaceXorAtRatio, ::testing::Values(1.0, 1.5, 2.0, 3.0),
-                         [](const ::testing::TestParamInfo<double>& i) {
-                             return "Ratio" + std::to_string(static_cast<int>(i.param * 10));
-                         });
+INSTANTIATE_TEST_SUITE_P(Ratios, SurfaceXorAtRatio, ::testing::Values(1.0, 1.5, 2.0, 3.0));
 
 TEST(SurfaceAtRatio1_5, SizeRoundsUpAndTheClipReachesTheLastDevicePixel) {
     Surface s(7, 5, 1.5);

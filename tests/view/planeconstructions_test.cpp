@@ -165,6 +165,14 @@ struct EraseCase {
     bool parabola;
 };
 
+// The case's name in test listings.
+void PrintTo(const EraseCase& c, std::ostream* os) {
+    *os << (c.construction == kFrenetFrame ? "dihedron"
+            : c.construction == kInvolute  ? "involute"
+                                           : "evolute")
+        << (c.parabola ? " on a parabola" : " on a circle");
+}
+
 class PlaneConstructionErase : public PlaneConstructionTest,
                                public testing::WithParamInterface<EraseCase> {};
 
