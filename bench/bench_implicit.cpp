@@ -6,6 +6,7 @@
 // evaluations).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -33,31 +34,29 @@ CompiledFormula compiled(std::string_view text, std::string_view letters) {
     return f;
 }
 
-// Nanoseconds per call of the formulas, taken in turn, at the points of a 64^d lattice of the
-// cube [lower, upper]^d (d = 2 without z).
-double evaluatorNanoseconds(const std::vector<const CompiledFormula*>& f, Extended lower,
-                            Extended upper, bool space) {
-    constexpr int kSide = 64;
-    std::vector<Vec3> points;
-    for (int i = 0; i < kSide; ++i)
-        for (int j = 0; j < kSide; ++j)
-            for (int k = 0; k < (space ? kSide : 1); ++k)
-                points.push_back({lower + (upper - lower) * (i + 0.5L) / kSide,
-                                  lower + (upper - lower) * (j + 0.5L) / kSide,
-                                  space ? lower + (upper - lower) * (k + 0.5L) / kSide : 0});
-    const int calls = 400000;
-    Extended sum = 0;
-    std::size_t p = 0, which = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (int n = 0; n < calls; ++n) {
-        const Vec3& q = points[p];
-        sum += space ? evaluateXYZ(*f[which], q.x, q.y, q.z) : evaluateXY(*f[which], q.x, q.y);
-        if (++p == points.size()) p = 0;
-        if (++which == f.size()) which = 0;
+// Nanoseconds per call of one formula at the points of a 64 x 64 lattice of the square
+// [lower, upper]^2 (z = the middle of the range for a space formula), in a loop as tight as a
+// formula benchmark's: the fastest of seven rounds, as the machine's other work only adds time.
+double evaluatorNanoseconds(const CompiledFormula& f, Extended lower, Extended upper, bool space) {
+    constexpr int kSide = 64, kPoints = kSide * kSide, kCalls = 100000;
+    std::vector<Extended> xs(kPoints), ys(kPoints);
+    for (int i = 0; i < kPoints; ++i) {
+        xs[i] = lower + (upper - lower) * (i / kSide + 0.5L) / kSide;
+        ys[i] = lower + (upper - lower) * (i % kSide + 0.5L) / kSide;
     }
-    const auto end = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(sum);
-    return std::chrono::duration<double, std::nano>(end - start).count() / calls;
+    const Extended z = (lower + upper) / 2 + 0.01L;
+    double best = 1e300;
+    for (int round = 0; round < 7; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int n = 0; n < kCalls; ++n) {
+            const int i = n & (kPoints - 1);
+            benchmark::DoNotOptimize(space ? evaluateXYZ(f, xs[i], ys[i], z)
+                                           : evaluateXY(f, xs[i], ys[i]));
+        }
+        const auto end = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
+    }
+    return best / kCalls;
 }
 
 void report(benchmark::State& state, int samples, double nsPerCall) {
@@ -75,7 +74,7 @@ void report(benchmark::State& state, int samples, double nsPerCall) {
 void BM_TracePlane(benchmark::State& state, const char* text, Extended lower, Extended upper) {
     prepare();
     const CompiledFormula f = compiled(text, "xy");
-    const double ns = evaluatorNanoseconds({&f}, lower, upper, false);
+    const double ns = evaluatorNanoseconds(f, lower, upper, false);
     for (auto _ : state) {
         traceImplicitPlane(f, lower, upper, lower, upper);
         benchmark::DoNotOptimize(planeSampleAt(SampleStore.planeCount));
@@ -93,7 +92,10 @@ void BM_TraceSpace(benchmark::State& state, const char* fText, const char* gText
                    Extended upper) {
     prepare();
     const CompiledFormula f = compiled(fText, "xyz"), g = compiled(gText, "xyz");
-    const double ns = evaluatorNanoseconds({&f, &g}, lower, upper, true);
+    // f and g are evaluated equally often.
+    const double ns = (evaluatorNanoseconds(f, lower, upper, true) +
+                       evaluatorNanoseconds(g, lower, upper, true)) /
+                      2;
     for (auto _ : state) {
         traceImplicitSpace(f, g, lower, upper, lower, upper, lower, upper);
         benchmark::DoNotOptimize(spaceSampleAt(SampleStore.spaceCount));

@@ -1,8 +1,7 @@
-// The visit grid and the cell index of the implicit tracers.
+// The visit grid of the implicit tracers and their count of evaluations.
 #include "curves/implicit_common.h"
 
 #include "curves/implicit.h"
-#include "platform/convert.h"
 #include "state/errors.h"
 
 #include <cstdlib>
@@ -26,13 +25,6 @@ VisitGrid::~VisitGrid() {
 void VisitGrid::outOfRange() {
     showError(kIndexOutOfRange);
     std::exit(0);
-}
-
-std::int32_t cellIndex(Extended q) {
-    if (std::isnan(q)) return std::numeric_limits<std::int32_t>::min();
-    const std::int32_t i = platform::truncSaturate(q);
-    if (q < 0 && i > std::numeric_limits<std::int32_t>::min()) return i - 1;
-    return i;
 }
 
 } // namespace implicit

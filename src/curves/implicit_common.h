@@ -36,9 +36,30 @@ class VisitGrid {
     std::size_t cells_ = 0;
 };
 
+// A whole number r of at most 31 bits as an integer. The detour through double is exact and
+// avoids the slow change of the x87 rounding mode that a direct conversion costs.
+inline std::int32_t wholeToInt(Extended r) {
+    return static_cast<std::int32_t>(static_cast<double>(r));
+}
+
 // The cell of a real cell coordinate q: trunc(q) for q >= 0, trunc(q) - 1 below 0, saturated
 // to the 32-bit range. A NaN gives the lowest index, which no grid holds.
-std::int32_t cellIndex(Extended q);
+inline std::int32_t cellIndex(Extended q) {
+    constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
+    if (std::isnan(q) || q <= kLowest) return kLowest;
+    if (q >= kHighest) return kHighest;
+    // floor(q), which is trunc(q) above 0 and trunc(q) - 1 below it, except at whole q < 0.
+    Extended r = std::rint(q);
+    if (r > q) r -= 1;
+    if (q < 0 && r == q) r -= 1;
+    return wholeToInt(r);
+}
+
+// The nearest whole number to v (halves to even), for |v| below 2^31.
+inline std::int32_t nearestInt(Extended v) {
+    return wholeToInt(std::rint(v));
+}
 
 // True when every coordinate is a finite number.
 inline bool isFinite(const Vec2& a) {

@@ -105,7 +105,10 @@ class PlaneTracer {
     int coarseCount_ = 21; // N
     int cellCount_ = 201;  // M
     Extended gridLineX_[46] = {}, gridLineY_[46] = {};
-    Extended dirCos_[16] = {}, dirSin_[16] = {};
+    // The seed candidates' offsets in a coarse cell: 1/6, 1/2 and 5/6 of its sides.
+    Extended seedOffsetX_[3] = {}, seedOffsetY_[3] = {};
+    // p (cos, sin) of the sixteen directions (s - 1) pi/8.
+    Extended neighbourX_[16] = {}, neighbourY_[16] = {};
     Extended pixelSize_ = 0;
     static constexpr Extended kEps = 1e-7L; // the tolerance on |f|
     implicit::VisitGrid grid_;
@@ -157,12 +160,18 @@ void PlaneTracer::setup(int pixelWidth, int pixelHeight) {
         gridLineX_[j] = gridLineX_[j - 1] + coarseStep_.x;
         gridLineY_[j] = gridLineY_[j - 1] + coarseStep_.y;
     }
-    for (int s = 0; s < 16; ++s) {
-        dirCos_[s] = std::cos(s * 3.14159265358979323846264338327950288L / 8);
-        dirSin_[s] = std::sin(s * 3.14159265358979323846264338327950288L / 8);
+    static constexpr Extended kFraction[3] = {1.0L / 6, 1.0L / 2, 5.0L / 6};
+    for (int a = 0; a < 3; ++a) {
+        seedOffsetX_[a] = kFraction[a] * coarseStep_.x;
+        seedOffsetY_[a] = kFraction[a] * coarseStep_.y;
     }
     pixelSize_ = (size_.x + size_.y) / (pixelWidth + pixelHeight);
     maxStep = 8 * pixelSize_;
+    for (int s = 0; s < 16; ++s) {
+        const Extended angle = s * 3.14159265358979323846264338327950288L / 8;
+        neighbourX_[s] = pixelSize_ * std::cos(angle);
+        neighbourY_[s] = pixelSize_ * std::sin(angle);
+    }
 }
 
 // Newton's iteration for f = 0 from `start`: along the gradient (free mode), or along the
@@ -209,11 +218,9 @@ Projection PlaneTracer::projectFrom(const Vec2& start, const Vec2& ref, Mode mod
 // The seed of coarse cell (I, J): the best of nine points of the cell (|f| smallest, the first
 // on ties), projected onto the curve.
 Projection PlaneTracer::findSeed(int I, int J) {
-    static constexpr Extended kFraction[3] = {1.0L / 6, 1.0L / 2, 5.0L / 6};
-    // Candidate k is (a, b) = (k div 3, k mod 3): the first fraction of x outside.
+    // Candidate k is (a, b) = (k div 3, k mod 3): the fraction of x in the outer loop.
     const auto pointOf = [&](int k) {
-        return Vec2{gridLineX_[I] + kFraction[k / 3] * coarseStep_.x,
-                    gridLineY_[J] + kFraction[k % 3] * coarseStep_.y};
+        return Vec2{gridLineX_[I] + seedOffsetX_[k / 3], gridLineY_[J] + seedOffsetY_[k % 3]};
     };
     const auto [k, f0] = bestOf(9, pointOf);
     return projectFrom(pointOf(k), {}, Mode::Free, f0);
@@ -222,9 +229,7 @@ Projection PlaneTracer::findSeed(int I, int J) {
 // The curve's points one pixel size from P on either side: nb[0] near the best of sixteen
 // directions, nb[1] opposite it through P. Returns how many count (0, 1 or 2).
 int PlaneTracer::firstNeighbours(const Vec2& p, Vec2 nb[2]) {
-    const auto pointOf = [&](int s) {
-        return Vec2{p.x + pixelSize_ * dirCos_[s], p.y + pixelSize_ * dirSin_[s]};
-    };
+    const auto pointOf = [&](int s) { return Vec2{p.x + neighbourX_[s], p.y + neighbourY_[s]}; };
     const auto [b, f0] = bestOf(16, pointOf);
     const Projection first = projectFrom(pointOf(b), p, Mode::Chord, f0);
     if (!first.ok || !(norm(p - first.point) < 2 * pixelSize_)) return 0;
@@ -247,7 +252,7 @@ bool PlaneTracer::markCellPath(const Cell& a, const Cell& b) {
     const Extended slope = static_cast<Extended>(alongI ? dj : di) / major;
     bool crossed = false;
     for (std::int32_t t = step;; t += step) {
-        const std::int32_t minor = platform::roundSaturate(t * slope);
+        const std::int32_t minor = implicit::nearestInt(t * slope);
         const Cell c = alongI ? Cell{a.i + t, a.j + minor} : Cell{a.i + minor, a.j + t};
         std::uint8_t& byte = visit(c);
         if (byte == 1 && !(c == b)) crossed = true;

@@ -341,7 +341,7 @@ bool SpaceTracer::markCellPath(const Cell& a, const Cell& b) {
         for (int axis = 0; axis < 3; ++axis) {
             c[axis] = axis == major
                           ? from[axis] + t
-                          : from[axis] + platform::roundSaturate(
+                          : from[axis] + implicit::nearestInt(
                                              t * (static_cast<Extended>(d[axis]) / d[major]));
         }
         std::uint8_t& byte = visit({c[0], c[1], c[2]});
