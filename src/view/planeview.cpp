@@ -60,7 +60,7 @@ void drawPlaneAxes() {
     std::int32_t last = platform::truncSaturate(b.xMax - dx);
     const int width = AppState.drawRect.width(), height = AppState.drawRect.height();
     if (visibleTicks(first, last, AppState.planeOffsetX, 1, width))
-        for (std::int32_t i = first; i <= last; ++i) {
+        for (long long i = first; i <= last; ++i) { // 64 bits: last may be the largest int
             const float x = static_cast<float>(i);
             drawPlaneSegment(d, {x, -0.03f}, {x, 0.03f}, from, to);
         }
@@ -69,7 +69,7 @@ void drawPlaneAxes() {
     first = platform::truncSaturate(b.yMin + dy);
     last = platform::truncSaturate(b.yMax - dy);
     if (visibleTicks(first, last, AppState.planeOffsetY, -1, height))
-        for (std::int32_t j = first; j <= last; ++j) {
+        for (long long j = first; j <= last; ++j) {
             const float y = static_cast<float>(j);
             drawPlaneSegment(d, {-0.03f, y}, {0.03f, y}, from, to);
         }

@@ -298,4 +298,17 @@ TEST_F(PlaneViewTest, NotANumberDrawsNoStrayLine) {
     EXPECT_GT(countColour(*drawSurface, kBlack), 1000); // the rest of the circle is there
 }
 
+// A box far beyond the 32-bit integers (a loaded file may hold one) clamps the tick range to the
+// largest integer; the axes are drawn and the tick loop ends there.
+TEST_F(PlaneViewTest, BoxBeyondTheIntegersDrawsItsAxes) {
+    makeSurfaces();
+    SampleStore.planeCount = 1;
+    planeSampleAt(0).x = -12, planeSampleAt(0).y = -1.27e38f;
+    planeSampleAt(1).x = 1.6e37f, planeSampleAt(1).y = 3.2e37f;
+    fitStore();
+    drawPlaneView();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_GT(countColour(*drawSurface, kGrey), 100);
+}
+
 } // namespace
