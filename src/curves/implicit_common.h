@@ -143,9 +143,11 @@ Projection<V> predictStep(Tracer& t, const V& A, const V& B, const V& C) {
 // up. A branch starts with pen 0 at the seed and ends where it leaves the domain (its last
 // point pulled back onto the chord, 1e-8 inside the border), where the tracer's crossing rule
 // says it ran into a traced part, or when the predictor fails. A seed without neighbours gives
-// a dot of two samples and leaves its cell unmarked. The tracer supplies firstNeighbours,
-// borderDistance, cellOf, store, markCellPath, projectToCurve, visit and endsBranch (which
-// reads whether the last cell path crossed a marked cell, with a counter kept per branch).
+// a dot of two samples and leaves its cell unmarked. A point whose cell lies outside the grid
+// ends its branch unmarked: in a domain thinner than the pull-back of 1e-8 the pulled-back point
+// lies outside it. The tracer supplies firstNeighbours, borderDistance, cellOf, inGrid, store,
+// markCellPath, projectToCurve, visit and endsBranch (which reads whether the last cell path
+// crossed a marked cell, with a counter kept per branch).
 template <typename Tracer, typename V, typename Cell>
 bool traceFromSeed(Tracer& t, const V& p, const Cell& seedCell) {
     V nb[2];
@@ -163,6 +165,7 @@ bool traceFromSeed(Tracer& t, const V& p, const Cell& seedCell) {
         }
         Cell cell = t.cellOf(nb[k]);
         if (!t.store(1, nb[k])) return false;
+        if (!t.inGrid(cell)) return true;
         if (!(cell == seedCell) &&
             (Tracer::endsBranch(t.markCellPath(seedCell, cell), crossings) || clipped))
             return true;
@@ -191,6 +194,7 @@ bool traceFromSeed(Tracer& t, const V& p, const Cell& seedCell) {
             const Cell prevCell = cell;
             cell = t.cellOf(D);
             if (!t.store(1, D)) return false;
+            if (!t.inGrid(cell)) break;
             if (!(cell == prevCell) &&
                 Tracer::endsBranch(t.markCellPath(prevCell, cell), crossings))
                 break;

@@ -53,6 +53,9 @@ class PlaneTracer {
         return {cellIndex((p.x - origin_.x) / cellSize_.x),
                 cellIndex((p.y - origin_.y) / cellSize_.y)};
     }
+    bool inGrid(const Cell& c) const {
+        return c.i >= 0 && c.i < kGridSide && c.j >= 0 && c.j < kGridSide;
+    }
     // Positive inside the rectangle: the distance to the nearest side, in each axis' units.
     Extended borderDistance(const Vec2& p) const {
         const Extended dx = half_.x - std::fabs(p.x - centre_.x);

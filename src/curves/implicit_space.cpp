@@ -92,6 +92,10 @@ class SpaceTracer {
                 cellIndex((p.y - origin_.y) / cellSize_.y),
                 cellIndex((p.z - origin_.z) / cellSize_.z)};
     }
+    bool inGrid(const Cell& c) const {
+        return c.u >= 0 && c.u < kGridSide && c.v >= 0 && c.v < kGridSide && c.w >= 0 &&
+               c.w < kGridSide;
+    }
     Extended borderDistance(const Vec3& p) const {
         Extended d = half_.x - std::fabs(p.x - centre_.x);
         const Extended dy = half_.y - std::fabs(p.y - centre_.y);
