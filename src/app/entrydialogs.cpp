@@ -193,7 +193,3 @@ void runEntryDialog(QWidget* owner) {
         d.run(&proc);
     }
 }
-
-void openRescaleDialog() {}
-void saveCurveWithChooser() {}
-void loadCurveWithChooser() {}

@@ -43,8 +43,3 @@ void cancelEntryDialog(platform::Dialog& d);
 
 // Opens the entry dialog for AppState.selectedKind over `owner` and runs it modally.
 void runEntryDialog(QWidget* owner);
-
-// Commands of the main dialog whose dialogs are not part of the program yet: they do nothing.
-void openRescaleDialog();
-void saveCurveWithChooser();
-void loadCurveWithChooser();

@@ -2,6 +2,8 @@
 
 #include "app/about.h"
 #include "app/entrydialogs.h"
+#include "app/filechooser.h"
+#include "app/rescaledialog.h"
 #include "app/tooltips.h"
 #include "formula/formula.h"
 #include "platform/picture.h"

@@ -1,0 +1,34 @@
+// The file chooser of "Grabar" and "Cargar": Qt's own file dialog (not the desktop's), with
+// the caption "Ficheros", the filter "*.tzl", opening in the current directory.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QFileDialog;
+class QWidget;
+
+enum class ChooserPurpose { Save, Load };
+
+// The chooser, set up but not shown. For saving it asks before replacing an existing file and
+// appends ".tzl" to a name typed without an extension, so that the question is asked about
+// the description file the save writes.
+std::unique_ptr<QFileDialog> makeFileChooser(ChooserPurpose purpose, QWidget* owner);
+
+// Runs the chooser modally over the main dialog; the path as typed or picked (made absolute
+// against the current directory, case and length kept, in the system's encoding), or nothing
+// when cancelled.
+std::optional<std::string> chooseCurveFile(ChooserPurpose purpose);
+
+// Replaces the chooser's modal run (tests); an empty function puts the real chooser back.
+void setFileChooserRunner(std::function<std::optional<std::string>(ChooserPurpose)> runner);
+
+// "Grabar" with a curve drawn: the chooser, then the save under the returned name.
+void saveCurveWithChooser();
+
+// "Cargar": the chooser, then the load; after a load the kind radio and the construction
+// rules follow the curve loaded. A cancelled chooser, or a load that fails, changes nothing.
+void loadCurveWithChooser();

@@ -1,0 +1,49 @@
+#include "app/rescaledialog.h"
+
+#include "app/maindialog.h"
+#include "formula/formula.h"
+#include "state/errors.h"
+#include "state/state.h"
+#include "view/planeview.h"
+#include "view/spaceview.h"
+
+namespace {
+// The factor is read from at most 89 characters.
+constexpr int kFactorLimit = 90;
+} // namespace
+
+bool RescaleDialog::init() {
+    AppState.activeDialog = dialog;
+    dialog->setControlText(ControlId::Rescale::kFactor, "");
+    return false;
+}
+
+void RescaleDialog::command(int id) {
+    platform::Dialog& d = *dialog;
+    if (id == ControlId::Rescale::kAccept) {
+        const NumberResult r = readNumber(d.controlText(ControlId::Rescale::kFactor, kFactorLimit));
+        if (!r.ok) return; // the reader has said why when the field held nothing numeric
+        if (!AppState.curveDrawn) {
+            showError(kNoCurveToRescale);
+            return;
+        }
+        if (!(r.value > 0)) {
+            showError(kFactorNotPositive);
+            return;
+        }
+        d.end(1);
+        if (isPlaneKind(AppState.shownKind))
+            rescalePlaneView(r.value);
+        else
+            rescaleSpaceView(r.value);
+    } else if (id == ControlId::Rescale::kCancel) {
+        d.end(0);
+        applyFocusRule();
+    }
+}
+
+void openRescaleDialog() {
+    RescaleDialog proc;
+    platform::Dialog d(platform::dialogTemplate("Reescala"), AppState.mainDialog);
+    d.run(&proc);
+}
