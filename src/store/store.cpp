@@ -51,12 +51,20 @@ void clearSampleStore() {
     SampleStore.spaceCount = 0;
 }
 
+void resetPlaneBounds() {
+    AppState.planeBounds = {1.0e30f, 1.0e30f, -1.0e-30f, -1.0e-30f};
+}
+
+void resetSpaceBounds() {
+    AppState.spaceBounds = {1.0e30f, 1.0e30f, 1.0e30f, -1.0e-30f, -1.0e-30f, -1.0e-30f};
+}
+
 void resetPlaneStore() {
     SampleStore.planeCount = 0;
-    AppState.planeBounds = {1.0e30f, 1.0e30f, -1.0e-30f, -1.0e-30f};
+    resetPlaneBounds();
 }
 
 void resetSpaceStore() {
     SampleStore.spaceCount = 0;
-    AppState.spaceBounds = {1.0e30f, 1.0e30f, 1.0e30f, -1.0e-30f, -1.0e-30f, -1.0e-30f};
+    resetSpaceBounds();
 }

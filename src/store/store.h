@@ -73,8 +73,12 @@ inline Vec3f normalOf(const SpaceSample& s) {
     return {s.nx, s.ny, s.nz};
 }
 
-// Rewinds the plane count to 0 and sets the plane bounds to their start values
-// (minima 1.0e30, maxima -1.0e-30). The records are not cleared.
+// Sets the plane bounds to their start values (minima 1.0e30, maxima -1.0e-30), from which the
+// finishing pass grows the box of a curve; likewise the space bounds.
+void resetPlaneBounds();
+void resetSpaceBounds();
+
+// Rewinds the plane count to 0 and resets the plane bounds. The records are not cleared.
 void resetPlaneStore();
 // Likewise for the space sequence and the space bounds.
 void resetSpaceStore();

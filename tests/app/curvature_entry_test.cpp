@@ -5,6 +5,7 @@
 #include "main_fixture.h"
 
 #include "app/entrydialogs.h"
+#include "common/pixels.h"
 #include "platform/text.h"
 #include "state/errors.h"
 #include "state/state.h"
@@ -39,14 +40,8 @@ class CurvatureEntryTest : public MainDialogFixture {
     static QString textOf(int code) { return platform::fromWin1252(errorText(code)); }
     // Pixels of the drawing area that are neither white nor black (the curve's colours).
     static int colouredPixels() {
-        const QImage& img = AppState.drawDC->image();
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) {
-                const QRgb c = img.pixel(x, y) & 0xffffff;
-                n += c != 0xffffff && c != 0;
-            }
-        return n;
+        return countPixels(AppState.drawDC->image(), wholeImage(*AppState.drawDC),
+                           [](unsigned c) { return c != 0xffffff && c != 0; });
     }
 
     std::unique_ptr<platform::Dialog> dialog;

@@ -3,6 +3,7 @@
 #include "main_fixture.h"
 
 #include "app/entrydialogs.h"
+#include "common/pixels.h"
 #include "platform/text.h"
 #include "state/errors.h"
 #include "state/state.h"
@@ -120,12 +121,7 @@ TEST_F(FieldPickTest, AcceptPicksThenTracesAndDraws) {
     EXPECT_EQ(AppState.shownKind, kPlaneField);
     EXPECT_EQ(AppState.construction, kEvolute);
     // The view has replaced the frame (dark grey, the picker's XOR grey on white).
-    const QImage& img = AppState.drawDC->image();
-    int frame = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if ((img.pixel(x, y) & 0xffffff) == 0x373737) ++frame;
-    EXPECT_EQ(frame, 0);
+    EXPECT_EQ(countPixels(*AppState.drawDC, wholeImage(*AppState.drawDC), 0x373737), 0);
 }
 
 } // namespace

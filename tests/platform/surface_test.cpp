@@ -1,4 +1,5 @@
 #include "common/fixture.h"
+#include "common/pixels.h"
 #include "platform/surface.h"
 
 using platform::RasterMode;
@@ -7,11 +8,7 @@ using platform::Surface;
 namespace {
 // Non-white pixels of the image, in device pixels.
 int countNonWhite(const Surface& s) {
-    int n = 0;
-    for (int y = 0; y < s.image().height(); ++y)
-        for (int x = 0; x < s.image().width(); ++x)
-            if ((s.image().pixel(x, y) & 0xffffff) != 0xffffff) ++n;
-    return n;
+    return countPixels(s.image(), wholeImage(s), [](unsigned c) { return c != 0xffffff; });
 }
 // Whether device pixel (x, y) differs from white.
 bool inked(const Surface& s, int x, int y) {

@@ -60,7 +60,7 @@ TEST_F(DrawingTest, CircleThroughAPointBecomesItsTangentFromTenThousandPixels) {
     drawCircleThrough({p.x - 10000, p.y}, p);
     EXPECT_EQ(rgbAt(*drawSurface, 250, 2), kBlack);
     EXPECT_EQ(rgbAt(*drawSurface, 250, 588), kBlack);
-    EXPECT_EQ(countColour(*drawSurface, kBlack), drawSurface->height());
+    EXPECT_EQ(countPixels(*drawSurface, wholeImage(*drawSurface), kBlack), drawSurface->height());
     // The same along a 3-4-5 diagonal: the line through P perpendicular to CP.
     drawSurface->clearWhite();
     drawCircleThrough({p.x - 6000, p.y - 8000}, p);
@@ -98,7 +98,7 @@ TEST_F(DrawingTest, ACircleOfRadiusFSpansFPixelsEachSideOfItsCentre) {
     EXPECT_EQ(drawSurface->image(), before);
     // So does a circle thousands of pixels wide that crosses the area.
     drawCircleThrough({-2500, 300}, {250, 310});
-    EXPECT_GT(countColour(*drawSurface, kGreen), 500);
+    EXPECT_GT(countPixels(*drawSurface, wholeImage(*drawSurface), kGreen), 500);
     drawCircleThrough({-2500, 300}, {250, 310});
     EXPECT_EQ(drawSurface->image(), before);
 }
@@ -109,7 +109,7 @@ TEST_F(DrawingTest, CircleThroughSurvivesPointsAtTheEndsOfTheRange) {
     drawCircleThrough({lo, lo}, {hi, hi});           // squares beyond 64 bits
     drawCircleThrough({hi, hi}, {hi - 5, hi});       // a small circle far off
     drawCircleThrough({hi - 3, 100}, {hi - 3, 103}); // whose box would pass 2^31
-    EXPECT_EQ(countColour(*drawSurface, kBlack), 0);
+    EXPECT_EQ(countPixels(*drawSurface, wholeImage(*drawSurface), kBlack), 0);
     drawCircleThrough({lo, 300}, {250, 300}); // the tangent, far from C
     EXPECT_EQ(rgbAt(*drawSurface, 250, 300), kBlack);
 }

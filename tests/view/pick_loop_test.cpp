@@ -17,8 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-using planetest::rgbAt;
-
 namespace {
 
 class PickLoopTest : public TrazolaTest {

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 
-using planetest::rgbAt;
 using Input = StartPointPicker::Input;
 using Step = StartPointPicker::Step;
 

@@ -2,9 +2,11 @@
 // the plane view and plane construction tests.
 #pragma once
 
+#include "common/pixels.h"
 #include "platform/convert.h"
 #include "platform/surface.h"
 #include "state/state.h"
+#include "store/finish.h"
 #include "store/store.h"
 #include "view/fit/fit.h"
 
@@ -65,34 +67,11 @@ inline void fillParabola(int last, Extended t0, Extended t1) {
     });
 }
 
-// The box of the samples widened to contain the square -1.05..1.05, then the fit.
+// The finishing pass over the samples in the store, from fresh bounds: the box widened to
+// contain the square -1.05..1.05, then the fit.
 inline void fitStore() {
-    PlaneBounds b{1e30f, 1e30f, -1e-30f, -1e-30f};
-    for (int i = 0; i <= SampleStore.planeCount; ++i) {
-        const PlaneSample& p = planeSampleAt(i);
-        b.xMin = std::min(b.xMin, p.x);
-        b.xMax = std::max(b.xMax, p.x);
-        b.yMin = std::min(b.yMin, p.y);
-        b.yMax = std::max(b.yMax, p.y);
-    }
-    b.xMin = std::min(b.xMin, -1.05f);
-    b.yMin = std::min(b.yMin, -1.05f);
-    b.xMax = std::max(b.xMax, 1.05f);
-    b.yMax = std::max(b.yMax, 1.05f);
-    AppState.planeBounds = b;
-    setPlaneView();
-}
-
-inline unsigned rgbAt(const platform::Surface& s, int x, int y) {
-    return s.image().pixel(x, y) & 0xffffffu;
-}
-
-inline int countColour(const platform::Surface& s, unsigned rgb) {
-    int n = 0;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x)
-            if (rgbAt(s, x, y) == rgb) ++n;
-    return n;
+    resetPlaneBounds();
+    finishPlaneCurve(true);
 }
 
 } // namespace planetest

@@ -284,7 +284,8 @@ TEST_F(PlaneConstructionTest, EvoluteOfACircleStaysAtItsCentre) {
                             near(*drawSurface, {x, y}, kMagenta))
                     << x << "," << y;
             }
-    EXPECT_GT(green + countColour(*drawSurface, kMagenta), 700); // 2 pi 141 pixels or so
+    EXPECT_GT(green + countPixels(*drawSurface, wholeImage(*drawSurface), kMagenta),
+              700); // 2 pi 141 pixels or so
     // The centres all fall on the centre pixel: the dark green trace, joining them with lines
     // whose end pixel is left out, shows nowhere else.
     for (int y = 0; y < drawSurface->height(); ++y)
@@ -344,8 +345,8 @@ TEST_F(PlaneConstructionTest, EvoluteOfTheParabolaIsTheSemicubicalParabola) {
             }
     EXPECT_GT(traced, 100);
     // The marks at the last position: radius red, osculating circle green on white.
-    EXPECT_GT(countColour(*drawSurface, kRed), 50);
-    EXPECT_GT(countColour(*drawSurface, kGreen), 200);
+    EXPECT_GT(countPixels(*drawSurface, wholeImage(*drawSurface), kRed), 50);
+    EXPECT_GT(countPixels(*drawSurface, wholeImage(*drawSurface), kGreen), 200);
 }
 
 TEST_F(PlaneConstructionTest, AtAnInflectionTheEvoluteDrawsNoMarks) {
@@ -358,8 +359,8 @@ TEST_F(PlaneConstructionTest, AtAnInflectionTheEvoluteDrawsNoMarks) {
     step(kEvolute, 101);
     EXPECT_FALSE(AppState.markDrawn);
     EXPECT_FALSE(AppState.frameDrawn);
-    EXPECT_EQ(countColour(*drawSurface, kRed), 0);
-    EXPECT_EQ(countColour(*drawSurface, kGreen), 0);
+    EXPECT_EQ(countPixels(*drawSurface, wholeImage(*drawSurface), kRed), 0);
+    EXPECT_EQ(countPixels(*drawSurface, wholeImage(*drawSurface), kGreen), 0);
     Vec2f c;
     bool positive = true;
     EXPECT_FALSE(centreOfCurvature(sampleAt(101), c, positive));
@@ -484,7 +485,8 @@ TEST_F(PlaneConstructionTest, AnActionWithoutStepsRedrawsNothing) {
     AppState.construction = kInvolute;
     erasePlaneConstruction();
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(countColour(*drawSurface, kWhite), drawSurface->width() * drawSurface->height());
+    EXPECT_EQ(countPixels(*drawSurface, wholeImage(*drawSurface), kWhite),
+              drawSurface->width() * drawSurface->height());
 }
 
 } // namespace

@@ -25,10 +25,8 @@ class PlaneViewTest : public TrazolaTest {
     }
 
     bool interiorIsWhite() const {
-        for (int y = 2; y < drawSurface->height() - 2; ++y)
-            for (int x = 2; x < drawSurface->width() - 2; ++x)
-                if (rgbAt(*drawSurface, x, y) != kWhite) return false;
-        return true;
+        const QRect inside = insideFrame(*drawSurface);
+        return countPixels(*drawSurface, inside, kWhite) == inside.width() * inside.height();
     }
 
     QString messageText(ErrorCode code) const { return platform::fromWin1252(errorText(code)); }
@@ -55,7 +53,7 @@ TEST_F(PlaneViewTest, ProportionTestRefusesBoxesMoreThanTenTimesWiderThanHigh) {
         EXPECT_EQ(AppState.curveDrawn, c.drawn);
         if (c.drawn) {
             EXPECT_TRUE(boxes.empty());
-            EXPECT_GT(countColour(*drawSurface, kGrey), 0); // the axes
+            EXPECT_GT(countPixels(*drawSurface, wholeImage(*drawSurface), kGrey), 0); // the axes
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(lastBoxText(), messageText(kDisproportionate));
@@ -73,7 +71,7 @@ TEST_F(PlaneViewTest, MoreThanFiveOverflowsRefuseAfterTheProportionTest) {
     drawPlaneView();
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(AppState.curveDrawn);
-    EXPECT_GT(countColour(*drawSurface, kBlack), 0);
+    EXPECT_GT(countPixels(*drawSurface, wholeImage(*drawSurface), kBlack), 0);
 
     AppState.overflowCount[1] = 6;
     drawPlaneView();
@@ -185,11 +183,12 @@ TEST_F(PlaneViewTest, FarEndsArePulledInAlongTheSegment) {
         drawPlaneSegment(drawSurface.get(), c.a, c.b, start, end);
         EXPECT_EQ(start, mapPlanePoint(c.a.x, c.a.y));
         EXPECT_EQ(end, c.end);
-        EXPECT_EQ(countColour(*drawSurface, kRed) > 0, c.visible);
+        EXPECT_EQ(countPixels(*drawSurface, wholeImage(*drawSurface), kRed) > 0, c.visible);
         // The line drawn is exactly the line start -> end: drawn again in XOR it vanishes.
         drawSurface->moveTo(start.x, start.y);
         drawSurface->lineTo(end.x, end.y);
-        EXPECT_EQ(countColour(*drawSurface, kWhite), drawSurface->width() * drawSurface->height());
+        EXPECT_EQ(countPixels(*drawSurface, wholeImage(*drawSurface), kWhite),
+                  drawSurface->width() * drawSurface->height());
     }
     // From x = -23000 the whole row shows, as the true segment crosses the area.
     drawSurface->clearWhite();
@@ -295,7 +294,8 @@ TEST_F(PlaneViewTest, NotANumberDrawsNoStrayLine) {
         for (int x = 2; x < 200; ++x)
             black += rgbAt(*drawSurface, x, y) == kBlack;
     EXPECT_EQ(black, 0);
-    EXPECT_GT(countColour(*drawSurface, kBlack), 1000); // the rest of the circle is there
+    EXPECT_GT(countPixels(*drawSurface, wholeImage(*drawSurface), kBlack),
+              1000); // the rest of the circle is there
 }
 
 // A box far beyond the 32-bit integers (a loaded file may hold one) clamps the tick range to the

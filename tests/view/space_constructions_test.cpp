@@ -165,8 +165,8 @@ TEST_F(SpaceConstructionTest, TrihedronArmsAreTheUnitFrenetVectors) {
         }
     }
     // Drawn in XOR: the left arms show light cyan and the right arms light red on white.
-    EXPECT_GT(countColour(area(), xorOnWhite(Colour::DarkRed)), 30);
-    EXPECT_GT(countColour(area(), xorOnWhite(Colour::Teal)), 30);
+    EXPECT_GT(countPixels(area(), insideFrame(area()), xorOnWhite(Colour::DarkRed)), 30);
+    EXPECT_GT(countPixels(area(), insideFrame(area()), xorOnWhite(Colour::Teal)), 30);
 }
 
 TEST_F(SpaceConstructionTest, TrihedronNeedsSpeedAndCurvature) {

@@ -2,8 +2,10 @@
 // constructions are tested without the formula compiler or the samplers.
 #pragma once
 
+#include "common/pixels.h"
 #include "platform/surface.h"
 #include "state/state.h"
+#include "store/finish.h"
 #include "store/store.h"
 #include "view/drawing.h"
 #include "view/fit/fit.h"
@@ -58,28 +60,13 @@ inline void fillFlatCircle(int n) {
     SampleStore.spaceCount = n;
 }
 
-// The box of the samples widened to contain the cube 0..2, as the finishing pass makes it for
-// a parametric curve, then the projection fitted to it; the figure is marked drawable.
+// The finishing pass over the samples in the store, from fresh bounds: the box widened to
+// contain the cube 0..2, then the projection fitted to it; the figure is drawable.
 inline void fitToSamples() {
-    SpaceBounds b{0, 0, 0, 2, 2, 2};
-    for (int i = 0; i <= SampleStore.spaceCount; ++i) {
-        const SpaceSample& s = spaceSampleAt(i);
-        b.xMin = std::min(b.xMin, s.x);
-        b.yMin = std::min(b.yMin, s.y);
-        b.zMin = std::min(b.zMin, s.z);
-        b.xMax = std::max(b.xMax, s.x);
-        b.yMax = std::max(b.yMax, s.y);
-        b.zMax = std::max(b.zMax, s.z);
-    }
-    AppState.spaceBounds = b;
-    AppState.figureOk = true;
-    setSpaceView();
+    resetSpaceBounds();
+    finishSpaceCurve(true);
 }
 
-// The pixel at (x, y) as 0xRRGGBB.
-inline std::uint32_t rgbAt(const platform::Surface& s, int x, int y) {
-    return s.image().pixel(x, y) & 0xffffffu;
-}
 // A colour of the table as 0xRRGGBB, as drawn in copy mode.
 inline std::uint32_t rgbOf(Colour c) {
     return platform::toPixel(ColourTable[c].rgb()) & 0xffffffu;
@@ -100,15 +87,6 @@ inline bool colourNear(const platform::Surface& s, int x, int y, std::uint32_t r
                 return true;
         }
     return false;
-}
-
-// Pixels of colour `rgb` strictly inside the drawing frame (inset by 2).
-inline int countColour(const platform::Surface& s, std::uint32_t rgb) {
-    int n = 0;
-    for (int y = 2; y < s.height() - 2; ++y)
-        for (int x = 2; x < s.width() - 2; ++x)
-            if (rgbAt(s, x, y) == rgb) ++n;
-    return n;
 }
 
 } // namespace spacetest

@@ -26,7 +26,8 @@ class SpaceViewTest : public TrazolaTest {
     }
     // True when no pixel strictly inside the frame is anything but white.
     bool interiorBlank() {
-        return countColour(area(), kWhiteRgb) == (area().width() - 4) * (area().height() - 4);
+        return countPixels(area(), insideFrame(area()), kWhiteRgb) ==
+               (area().width() - 4) * (area().height() - 4);
     }
 };
 
@@ -47,11 +48,11 @@ TEST_F(SpaceViewTest, StereoSegmentDrawsTheLeftEyeCyanAndTheRightEyeRed) {
     EXPECT_FALSE(colourNear(area(), l.x, l.y, rgbOf(Colour::LightRed)));
     EXPECT_FALSE(colourNear(area(), r.x, r.y, rgbOf(Colour::LightCyan)));
     // Drawn in copy mode: nothing but the two colours on the white field.
-    const int cyan = countColour(area(), rgbOf(Colour::LightCyan));
-    const int red = countColour(area(), rgbOf(Colour::LightRed));
+    const int cyan = countPixels(area(), insideFrame(area()), rgbOf(Colour::LightCyan));
+    const int red = countPixels(area(), insideFrame(area()), rgbOf(Colour::LightRed));
     EXPECT_GT(cyan, 50);
     EXPECT_GT(red, 50);
-    EXPECT_EQ(cyan + red + countColour(area(), kWhiteRgb),
+    EXPECT_EQ(cyan + red + countPixels(area(), insideFrame(area()), kWhiteRgb),
               (area().width() - 4) * (area().height() - 4));
 }
 
@@ -81,7 +82,9 @@ TEST_F(SpaceViewTest, HelixAndAxesAreDrawnInTheTwoStereoColours) {
     EXPECT_TRUE(AppState.curveDrawn);
     EXPECT_EQ(AppState.rasterMode, kXorDraw);
     const std::uint32_t cyan = rgbOf(Colour::LightCyan), red = rgbOf(Colour::LightRed);
-    EXPECT_EQ(countColour(area(), cyan) + countColour(area(), red) + countColour(area(), kWhiteRgb),
+    EXPECT_EQ(countPixels(area(), insideFrame(area()), cyan) +
+                  countPixels(area(), insideFrame(area()), red) +
+                  countPixels(area(), insideFrame(area()), kWhiteRgb),
               (area().width() - 4) * (area().height() - 4));
     // Every sample of the curve and the middle of every axis is drawn in both images.
     auto drawn = [&](ScreenPoint s) {
