@@ -42,7 +42,6 @@ struct PlaneScene {
         draw->resetSurface();
         dial->resetSurface();
         AppState.drawArea = draw.get();
-        AppState.dialArea = dial.get();
         AppState.drawDC = &draw->surface();
         AppState.dialDC = &dial->surface();
         AppState.drawRect = {0, 0, 504, 591};
@@ -73,7 +72,7 @@ struct PlaneScene {
         repaint();
     }
     ~PlaneScene() {
-        AppState.drawArea = AppState.dialArea = nullptr;
+        AppState.drawArea = nullptr;
         AppState.drawDC = nullptr;
         AppState.dialDC = nullptr;
     }

@@ -106,7 +106,7 @@ MainDialog::~MainDialog() {
         AppState.activeDialog = nullptr;
         AppState.drawDC = nullptr;
         AppState.dialDC = nullptr;
-        AppState.drawArea = AppState.dialArea = AppState.scrollBar = nullptr;
+        AppState.drawArea = AppState.scrollBar = nullptr;
     }
 }
 
@@ -135,7 +135,6 @@ bool MainDialog::init() {
     AppState.drawArea = drawArea;
     platform::offerPicture(*drawArea);
     setMainToolTips(d);
-    AppState.dialArea = dialArea;
     applyingScroll_ = true;
     scrollBar_->setRange(0, 255);
     scrollBar_->setValue(255);
@@ -151,7 +150,6 @@ bool MainDialog::init() {
                       static_cast<std::int16_t>(g.y() + w->height())};
     };
     AppState.dialWindowRect = screenRect(dialArea);
-    AppState.drawWindowRect = screenRect(drawArea);
 
     drawArea->resetSurface();
     dialArea->resetSurface();
@@ -161,7 +159,6 @@ bool MainDialog::init() {
 
     AppState.drawRect = {0, 0, static_cast<std::int16_t>(drawArea->width()),
                          static_cast<std::int16_t>(drawArea->height())};
-    AppState.clipRegion = AppState.drawRect;
     // The one-pixel black frame belongs to the control and is painted over the image's edge,
     // so drawing is clipped to the inside of it: a mark or a trace that reaches the edge can
     // then never outlive the redraw that clears the field.
@@ -181,7 +178,6 @@ bool MainDialog::init() {
     AppState.curveDrawn = false;
     applyConstructionRules();
     AppState.freshStart = true;
-    AppState.intrinsicSpaceFlag = false;
     AppState.shownKind = AppState.selectedKind;
     AppState.t0 = AppState.t1 = 0;
     AppState.xFrom = AppState.xTo = AppState.yFrom = AppState.yTo = 0;
@@ -271,7 +267,6 @@ void MainDialog::shutdown() {
     releaseSampleStore();
     AppState.drawDC = nullptr;
     AppState.dialDC = nullptr;
-    AppState.currentPen = 0;
     dialog_->end(1);
 }
 

@@ -19,7 +19,6 @@ class Surface;
 
 } // namespace platform
 
-class QCursor;
 class QWidget;
 
 // Curve kind: equal to the id of the kind's radio button in the main dialog.
@@ -145,16 +144,12 @@ struct AppStateRecord {
     platform::Dialog* mainDialog = nullptr;
     platform::Dialog* activeDialog = nullptr;
     QWidget* drawArea = nullptr;
-    QWidget* dialArea = nullptr;
     QWidget* scrollBar = nullptr;
     platform::Surface* drawDC = nullptr;
     platform::Surface* dialDC = nullptr;
-    Rect16 clipRegion;
-    std::uint32_t currentPen = 0; // the colour of the pen selected on both surfaces
     Rect16 drawRect, dialRect;
-    Rect16 drawWindowRect, dialWindowRect;
+    Rect16 dialWindowRect; // the dial on the screen: its width sets the length of the hands
     ScreenPoint dialCentre{26, 26};
-    const QCursor* waitCursor = nullptr;
     PlaneBounds planeBounds;
     SpaceBounds spaceBounds;
 
@@ -180,9 +175,6 @@ struct AppStateRecord {
     // The marks of the construction on screen and the stereo projection.
     ConstructionMarksRecord constructionMarks;
     SpaceProjectionRecord spaceProjection;
-
-    // Kept by the space generator from curvature and torsion.
-    bool intrinsicSpaceFlag = false;
 };
 
 // The one global record. Tests reset it with resetAppState().

@@ -4,7 +4,6 @@
 #include "platform/surface.h"
 #include "store/store.h"
 
-#include <QCursor>
 #include <cmath>
 
 namespace {
@@ -21,8 +20,6 @@ void initDrawing() {
     AppState.viewRect.bottom = static_cast<std::int32_t>(d.bottom) - 4;
     AppState.viewRect.top = static_cast<std::int32_t>(d.top) + 3;
     AppState.halfTurn = std::sin(0.025L) * 6.283185307179586L / 0.05L;
-    static const QCursor hourglass(Qt::WaitCursor);
-    AppState.waitCursor = &hourglass;
     allocateSampleStore();
 }
 
@@ -41,7 +38,6 @@ void setCopyMode() {
 void selectPen(Colour c) {
     std::uint32_t rgb = ColourTable[c].rgb();
     AppState.penColour = rgb;
-    AppState.currentPen = rgb;
     forBothSurfaces(
         [](platform::Surface& s, void* v) { s.setPenColour(*static_cast<std::uint32_t*>(v)); },
         &rgb);

@@ -39,8 +39,8 @@ inline constexpr ColourTableRecord ColourTable{{
 }};
 
 // Once AppState.drawRect is known: AppState.viewRect (drawRect inset by 4 left, 3 top,
-// 5 right, 4 bottom), AppState.halfTurn, AppState.waitCursor, then the allocation of the
-// sample store.
+// 5 right, 4 bottom), AppState.halfTurn, then the allocation of the sample store. (The wait
+// cursor of the entry dialogs is platform::WaitCursor's own.)
 void initDrawing();
 
 // Stores the code in AppState.rasterMode and sets its mode on both surfaces: kCopyCode is

@@ -37,11 +37,8 @@ void TrazolaTest::makeSurfaces(int drawW, int drawH, int dialW, int dialH) {
     AppState.dialDC = dialSurface.get();
     AppState.drawRect = {0, 0, static_cast<std::int16_t>(drawW), static_cast<std::int16_t>(drawH)};
     AppState.dialRect = {0, 0, static_cast<std::int16_t>(dialW), static_cast<std::int16_t>(dialH)};
-    AppState.drawWindowRect = {100, 100, static_cast<std::int16_t>(100 + drawW),
-                               static_cast<std::int16_t>(100 + drawH)};
     AppState.dialWindowRect = {700, 300, static_cast<std::int16_t>(700 + dialW),
                                static_cast<std::int16_t>(300 + dialH)};
-    AppState.clipRegion = AppState.drawRect;
     drawSurface->setClip(QRect(0, 0, drawW, drawH));
     AppState.dialCentre = {26, 26};
     initDrawing();
