@@ -55,9 +55,7 @@ inline void resetForPair() {
     AppState.dialDC = dial.get();
     AppState.drawRect = {0, 0, 504, 591};
     AppState.dialRect = {0, 0, 44, 51};
-    AppState.drawWindowRect = {100, 100, 604, 691};
     AppState.dialWindowRect = {700, 300, 744, 351};
-    AppState.clipRegion = AppState.drawRect;
     draw->setClip(QRect(0, 0, 504, 591));
     AppState.dialCentre = {26, 26};
     initDrawing();

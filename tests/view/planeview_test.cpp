@@ -308,7 +308,7 @@ TEST_F(PlaneViewTest, BoxBeyondTheIntegersDrawsItsAxes) {
     fitStore();
     drawPlaneView();
     EXPECT_TRUE(boxes.empty());
-    EXPECT_GT(countColour(*drawSurface, kGrey), 100);
+    EXPECT_GT(countPixels(*drawSurface, wholeImage(*drawSurface), kGrey), 100);
 }
 
 } // namespace
