@@ -37,7 +37,7 @@ class CurvatureEntryTest : public MainDialogFixture {
         dialog->command(Param::kAccept);
     }
     QString onlyBox() const { return boxes.size() == 1 ? boxes[0].text : QString("?"); }
-    static QString textOf(int code) { return platform::fromWin1252(errorText(code)); }
+    static QString textOf(ErrorCode code) { return platform::fromWin1252(errorText(code)); }
     // Pixels of the drawing area that are neither white nor black (the curve's colours).
     static int colouredPixels() {
         return countPixels(AppState.drawDC->image(), wholeImage(*AppState.drawDC),
@@ -52,7 +52,7 @@ TEST_F(CurvatureEntryTest, LengthMustBePositiveAndFormulasUseOnlyT) {
     struct Case {
         CurveKind kind;
         const char *cur, *tor, *t1;
-        int error;
+        ErrorCode error;
     };
     const Case cases[] = {
         {kPlaneCurvature, "1", "", "0", kLimitsNotOrdered},

@@ -42,7 +42,7 @@ TEST_F(RescaleTest, ErrorsInTheirOrder) {
     struct Case {
         bool curve;
         const char* factor;
-        int error;
+        ErrorCode error;
     };
     // The number is read first: with no curve an empty field still says 20, not 22.
     const Case cases[] = {

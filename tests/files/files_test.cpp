@@ -66,7 +66,7 @@ struct Snapshot {
     }
 };
 
-QString errorBoxText(int code) {
+QString errorBoxText(ErrorCode code) {
     return platform::fromWin1252(errorText(code));
 }
 
@@ -176,7 +176,7 @@ TEST_F(FilesTest, LoadedCurveIsNotRefusedForAnEarlierOverflow) {
 // One way to spoil a valid pair, and the error that a load of the spoilt pair shows.
 struct Spoil {
     const char* what;
-    int error;
+    ErrorCode error;
     std::function<void(std::string& description, std::string& companion)> apply;
     bool dropDescription = false, dropCompanion = false;
 };
@@ -192,52 +192,57 @@ void setKindRecord(std::string& d, const std::string& text) {
 }
 
 const Spoil kPlaneSpoils[] = {
-    {"description missing", 32, {}, true, false},
-    {"companion missing", 32, {}, false, true},
-    {"wrong signature", 27, [](std::string& d, std::string&) { d[1] = 'P'; }},
-    {"signature of another length", 27, [](std::string& d, std::string&) { d[0] = 8; }},
-    {"kind out of range", 27, [](std::string& d, std::string&) { setKindRecord(d, "110"); }},
-    {"kind 104", 27, [](std::string& d, std::string&) { setKindRecord(d, "104"); }},
-    {"kind 115", 27, [](std::string& d, std::string&) { setKindRecord(d, "115"); }},
-    {"kind not a number", 27, [](std::string& d, std::string&) { setKindRecord(d, "1o5"); }},
-    {"kind empty", 27, [](std::string& d, std::string&) { setKindRecord(d, ""); }},
-    {"kinds differ", 27, [](std::string&, std::string& c) { setSingle(c, 8, 107); }},
-    {"description says space", 27, [](std::string& d, std::string&) { setKindRecord(d, "112"); }},
-    {"count 3001", 27,
+    {"description missing", kFileToLoadMissing, {}, true, false},
+    {"companion missing", kFileToLoadMissing, {}, false, true},
+    {"wrong signature", kWrongFile, [](std::string& d, std::string&) { d[1] = 'P'; }},
+    {"signature of another length", kWrongFile, [](std::string& d, std::string&) { d[0] = 8; }},
+    {"kind out of range", kWrongFile,
+     [](std::string& d, std::string&) { setKindRecord(d, "110"); }},
+    {"kind 104", kWrongFile, [](std::string& d, std::string&) { setKindRecord(d, "104"); }},
+    {"kind 115", kWrongFile, [](std::string& d, std::string&) { setKindRecord(d, "115"); }},
+    {"kind not a number", kWrongFile,
+     [](std::string& d, std::string&) { setKindRecord(d, "1o5"); }},
+    {"kind empty", kWrongFile, [](std::string& d, std::string&) { setKindRecord(d, ""); }},
+    {"kinds differ", kWrongFile, [](std::string&, std::string& c) { setSingle(c, 8, 107); }},
+    {"description says space", kWrongFile,
+     [](std::string& d, std::string&) { setKindRecord(d, "112"); }},
+    {"count 3001", kWrongFile,
      [](std::string&, std::string& c) {
          setSingle(c, 24, 3001);
          c.resize(3003 * 32, '\0');
      }},
-    {"count -1", 27,
+    {"count -1", kWrongFile,
      [](std::string&, std::string& c) {
          setSingle(c, 24, -1);
          c.resize(32);
      }},
-    {"count 2.5", 27, [](std::string&, std::string& c) { setSingle(c, 24, 2.5f); }},
-    {"count not a number", 27,
+    {"count 2.5", kWrongFile, [](std::string&, std::string& c) { setSingle(c, 24, 2.5f); }},
+    {"count not a number", kWrongFile,
      [](std::string&, std::string& c) {
          setSingle(c, 24, std::numeric_limits<float>::quiet_NaN());
      }},
-    {"short companion", 27, [](std::string&, std::string& c) { c.resize(c.size() - 32); }},
-    {"long companion", 27, [](std::string&, std::string& c) { c.append(32, '\0'); }},
-    {"companion not whole records", 27, [](std::string&, std::string& c) { c.append(5, '\0'); }},
-    {"companion empty", 27, [](std::string&, std::string& c) { c.clear(); }},
-    {"description short", 27, [](std::string& d, std::string&) { d.pop_back(); }},
-    {"description long", 27, [](std::string& d, std::string&) { d.push_back('\0'); }},
+    {"short companion", kWrongFile, [](std::string&, std::string& c) { c.resize(c.size() - 32); }},
+    {"long companion", kWrongFile, [](std::string&, std::string& c) { c.append(32, '\0'); }},
+    {"companion not whole records", kWrongFile,
+     [](std::string&, std::string& c) { c.append(5, '\0'); }},
+    {"companion empty", kWrongFile, [](std::string&, std::string& c) { c.clear(); }},
+    {"description short", kWrongFile, [](std::string& d, std::string&) { d.pop_back(); }},
+    {"description long", kWrongFile, [](std::string& d, std::string&) { d.push_back('\0'); }},
 };
 
 const Spoil kSpaceSpoils[] = {
-    {"kinds differ", 27, [](std::string&, std::string& c) { setSingle(c, 28, 114); }},
-    {"description says plane", 27, [](std::string& d, std::string&) { setKindRecord(d, "105"); }},
-    {"count 3001", 27,
+    {"kinds differ", kWrongFile, [](std::string&, std::string& c) { setSingle(c, 28, 114); }},
+    {"description says plane", kWrongFile,
+     [](std::string& d, std::string&) { setKindRecord(d, "105"); }},
+    {"count 3001", kWrongFile,
      [](std::string&, std::string& c) {
          setSingle(c, 36, 3001);
          c.resize(3003 * 52, '\0');
      }},
-    {"count -1", 27, [](std::string&, std::string& c) { setSingle(c, 36, -1); }},
-    {"count 2.5", 27, [](std::string&, std::string& c) { setSingle(c, 36, 2.5f); }},
-    {"short companion", 27, [](std::string&, std::string& c) { c.resize(c.size() - 52); }},
-    {"long companion", 27, [](std::string&, std::string& c) { c.append(52, '\0'); }},
+    {"count -1", kWrongFile, [](std::string&, std::string& c) { setSingle(c, 36, -1); }},
+    {"count 2.5", kWrongFile, [](std::string&, std::string& c) { setSingle(c, 36, 2.5f); }},
+    {"short companion", kWrongFile, [](std::string&, std::string& c) { c.resize(c.size() - 52); }},
+    {"long companion", kWrongFile, [](std::string&, std::string& c) { c.append(52, '\0'); }},
 };
 
 class RejectedPairs : public FilesTest {
@@ -504,7 +509,7 @@ TEST_F(NonFiniteSamples, InfinitePositionIsRefusedAsADisproportionateFigure) {
     boxes.clear();
     ASSERT_TRUE(loadCurvePair(readBytes(path("sana.tzl")), c));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, errorBoxText(128));
+    EXPECT_EQ(boxes[0].text, errorBoxText(kDisproportionate));
     EXPECT_FALSE(AppState.curveDrawn);
 }
 
