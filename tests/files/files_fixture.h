@@ -5,6 +5,8 @@
 
 #include "common/fixture.h"
 
+#include "curves/curvature.h"
+#include "curves/implicit.h"
 #include "curves/parametric.h"
 #include "formula/formula.h"
 #include "store/finish.h"
@@ -162,6 +164,74 @@ inline void showCurveOfKind(CurveKind kind, int last = 200) {
         finishSpaceCurve(true);
         break;
     }
+    default:
+        break;
+    }
+    AppState.curveDrawn = true;
+    if (isPlaneKind(kind))
+        drawPlaneView();
+    else
+        drawSpaceView();
+}
+
+// Computes a curve of `kind` with the program's own generator, as its entry dialog does, and
+// draws it: the same texts and limits as showCurveOfKind (the field curve from (0.5, 0) along
+// +y, where the picker would have put it).
+inline void computeCurveOfKind(CurveKind kind) {
+    struct Texts {
+        CurveKind kind;
+        const char *f1, *f2, *f3, *letters;
+        Extended t0, t1;
+    };
+    static const Texts kTexts[] = {
+        {105, "cos(t)", "sin(2*t)", "", "t", 0, 2 * kPi},
+        {107, "x^2+y^2-1", "", "", "xy", 0, 0},
+        {108, "1/2+t/10", "", "", "t", 0, 12},
+        {109, "x", "", "", "xy", 0, 6},
+        {112, "cos(t)", "sin(t)", "t/5", "t", 0, 12},
+        {113, "x^2+y^2-1", "z-1", "", "xyz", 0, 0},
+        {114, "0.5", "0.2", "", "t", 0, 20},
+    };
+    const Texts* row = nullptr;
+    for (const Texts& t : kTexts)
+        if (t.kind == kind) row = &t;
+    ASSERT_NE(row, nullptr);
+    AppState.selectedKind = AppState.shownKind = kind;
+    AppState.formulaText = {"", row->f1, row->f2, row->f3};
+    AppState.t0 = row->t0, AppState.t1 = row->t1;
+    AppState.xFrom = -2, AppState.xTo = 2.5, AppState.yFrom = -1.5, AppState.yTo = 3;
+    AppState.zFrom = -1.5, AppState.zTo = 2.5;
+    if (kind == 113) AppState.xFrom = AppState.yFrom = -1.5, AppState.xTo = AppState.yTo = 2.5;
+    for (int i = 1; i <= 3; ++i) {
+        if (AppState.formulaText[i].empty()) continue;
+        ASSERT_EQ(compileFormula(AppState.formulaText[i], AppState.compiledFormula[i]).code, 0);
+        ASSERT_TRUE(checkVariables(AppState.compiledFormula[i], row->letters));
+    }
+    const auto& f = AppState.compiledFormula;
+    resetOverflowCounters();
+    switch (kind) {
+    case 105:
+        sampleParametricPlane(f[1], f[2], AppState.t0, AppState.t1);
+        break;
+    case 107:
+        traceImplicitPlane(f[1], AppState.xFrom, AppState.xTo, AppState.yFrom, AppState.yTo);
+        break;
+    case 108:
+        integratePlaneCurvature(f[1], AppState.t1);
+        break;
+    case 109:
+        integrateCurvatureField(f[1], 0.5, 0, 0, 1, AppState.t1);
+        break;
+    case 112:
+        sampleParametricSpace(f[1], f[2], f[3], AppState.t0, AppState.t1);
+        break;
+    case 113:
+        traceImplicitSpace(f[1], f[2], AppState.xFrom, AppState.xTo, AppState.yFrom, AppState.yTo,
+                           AppState.zFrom, AppState.zTo);
+        break;
+    case 114:
+        integrateCurvatureTorsion(f[1], f[2], AppState.t1);
+        break;
     default:
         break;
     }

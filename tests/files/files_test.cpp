@@ -86,11 +86,21 @@ void forgetCurve() {
     AppState.drawDC->image().fill(Qt::white);
 }
 
-class RoundTrip : public FilesTest, public ::testing::WithParamInterface<CurveKind> {};
+// A kind, and whether its curve comes from the program's generator or is written into the
+// store directly (the files do not depend on where the samples came from).
+struct RoundTripCase {
+    CurveKind kind;
+    bool generated;
+};
+
+class RoundTrip : public FilesTest, public ::testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(RoundTrip, SaveForgetLoadGivesTheSameCurveAndPicture) {
-    const CurveKind kind = GetParam();
-    showCurveOfKind(kind);
+    const CurveKind kind = GetParam().kind;
+    if (GetParam().generated)
+        computeCurveOfKind(kind);
+    else
+        showCurveOfKind(kind);
     ASSERT_TRUE(AppState.curveDrawn);
     ASSERT_TRUE(boxes.empty()) << lastBoxText().toStdString();
     const Snapshot saved = Snapshot::take();
@@ -146,8 +156,19 @@ TEST_P(RoundTrip, SaveForgetLoadGivesTheSameCurveAndPicture) {
     EXPECT_EQ(readBytes(path("otra.~zl")), companion);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, RoundTrip, ::testing::ValuesIn(kAllKinds),
-                         [](const auto& info) { return std::to_string(info.param); });
+std::vector<RoundTripCase> roundTripCases() {
+    std::vector<RoundTripCase> cases;
+    for (CurveKind k : kAllKinds)
+        for (bool generated : {true, false})
+            cases.push_back({k, generated});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, RoundTrip, ::testing::ValuesIn(roundTripCases()),
+                         [](const auto& info) {
+                             return std::to_string(info.param.kind) +
+                                    (info.param.generated ? "Generated" : "Written");
+                         });
 
 // A load touches only the sequence of its own dimension.
 TEST_F(FilesTest, LoadingAPlaneCurveKeepsTheSpaceSequence) {
