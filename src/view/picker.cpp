@@ -30,18 +30,11 @@ std::int32_t unit() {
 // inside the 32-bit range so that the frame's corners stay representable.
 constexpr std::int64_t kCentreLimit = 1 << 28;
 
-void line(ScreenPoint a, ScreenPoint b) {
-    if (platform::Surface* s = AppState.drawDC) {
-        s->moveTo(a.x, a.y);
-        s->lineTo(b.x, b.y);
-    }
-}
-
 // The rubber band from the press point to `end`, in XOR with the Magenta pen (green on white).
 void drawBand(ScreenPoint end) {
     selectPen(Colour::Magenta);
     setRasterMode(kXorDraw);
-    line(AppState.pickerStart, end);
+    drawLine(AppState.drawDC, AppState.pickerStart, end);
 }
 
 } // namespace
@@ -79,8 +72,8 @@ void drawCornerMarks() {
     const int x1 = cx - u - 4, x2 = cx + u + 4, y1 = cy - u - 4, y2 = cy + u + 4;
     const ScreenPoint corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
     for (const ScreenPoint& c : corners) {
-        line({c.x - 2, c.y - 2}, {c.x + 2, c.y + 2});
-        line({c.x + 2, c.y - 2}, {c.x - 2, c.y + 2});
+        drawLine(AppState.drawDC, {c.x - 2, c.y - 2}, {c.x + 2, c.y + 2});
+        drawLine(AppState.drawDC, {c.x + 2, c.y - 2}, {c.x - 2, c.y + 2});
     }
 }
 

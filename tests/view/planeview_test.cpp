@@ -215,8 +215,8 @@ TEST_F(PlaneViewTest, ARescaledViewKeepsItsAxesAcrossTheArea) {
 TEST_F(PlaneViewTest, ImplicitCurvesLiftThePenWhereTheFlagIsNotPositive) {
     makeSurfaces();
     AppState.planeImplicit = true;
-    AppState.planeBounds = {-1.05f, -1.05f, 1.05f, 1.05f};
-    setPlaneView();
+    AppState.planeBounds = {-1.05f, -1.05f, 1.05f, 1.05f}; // the tracer's domain
+    finishPlaneCurve(false);
     // Flags 1, 0, 1, 0, 1 along y = 0.5: only 1 -> 2 and 3 -> 4 are joined.
     const float xs[] = {-0.8f, -0.4f, 0.0f, 0.4f, 0.8f};
     SampleStore.planeCount = 4;

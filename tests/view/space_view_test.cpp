@@ -116,9 +116,9 @@ TEST_F(SpaceViewTest, ImplicitCurveIsDrawnInPiecesByItsPenFlags) {
         s.z = pts[i].z;
     }
     SampleStore.spaceCount = 3;
-    AppState.spaceBounds = {0, 0, 0, 2, 2, 2};
-    AppState.figureOk = true;
-    setSpaceView();
+    AppState.spaceImplicit = true;
+    AppState.spaceBounds = {0, 0, 0, 2, 2, 2}; // the tracer's domain
+    finishSpaceCurve(false);
     auto midpoint = [](Vec3f a, Vec3f b) {
         return Vec3f{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
     };
