@@ -1,8 +1,9 @@
-// One evaluation of a formula, three ways side by side: evaluateFormula (extended precision,
-// guarded functions), muparser (double) and the same formula written in C++ long double.
+// One evaluation of a formula, side by side: the generators' entry (evaluateT or evaluateXY:
+// extended precision, guarded functions), evaluateFormula, a walk of the tree, muparser
+// (double) and the same formula written in C++ long double (x*x for x^2, sinl, expl, ...).
 // Every benchmark cycles through the same 1024 parameter values; BM_FormulaCallFloor times a
-// bare call with evaluateFormula's signature. Before timing, the
-// evaluator's result at every value is checked against a walk of the tree, bit for bit.
+// bare call with evaluateFormula's signature. Before timing, the evaluator's result at every
+// value is checked against a walk of the tree, bit for bit, and against the native formula.
 #include <benchmark/benchmark.h>
 
 #include <muParser.h>
@@ -40,6 +41,13 @@ const BenchFormula kFormulas[] = {
      [](long double t, long double) { return std::sqrt(1 + t * t) / (1 + t); }},
     {"sin(cos(tan(t)))", "sin(cos(tan(t)))", false,
      [](long double t, long double) { return std::sin(std::cos(std::tan(t))); }},
+    {"x^3-3*x*y^2-1", "x^3-3*x*y^2-1", true,
+     [](long double x, long double y) { return x * x * x - 3 * x * (y * y) - 1; }},
+    {"(x^2+y^2)^2-2*(x^2-y^2)", "(x^2+y^2)^2-2*(x^2-y^2)", true,
+     [](long double x, long double y) {
+         const long double r = x * x + y * y;
+         return r * r - 2 * (x * x - y * y);
+     }},
 };
 
 constexpr std::size_t kValues = 1024;
@@ -68,7 +76,8 @@ CompiledFormula compiled(const BenchFormula& bf) {
         const long double walked = formula::evaluateTree(f.root.get(), table);
         const long double run = bf.plane ? evaluateFormula(f, a, b, 0, 'x', 'y', 'z')
                                          : evaluateFormula(f, a, 0, 0, 't', 'y', 'z');
-        if (!(run == walked) ||
+        const long double entry = bf.plane ? evaluateXY(f, a, b) : evaluateT(f, a);
+        if (!(run == walked) || !(entry == walked) ||
             std::fabs(run - bf.native(a, b)) > 1e-12L * std::max(1.0L, std::fabs(run))) {
             std::fprintf(stderr, "%s differs at %g\n", bf.text, static_cast<double>(a));
             std::abort();
@@ -77,13 +86,32 @@ CompiledFormula compiled(const BenchFormula& bf) {
     return f;
 }
 
-void trazola(benchmark::State& state, const BenchFormula& bf) {
+// The generators' entry of the formula's kind.
+template <bool Plane> void trazola(benchmark::State& state, const BenchFormula& bf) {
     const CompiledFormula f = compiled(bf);
     std::size_t i = 0;
     for (auto _ : state) {
-        const long double a = param(i), b = param(i + 7);
+        long double r;
+        if constexpr (Plane)
+            r = evaluateXY(f, param(i), param(i + 7));
+        else
+            r = evaluateT(f, param(i));
         ++i;
-        const long double r = bf.plane ? evaluateXY(f, a, b) : evaluateT(f, a);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// The general entry with the letters of the formula's kind.
+template <bool Plane> void general(benchmark::State& state, const BenchFormula& bf) {
+    const CompiledFormula f = compiled(bf);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        long double r;
+        if constexpr (Plane)
+            r = evaluateFormula(f, param(i), param(i + 7), 0, 'x', 'y', 'z');
+        else
+            r = evaluateFormula(f, param(i), 0, 0, 't', 'y', 'z');
+        ++i;
         benchmark::DoNotOptimize(r);
     }
 }
@@ -141,17 +169,22 @@ template <int K> void native(benchmark::State& state) {
             return std::exp(-t * t / 2);
         else if constexpr (K == 6)
             return std::sqrt(1 + t * t) / (1 + t);
-        else
+        else if constexpr (K == 7)
             return std::sin(std::cos(std::tan(t)));
+        else if constexpr (K == 8)
+            return t * t * t - 3 * t * (y * y) - 1;
+        else {
+            const long double r = t * t + y * y;
+            return r * r - 2 * (t * t - y * y);
+        }
     };
     // The inlined formula is the table's formula.
     for (long double t : {0.5L, -1.25L})
         if (f(t, 0.75L) != kFormulas[K].native(t, 0.75L)) std::abort();
     std::size_t i = 0;
     for (auto _ : state) {
-        const long double a = param(i), b = param(i + 7);
+        const long double r = f(param(i), param(i + 7));
         ++i;
-        const long double r = f(a, b);
         benchmark::DoNotOptimize(r);
     }
 }
@@ -177,7 +210,10 @@ template <int... K> void registerAll(std::integer_sequence<int, K...>) {
     (..., [] {
         const BenchFormula& bf = kFormulas[K];
         const std::string name = std::string("BM_Formula<") + bf.text + ">/";
-        benchmark::RegisterBenchmark((name + "trazola").c_str(), trazola, bf);
+        benchmark::RegisterBenchmark((name + "trazola").c_str(),
+                                     bf.plane ? trazola<true> : trazola<false>, bf);
+        benchmark::RegisterBenchmark((name + "evaluateformula").c_str(),
+                                     bf.plane ? general<true> : general<false>, bf);
         benchmark::RegisterBenchmark((name + "treewalk").c_str(), treeWalk, bf);
         benchmark::RegisterBenchmark((name + "muparser").c_str(), muparser, bf);
         benchmark::RegisterBenchmark((name + "native").c_str(), native<K>);

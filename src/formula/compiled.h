@@ -29,16 +29,17 @@ inline constexpr int kBindingCount = 3;
 
 // One step of a postfix program (see evaluator.cpp for the codes).
 struct Step {
-    std::uint8_t code = 0;  // what the step computes
-    std::uint8_t index = 0; // the value read by the step: a variable 0..2 or a slot 0..25
-    std::int8_t k = 0;      // whole powers: the exponent
-    double constant = 0;    // a constant of the formula that a double holds exactly
+    std::uint8_t code = 0;   // what the step computes
+    std::uint8_t index = 0;  // the value read by the step: a variable 0..2 or a slot 0..25
+    std::uint8_t second = 0; // steps that read two variables: the second one
+    std::int8_t k = 0;       // whole powers: the exponent
+    double constant = 0;     // a constant of the formula that a double holds exactly
 };
 
 // The tree flattened for one binding. Self-contained: it holds its constants (or reads the
 // slots, which do not change after compilation) and no reference into the tree.
 struct Program {
-    std::vector<Step> steps; // postfix order, ending in an end step; empty: walk the tree
+    std::vector<Step> steps; // postfix order; empty: the tree is walked
     bool inlineRun = false;  // arithmetic only, for the runner the generators inline
 };
 

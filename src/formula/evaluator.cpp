@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -100,7 +101,7 @@ Extended constantPower(Extended a, Extended b) {
     case 'D':
         return a * a;
     case 'E':
-        return a < 0 ? 0 : std::sqrt(a);
+        return a < 0 ? 0 : squareRoot(a);
     case 'F':
         return a <= 0 ? kLowLn : std::log(a);
     case 'G':
@@ -163,6 +164,26 @@ Extended binary(char op, Extended a, Extended b) {
         return power(a, b);
     case '$':
         return constantPower(a, b);
+    default:
+        return 0;
+    }
+}
+
+// The operations of the steps other than the powers.
+Extended applyOp(Op op, Extended a, Extended b) {
+    switch (op) {
+    case kAdd:
+        return a + b;
+    case kSub:
+        return a - b;
+    case kMul:
+        return a * b;
+    case kDiv:
+        return divide(a, b);
+    case kNegAdd:
+        return -a + b;
+    case kNegSub:
+        return -a - b;
     default:
         return 0;
     }
@@ -237,11 +258,33 @@ struct Builder {
     void operand(std::uint8_t varCode, std::uint8_t slotCode, std::uint8_t constCode, char letter) {
         double c;
         if (letter >= 'p' && boundIndex(letter) >= 0)
-            program.steps.push_back({varCode, static_cast<std::uint8_t>(boundIndex(letter)), 0, 0});
+            program.steps.push_back(
+                {.code = varCode, .index = static_cast<std::uint8_t>(boundIndex(letter))});
         else if (fixedDouble(letter, c))
-            program.steps.push_back({constCode, 0, 0, c});
+            program.steps.push_back({.code = constCode, .constant = c});
         else
-            program.steps.push_back({slotCode, static_cast<std::uint8_t>(letter - 'a'), 0, 0});
+            program.steps.push_back(
+                {.code = slotCode, .index = static_cast<std::uint8_t>(letter - 'a')});
+    }
+
+    // The pair form of a binary node whose operands are both leaves, each a bound variable or
+    // a fixed double (not both fixed), or -1.
+    int pairForm(const FormulaNode* l, const FormulaNode* r) const {
+        if (!isSlotLeaf(l) || !isSlotLeaf(r)) return -1;
+        double c;
+        const bool lv = l->op >= 'p' && boundIndex(l->op) >= 0;
+        const bool rv = r->op >= 'p' && boundIndex(r->op) >= 0;
+        if (lv && rv) return kVarVar;
+        if (lv && fixedDouble(r->op, c)) return kVarConst;
+        if (rv && fixedDouble(l->op, c)) return kConstVar;
+        return -1;
+    }
+
+    // True for a '$' node that squares a bound variable (x^2).
+    bool isVarSquare(const FormulaNode* n) const {
+        int k = 0;
+        return n && wholeExponent(n, k) && k == 2 && isSlotLeaf(n->left.get()) &&
+               n->left->op >= 'p' && boundIndex(n->left->op) >= 0;
     }
 
     // The whole exponent of a '$' node whose exponent is a fixed leaf with |k| <= 64.
@@ -267,11 +310,11 @@ struct Builder {
         if (n->op == '#' || (n->op >= 'A' && n->op <= 'R')) {
             if (n->right || !emit(n->left.get())) return false;
             if (n->op == '#') {
-                program.steps.push_back({kNeg, 0, 0, 0});
+                program.steps.push_back({.code = kNeg});
             } else {
                 program.steps.push_back(
-                    {static_cast<std::uint8_t>(kFunctionBase + n->op - 'A'), 0, 0, 0});
-                inlineOnly = false;
+                    {.code = static_cast<std::uint8_t>(kFunctionBase + n->op - 'A')});
+                if (n->op != 'D' && n->op != 'E' && n->op != 'N') inlineOnly = false;
             }
             return true;
         }
@@ -283,13 +326,48 @@ struct Builder {
         int k = 0;
         const bool whole = wholeExponent(n, k);
         if (!whole && (op == kPow || op == kPowConst)) inlineOnly = false;
-        if (whole) {
+        int pair = -1;
+        if (!whole && op != kPow && op != kPowConst) pair = pairForm(l, r);
+        if (pair >= 0) {
+            // Both operands in one step: a variable or a fixed double each.
+            const bool push = !program.steps.empty();
+            const Form form = static_cast<Form>(push ? pair + (kPushVarConst - kVarConst) : pair);
+            Step step{.code = binaryCode(form, op)};
+            double c = 0;
+            if (pair == kVarConst) {
+                step.index = static_cast<std::uint8_t>(boundIndex(l->op));
+                fixedDouble(r->op, c);
+            } else if (pair == kConstVar) {
+                fixedDouble(l->op, c);
+                step.index = static_cast<std::uint8_t>(boundIndex(r->op));
+            } else {
+                step.index = static_cast<std::uint8_t>(boundIndex(l->op));
+                step.second = static_cast<std::uint8_t>(boundIndex(r->op));
+            }
+            step.constant = c;
+            program.steps.push_back(step);
+            maxDepth = std::max(maxDepth, ++depth);
+        } else if (whole && k == 2 && isVarSquare(n)) {
+            // x^2 in one step
+            const bool push = !program.steps.empty();
+            program.steps.push_back({.code = push ? kPushVarSquare : kVarSquare,
+                                     .index = static_cast<std::uint8_t>(boundIndex(l->op))});
+            maxDepth = std::max(maxDepth, ++depth);
+        } else if (whole) {
             if (!emit(l)) return false;
             const std::uint8_t code = k == 2 ? kSquare : k == 3 ? kCube : kPowWhole;
-            program.steps.push_back({code, 0, static_cast<std::int8_t>(k), 0});
+            program.steps.push_back({.code = code, .k = static_cast<std::int8_t>(k)});
+        } else if (op != kPow && op != kPowConst && isVarSquare(r)) {
+            if (!emit(l)) return false;
+            program.steps.push_back({.code = binaryCode(kVarSquareR, op),
+                                     .index = static_cast<std::uint8_t>(boundIndex(r->left->op))});
+        } else if (op != kPow && op != kPowConst && isVarSquare(l) && !isSlotLeaf(r)) {
+            if (!emit(r)) return false;
+            program.steps.push_back({.code = binaryCode(kVarSquareL, op),
+                                     .index = static_cast<std::uint8_t>(boundIndex(l->left->op))});
         } else if (isSlotLeaf(l) && isSlotLeaf(r) && l->op == r->op) {
             emit(l);
-            program.steps.push_back({binaryCode(kSelf, op), 0, 0, 0});
+            program.steps.push_back({.code = binaryCode(kSelf, op)});
         } else if (isSlotLeaf(r)) {
             if (!emit(l)) return false;
             operand(binaryCode(kVarR, op), binaryCode(kSlotR, op), binaryCode(kConstR, op), r->op);
@@ -298,7 +376,7 @@ struct Builder {
             operand(binaryCode(kVarL, op), binaryCode(kSlotL, op), binaryCode(kConstL, op), l->op);
         } else {
             if (!emit(l) || !emit(r)) return false;
-            program.steps.push_back({binaryCode(kStack, op), 0, 0, 0});
+            program.steps.push_back({.code = binaryCode(kStack, op)});
             --depth;
         }
         return true;
@@ -316,36 +394,41 @@ void buildProgram(const FormulaNode* root, const FormulaSlots& slots, Binding bi
         program = {};
         return;
     }
-    program.steps.push_back({kEnd, 0, 0, 0});
     program.inlineRun = b.inlineOnly && b.maxDepth - 1 <= kInlineStack;
 }
 
 // The out-of-line runner: every step.
-Extended runFull(const Step* s, const Extended* v, const Extended* slots) {
+Extended runFull(const Step* s, const Step* end, const Extended* v, const Extended* slots) {
     Extended stack[kStackMax];
     int sp = 0;
     Extended acc = 0;
-    for (;; ++s) {
-        switch (arithmeticStep(*s, v, slots, stack, sp, acc)) {
-        case StepResult::Done:
-            continue;
-        case StepResult::End:
-            return acc;
-        case StepResult::Other:
-            break;
-        }
+    for (; s != end; ++s) {
+        if (arithmeticStep(*s, v, slots, stack, sp, acc) == StepResult::Done) continue;
         if (s->code == kPowWhole || s->code == kSquare || s->code == kCube) {
             acc = wholePower(acc, s->k);
+            continue;
+        }
+        if (s->code == kVarSquare || s->code == kPushVarSquare) {
+            if (s->code == kPushVarSquare) stack[sp++] = acc;
+            acc = wholePower(v[s->index], 2);
             continue;
         }
         if (s->code >= kFunctionBase && s->code < kBinaryBase) {
             acc = function(static_cast<char>('A' + (s->code - kFunctionBase)), acc);
             continue;
         }
-        // A power by logarithms, '^' or '$', in one of the operand forms.
         const int rel = s->code - kBinaryBase;
+        const auto form = static_cast<Form>(rel / kOpCount);
+        if (form == kVarSquareR || form == kVarSquareL) {
+            // An operand x^2 beyond the limit of the square: the whole power's rule.
+            const Extended x2 = wholePower(v[s->index], 2);
+            acc = form == kVarSquareR ? applyOp(static_cast<Op>(rel % kOpCount), acc, x2)
+                                      : applyOp(static_cast<Op>(rel % kOpCount), x2, acc);
+            continue;
+        }
+        // A power by logarithms, '^' or '$', in one of the operand forms.
         Extended a = acc, b = acc;
-        switch (static_cast<Form>(rel / kOpCount)) {
+        switch (form) {
         case kStack:
             a = stack[--sp];
             break;
@@ -372,6 +455,7 @@ Extended runFull(const Step* s, const Extended* v, const Extended* slots) {
         }
         acc = rel % kOpCount == kPow ? power(a, b) : constantPower(a, b);
     }
+    return acc;
 }
 
 } // namespace
@@ -395,7 +479,8 @@ Extended evaluateTree(const FormulaNode* node, const Extended* table) {
 Real runProgram(const CompiledFormula& formula, Binding b, const Real* v) {
     if (!formula.root) return 0;
     const Program& p = formula.program(b);
-    if (!p.steps.empty()) return runFull(p.steps.data(), v, formula.slots.data());
+    if (!p.steps.empty())
+        return runFull(p.steps.data(), p.steps.data() + p.steps.size(), v, formula.slots.data());
     Extended table[26];
     std::copy(formula.slots.begin(), formula.slots.end(), table);
     const char* bound = kBound[static_cast<int>(b)];
@@ -413,8 +498,12 @@ void CompiledFormula::setTree(std::unique_ptr<FormulaNode> tree) {
 
 namespace {
 
-inline bool isPlusZero(Extended v) {
-    return v == 0 && !std::signbit(v);
+// A zero with its sign bit clear, read from the bytes (signbit on an 80-bit real is slow).
+inline bool isPlusZero(const Extended& v) {
+    if (v != 0) return false;
+    unsigned char bytes[sizeof(Extended)];
+    std::memcpy(bytes, &v, sizeof bytes);
+    return (bytes[9] & 0x80u) == 0;
 }
 
 } // namespace

@@ -36,13 +36,15 @@ Extended evaluateFormula(const CompiledFormula& formula, Extended v1, Extended v
 // 0), at (x, y) and at (x, y, z). Each returns exactly what evaluateFormula returns for the
 // same values (letters t, y, z with y = z = 0; x, y, z with z = 0; x, y, z), without its
 // set-up: a short arithmetic formula is computed inline, any other by its program.
-inline Extended evaluateT(const CompiledFormula& formula, Extended t) {
+[[gnu::always_inline]] inline Extended evaluateT(const CompiledFormula& formula, Extended t) {
     return formula::evaluateBound(formula, formula::Binding::T, formula::Values<1>{{t}});
 }
-inline Extended evaluateXY(const CompiledFormula& formula, Extended x, Extended y) {
+[[gnu::always_inline]] inline Extended evaluateXY(const CompiledFormula& formula, Extended x,
+                                                  Extended y) {
     return formula::evaluateBound(formula, formula::Binding::XY, formula::Values<2>{{x, y}});
 }
-inline Extended evaluateXYZ(const CompiledFormula& formula, Extended x, Extended y, Extended z) {
+[[gnu::always_inline]] inline Extended evaluateXYZ(const CompiledFormula& formula, Extended x,
+                                                   Extended y, Extended z) {
     return formula::evaluateBound(formula, formula::Binding::XYZ, formula::Values<3>{{x, y, z}});
 }
 

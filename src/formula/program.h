@@ -116,6 +116,13 @@ inline bool tryWholePower(Real a, int k, Real& result) {
     return true;
 }
 
+// The correctly rounded square root, the value of sqrtl, without its call for the error
+// number of a negative argument (the callers pass none).
+inline Real squareRoot(Real a) {
+    asm("fsqrt" : "+t"(a));
+    return a;
+}
+
 // ---- Step codes ----
 //
 // A program keeps the value being computed in an accumulator and the pending left operands on
@@ -133,13 +140,23 @@ enum Form : std::uint8_t {
     kSlotL,  // a a slot, b in the accumulator
     kConstR, // a in the accumulator, b the step's constant
     kConstL, // a the step's constant, b in the accumulator
-    kSelf,   // a and b both the accumulator (x*x, t+t)
+    kSelf,   // a and b both the accumulator
+    // Both operands leaves, the result loaded into the accumulator (first pushed when it holds
+    // a pending value): 2*t, t+1, x*y.
+    kVarConst,
+    kConstVar,
+    kVarVar,
+    kPushVarConst,
+    kPushConstVar,
+    kPushVarVar,
+    kVarSquareR, // a in the accumulator, b the square of a variable
+    kVarSquareL, // a the square of a variable, b in the accumulator
     kFormCount
 };
 // The binary operations: '+', '-', '*', '/', '>', '<', '^', '$'.
 enum Op : std::uint8_t { kAdd, kSub, kMul, kDiv, kNegAdd, kNegSub, kPow, kPowConst, kOpCount };
 
-inline constexpr std::uint8_t kEnd = 0;
+inline constexpr std::uint8_t kUnused = 0;  // no step has code 0
 inline constexpr std::uint8_t kLoadVar = 1; // the first step: load into the accumulator
 inline constexpr std::uint8_t kLoadSlot = 2;
 inline constexpr std::uint8_t kLoadConst = 3;
@@ -147,10 +164,12 @@ inline constexpr std::uint8_t kPushVar = 4; // push the accumulator, then load
 inline constexpr std::uint8_t kPushSlot = 5;
 inline constexpr std::uint8_t kPushConst = 6;
 inline constexpr std::uint8_t kNeg = 7;
-inline constexpr std::uint8_t kPowWhole = 8;      // accumulator ^ k, '$' with a whole exponent
-inline constexpr std::uint8_t kSquare = 9;        // the same for k = 2
-inline constexpr std::uint8_t kCube = 10;         // the same for k = 3
-inline constexpr std::uint8_t kFunctionBase = 11; // + 0..17 for A..R
+inline constexpr std::uint8_t kPowWhole = 8;       // accumulator ^ k, '$' with a whole exponent
+inline constexpr std::uint8_t kSquare = 9;         // the same for k = 2
+inline constexpr std::uint8_t kCube = 10;          // the same for k = 3
+inline constexpr std::uint8_t kVarSquare = 11;     // load a variable's square (x^2)
+inline constexpr std::uint8_t kPushVarSquare = 12; // push the accumulator, then the same
+inline constexpr std::uint8_t kFunctionBase = 13;  // + 0..17 for A..R
 inline constexpr std::uint8_t kBinaryBase = kFunctionBase + 18;
 constexpr std::uint8_t binaryCode(Form f, Op o) {
     return static_cast<std::uint8_t>(kBinaryBase + static_cast<int>(f) * kOpCount +
@@ -176,16 +195,31 @@ template <int N> struct Values {
 };
 
 // What one step of the arithmetic did.
-enum class StepResult : std::uint8_t { Done, End, Other };
+enum class StepResult : std::uint8_t { Done, Other };
 
 // One arithmetic step: a load, a push, a negation, one of + - * / > < or a whole power that
 // needs no count. Other steps are left to the caller (StepResult::Other), untouched.
 template <class V>
-inline StepResult arithmeticStep(const Step& s, const V& v, const Real* slots, Real* stack, int& sp,
-                                 Real& acc) {
+[[gnu::always_inline]] inline StepResult
+arithmeticStep(const Step& s, const V& v, const Real* slots, Real* stack, int& sp, Real& acc) {
     switch (s.code) {
 #define TRAZOLA_FORM(FORM, OP, A, B, EXPR)                                                         \
     case binaryCode(FORM, OP): {                                                                   \
+        const Real a = A, b = B;                                                                   \
+        acc = EXPR;                                                                                \
+        return StepResult::Done;                                                                   \
+    }
+#define TRAZOLA_PUSHED(FORM, OP, A, B, EXPR)                                                       \
+    case binaryCode(FORM, OP): {                                                                   \
+        const Real a = A, b = B;                                                                   \
+        stack[sp++] = acc;                                                                         \
+        acc = EXPR;                                                                                \
+        return StepResult::Done;                                                                   \
+    }
+#define TRAZOLA_SQUARED(FORM, OP, A, B, EXPR)                                                      \
+    case binaryCode(FORM, OP): {                                                                   \
+        const Real x = v[s.index];                                                                 \
+        if (!(std::fabs(x) < kSquareBelow)) return StepResult::Other;                              \
         const Real a = A, b = B;                                                                   \
         acc = EXPR;                                                                                \
         return StepResult::Done;                                                                   \
@@ -198,7 +232,15 @@ inline StepResult arithmeticStep(const Step& s, const V& v, const Real* slots, R
     TRAZOLA_FORM(kSlotL, OP, slots[s.index], acc, EXPR)                                            \
     TRAZOLA_FORM(kConstR, OP, acc, static_cast<Real>(s.constant), EXPR)                            \
     TRAZOLA_FORM(kConstL, OP, static_cast<Real>(s.constant), acc, EXPR)                            \
-    TRAZOLA_FORM(kSelf, OP, acc, acc, EXPR)
+    TRAZOLA_FORM(kSelf, OP, acc, acc, EXPR)                                                        \
+    TRAZOLA_FORM(kVarConst, OP, v[s.index], static_cast<Real>(s.constant), EXPR)                   \
+    TRAZOLA_FORM(kConstVar, OP, static_cast<Real>(s.constant), v[s.index], EXPR)                   \
+    TRAZOLA_FORM(kVarVar, OP, v[s.index], v[s.second], EXPR)                                       \
+    TRAZOLA_PUSHED(kPushVarConst, OP, v[s.index], static_cast<Real>(s.constant), EXPR)             \
+    TRAZOLA_PUSHED(kPushConstVar, OP, static_cast<Real>(s.constant), v[s.index], EXPR)             \
+    TRAZOLA_PUSHED(kPushVarVar, OP, v[s.index], v[s.second], EXPR)                                 \
+    TRAZOLA_SQUARED(kVarSquareR, OP, acc, x* x, EXPR)                                              \
+    TRAZOLA_SQUARED(kVarSquareL, OP, x* x, acc, EXPR)
         TRAZOLA_BINARY(kAdd, a + b)
         TRAZOLA_BINARY(kSub, a - b)
         TRAZOLA_BINARY(kMul, a * b)
@@ -206,6 +248,8 @@ inline StepResult arithmeticStep(const Step& s, const V& v, const Real* slots, R
         TRAZOLA_BINARY(kNegAdd, -a + b)
         TRAZOLA_BINARY(kNegSub, -a - b)
 #undef TRAZOLA_BINARY
+#undef TRAZOLA_PUSHED
+#undef TRAZOLA_SQUARED
 #undef TRAZOLA_FORM
     case kLoadVar:
         acc = v[s.index];
@@ -238,12 +282,28 @@ inline StepResult arithmeticStep(const Step& s, const V& v, const Real* slots, R
         if (!(std::fabs(acc) < kSquareBelow)) return StepResult::Other;
         acc = acc * acc;
         return StepResult::Done;
+    case kVarSquare:
+    case kPushVarSquare: {
+        const Real a = v[s.index];
+        if (!(std::fabs(a) < kSquareBelow)) return StepResult::Other;
+        if (s.code == kPushVarSquare) stack[sp++] = acc;
+        acc = a * a;
+        return StepResult::Done;
+    }
+    // The functions that are one instruction: the square, the root and the absolute value.
+    case kFunctionBase + ('D' - 'A'):
+        acc = acc * acc;
+        return StepResult::Done;
+    case kFunctionBase + ('E' - 'A'):
+        acc = acc < 0 ? 0 : squareRoot(acc);
+        return StepResult::Done;
+    case kFunctionBase + ('N' - 'A'):
+        acc = std::fabs(acc);
+        return StepResult::Done;
     case kCube:
         if (!(std::fabs(acc) < kCubeBelow)) return StepResult::Other;
         acc = acc == 0 ? 0 : acc * (acc * acc); // a zero base gives +0
         return StepResult::Done;
-    case kEnd:
-        return StepResult::End;
     default:
         return StepResult::Other;
     }
@@ -253,18 +313,15 @@ inline StepResult arithmeticStep(const Step& s, const V& v, const Real* slots, R
 // (the program then runs out of line); it has counted nothing by then, so the program can be
 // run again from its start.
 template <int N>
-inline bool runInline(const Step* s, const Values<N>& v, const Real* slots, Real& result) {
+[[gnu::always_inline]] inline bool runInline(const Step* s, const Step* end, const Values<N>& v,
+                                             const Real* slots, Real& result) {
     Real stack[kInlineStack];
     int sp = 0;
     Real acc = 0;
-    for (;; ++s) {
-        const StepResult r = arithmeticStep(*s, v, slots, stack, sp, acc);
-        if (r == StepResult::Other) return false;
-        if (r == StepResult::End) {
-            result = acc;
-            return true;
-        }
-    }
+    for (; s != end; ++s)
+        if (arithmeticStep(*s, v, slots, stack, sp, acc) == StepResult::Other) return false;
+    result = acc;
+    return true;
 }
 
 // Runs the program of `formula` for binding `b` on the values `v` (the out-of-line runner of
@@ -274,10 +331,13 @@ Real runProgram(const CompiledFormula& formula, Binding b, const Real* v);
 // The generators' entry: the inline runner for an arithmetic program, the out-of-line runner
 // for any other (or when a step needs it). A formula without a tree gives 0.
 template <int N>
-inline Real evaluateBound(const CompiledFormula& formula, Binding b, const Values<N>& v) {
+[[gnu::always_inline]] inline Real evaluateBound(const CompiledFormula& formula, Binding b,
+                                                 const Values<N>& v) {
     const Program& p = formula.program(b);
     Real r;
-    if (p.inlineRun && runInline(p.steps.data(), v, formula.slots.data(), r)) return r;
+    if (p.inlineRun &&
+        runInline(p.steps.data(), p.steps.data() + p.steps.size(), v, formula.slots.data(), r))
+        return r;
     const Values<N> copy = v; // only this path needs the values in memory
     return runProgram(formula, b, copy.x);
 }
