@@ -15,22 +15,27 @@
 namespace {
 
 // More ticks than this on one axis inside the drawing area would lie closer together than a
-// hundredth of a pixel and merge with the axis line; they are then left out, which keeps a
-// huge box from looping for ever.
-constexpr long long kMaxTicks = 100000;
+// hundredth of a pixel and merge with the axis line; they are then left out.
+constexpr Extended kMaxTicks = 100000;
 
-// Integers i in [first, last] whose tick at world coordinate i can show on the drawing area,
-// the screen coordinate being offset + sign * S * i and the area `extent` pixels long.
-// Returns false when there are none or too many to be worth drawing.
-bool visibleTicks(std::int32_t& first, std::int32_t& last, Extended offset, Extended sign,
-                  int extent) {
+// The ticks at the integers i from trunc(lo) to trunc(hi) whose screen coordinate
+// offset + sign * S * i can land on the area, `extent` pixels long; `tick` draws one. The
+// integers are counted in extended reals from the first visible one, so a box beyond the
+// 32-bit range, or one with more integers than pixels, costs no more than a unit box.
+template <typename Tick>
+void drawVisibleTicks(Extended lo, Extended hi, Extended offset, Extended sign, int extent,
+                      Tick tick) {
+    Extended first = std::trunc(lo), last = std::trunc(hi);
     const Extended s = AppState.planeScale * sign;
     if (std::isfinite(s) && s != 0 && std::isfinite(offset)) {
         const Extended a = (-2 - offset) / s, b = (extent + 2 - offset) / s;
-        first = std::max(first, platform::floorSaturate(std::min(a, b)));
-        last = std::min(last, platform::truncSaturate(std::ceil(std::max(a, b))));
+        first = std::max(first, std::floor(std::min(a, b)));
+        last = std::min(last, std::ceil(std::max(a, b)));
     }
-    return first <= last && static_cast<long long>(last) - first < kMaxTicks;
+    if (!(first <= last) || last - first >= kMaxTicks) return; // NaN bounds draw nothing too
+    const long long count = static_cast<long long>(last - first);
+    for (long long k = 0; k <= count; ++k)
+        tick(static_cast<float>(first + k));
 }
 
 } // namespace
@@ -54,25 +59,17 @@ void drawPlaneAxes() {
     selectPen(Colour::Grey);
     const PlaneBounds& b = AppState.planeBounds;
     ScreenPoint from, to;
+    const int width = AppState.drawRect.width(), height = AppState.drawRect.height();
     const Extended dx = (static_cast<Extended>(b.xMax) - b.xMin) / 200;
     drawPlaneSegment(d, {b.xMin, 0}, {b.xMax, 0}, from, to);
-    std::int32_t first = platform::truncSaturate(b.xMin + dx);
-    std::int32_t last = platform::truncSaturate(b.xMax - dx);
-    const int width = AppState.drawRect.width(), height = AppState.drawRect.height();
-    if (visibleTicks(first, last, AppState.planeOffsetX, 1, width))
-        for (long long i = first; i <= last; ++i) { // 64 bits: last may be the largest int
-            const float x = static_cast<float>(i);
-            drawPlaneSegment(d, {x, -0.03f}, {x, 0.03f}, from, to);
-        }
+    drawVisibleTicks(b.xMin + dx, b.xMax - dx, AppState.planeOffsetX, 1, width, [&](float x) {
+        drawPlaneSegment(d, {x, -0.03f}, {x, 0.03f}, from, to);
+    });
     const Extended dy = (static_cast<Extended>(b.yMax) - b.yMin) / 200;
     drawPlaneSegment(d, {0, b.yMin}, {0, b.yMax}, from, to);
-    first = platform::truncSaturate(b.yMin + dy);
-    last = platform::truncSaturate(b.yMax - dy);
-    if (visibleTicks(first, last, AppState.planeOffsetY, -1, height))
-        for (long long j = first; j <= last; ++j) {
-            const float y = static_cast<float>(j);
-            drawPlaneSegment(d, {-0.03f, y}, {0.03f, y}, from, to);
-        }
+    drawVisibleTicks(b.yMin + dy, b.yMax - dy, AppState.planeOffsetY, -1, height, [&](float y) {
+        drawPlaneSegment(d, {-0.03f, y}, {0.03f, y}, from, to);
+    });
 }
 
 void drawPlaneView() {

@@ -298,8 +298,8 @@ TEST_F(PlaneViewTest, NotANumberDrawsNoStrayLine) {
               1000); // the rest of the circle is there
 }
 
-// A box far beyond the 32-bit integers (a loaded file may hold one) clamps the tick range to the
-// largest integer; the axes are drawn and the tick loop ends there.
+// A box far beyond the 32-bit integers (a loaded file may hold one): the axes are drawn and the
+// tick loop ends.
 TEST_F(PlaneViewTest, BoxBeyondTheIntegersDrawsItsAxes) {
     makeSurfaces();
     SampleStore.planeCount = 1;
@@ -312,3 +312,50 @@ TEST_F(PlaneViewTest, BoxBeyondTheIntegersDrawsItsAxes) {
 }
 
 } // namespace
+
+// Boxes whose integers lie beyond the 32-bit range, or so many that they merge into the axis
+// line, cost no more than a unit box: only the ticks that can reach the area are visited.
+TEST_F(PlaneViewTest, AxesOfHugeOrFarBoxesReturnAtOnce) {
+    makeSquareSurfaces();
+    const struct Case {
+        PlaneBounds box;
+        bool xAxisShows;
+    } cases[] = {
+        {{3e9f, 3e9f, 3.000001e9f, 3.000001e9f}, false},       // an implicit rectangle far out
+        {{2147483000.f, -500, 2147484000.f, 500}, true},       // across the 32-bit limit
+        {{-2147484000.f, -500, -2147483000.f, 500}, true},     // and its negative side
+        {{-3e38f, -3e38f, 3e38f, 3e38f}, true},                // huge
+        {{2147483500.f, 2147483500.f, 2.2e9f, 2.2e9f}, false}, // the last tick at INT32_MAX
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.box.xMin << " " << c.box.yMin);
+        AppState.planeImplicit = true; // the box is the typed domain, not widened
+        AppState.planeBounds = c.box;
+        setPlaneView();
+        ASSERT_TRUE(AppState.figureOk);
+        SampleStore.planeCount = 0;
+        drawPlaneView();
+        const int y0 = platform::roundSaturate(AppState.planeOffsetY);
+        const int mid = drawSurface->width() / 2;
+        if (c.xAxisShows) {
+            EXPECT_EQ(rgbAt(*drawSurface, mid, y0), kGrey);
+        }
+        // The grey domain rectangle is there; ticks, if any show, lie on the x axis.
+        const ScreenPoint corner = mapPlanePoint(c.box.xMin, c.box.yMin);
+        EXPECT_EQ(rgbAt(*drawSurface, mid, corner.y), kGrey);
+        const int top = mapPlanePoint(c.box.xMin, c.box.yMax).y;
+        for (int y = 4; y < drawSurface->height() - 4; ++y) {
+            if (std::abs(y - y0) > 1 && y != corner.y && y != top) {
+                ASSERT_EQ(rgbAt(*drawSurface, mid + 1, y), kWhite) << y;
+            }
+        }
+    }
+    // A unit box rescaled by 1e8: the tick at 0 is the only one near the area.
+    AppState.planeImplicit = false;
+    fillCircle(300);
+    fitStore();
+    rescalePlaneView(1e8L);
+    EXPECT_EQ(rgbAt(*drawSurface, drawSurface->width() / 2 + 3,
+                    platform::roundSaturate(AppState.planeOffsetY)),
+              kGrey);
+}
