@@ -90,6 +90,8 @@ bool sphereCentre(int i, Vec3f& centre) {
     return true;
 }
 
+// The trace is extended before the new mark is drawn: a trace drawn in copy mode over an XOR
+// mark would be XOR-ed away with the mark at the next step and leave stray pixels.
 void drawSphereCentresStep() {
     if (AppState.spaceImplicit) return;
     setRasterMode(kXorDraw);
@@ -100,6 +102,10 @@ void drawSphereCentresStep() {
         AppState.traceLow = i;
         AppState.freshStart = false;
     }
+    // The centres of consecutive samples are joined wherever both exist.
+    extendTrace<Vec3f>(
+        i, [](int j, Vec3f& c, bool&) { return sphereCentre(j, c); },
+        [](bool, bool) { return true; }, drawStereoSegment);
     Vec3f centre;
     AppState.markDrawn = sphereCentre(i, centre);
     if (AppState.markDrawn) {
@@ -109,10 +115,7 @@ void drawSphereCentresStep() {
         drawFrameSegment(positionOf(spaceSampleAt(i)), centre, m.sphereLeftBase, m.sphereRightBase,
                          m.sphereLeftEnd, m.sphereRightEnd);
     }
-    // The centres of consecutive samples are joined wherever both exist.
-    extendTrace<Vec3f>(
-        i, [](int j, Vec3f& c, bool&) { return sphereCentre(j, c); },
-        [](bool, bool) { return true; }, drawStereoSegment);
+    setRasterMode(kXorDraw);
 }
 
 void eraseTrihedron() {

@@ -48,20 +48,28 @@ void drawStereoSegment(const Vec3f& p, const Vec3f& q) {
     drawProjectedStereoSegment(projectLeft(p), projectLeft(q), projectRight(p), projectRight(q));
 }
 
+namespace {
+
+// One eye of a frame segment: the base is the projection of P; the end is that of Q, pulled in
+// when it is far. When P or Q has no finite image the segment is left out for this eye: the end
+// is the base, so that drawing the saved points again draws nothing either.
+void frameEye(int eye, const Vec3f& p, const Vec3f& q, ScreenPoint& base, ScreenPoint& end) {
+    Extended px, py, qx, qy;
+    projectEyeExact(eye, p.x, p.y, p.z, px, py);
+    projectEyeExact(eye, q.x, q.y, q.z, qx, qy);
+    base = projectEye(eye, p);
+    if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(qx) || !std::isfinite(qy))
+        end = base;
+    else
+        end = pullInEnd(base, qx, qy);
+}
+
+} // namespace
+
 void drawFrameSegment(const Vec3f& p, const Vec3f& q, ScreenPoint& leftBase, ScreenPoint& rightBase,
                       ScreenPoint& leftEnd, ScreenPoint& rightEnd) {
-    Extended qx, qy;
-    leftBase = projectLeft(p);
-    projectEyeExact(kLeftEye, q.x, q.y, q.z, qx, qy);
-    leftEnd = pullInEnd(leftBase, qx, qy);
-    rightBase = projectRight(p);
-    projectEyeExact(kRightEye, q.x, q.y, q.z, qx, qy);
-    rightEnd = pullInEnd(rightBase, qx, qy);
-    if (isFarPosition(p)) { // no base to draw from: the ends are the bases, which erase as nothing
-        leftEnd = leftBase;
-        rightEnd = rightBase;
-        return;
-    }
+    frameEye(kLeftEye, p, q, leftBase, leftEnd);
+    frameEye(kRightEye, p, q, rightBase, rightEnd);
     if (AppState.drawDC) drawStereoMark(leftBase, leftEnd, rightBase, rightEnd);
 }
 

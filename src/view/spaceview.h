@@ -15,8 +15,8 @@ void drawStereoSegment(const Vec3f& p, const Vec3f& q);
 // P-Q for the left eye with DarkRed, then for the right eye with Teal, in the raster mode in
 // force. Returns the screen points used: the projection of P per eye, and the end drawn per
 // eye, which is the projection of Q, or, when Q is far, the point pullInEnd gives toward it.
-// Drawing the same outputs again in XOR mode erases the marks exactly. Nothing is cut to 16 bits.
-// A P with a coordinate that is not finite draws nothing, and its ends are its bases.
+// An eye for which P or Q has no finite image draws nothing: its end is its base. Drawing the
+// same outputs again in XOR mode erases the marks exactly. Nothing is cut to 16 bits.
 void drawFrameSegment(const Vec3f& p, const Vec3f& q, ScreenPoint& leftBase, ScreenPoint& rightBase,
                       ScreenPoint& leftEnd, ScreenPoint& rightEnd);
 

@@ -67,6 +67,53 @@ class SpaceConstructionTest : public TrazolaTest {
         drawSpaceView();
     }
     QImage picture() { return drawSurface->image().copy(); }
+    // One sphere-centre step at `pos`, and the same step's trace drawn on `expected` as the
+    // trace is grown: the finite centres of consecutive samples joined, from the samples the
+    // trace had reached to the new one, in that order.
+    void stepAndTrace(int pos, QImage& expected) {
+        const int high = AppState.freshStart ? -1 : AppState.traceHigh;
+        const int low = AppState.freshStart ? -1 : AppState.traceLow;
+        AppState.scrollPos = static_cast<std::int16_t>(pos);
+        drawSphereCentresStep();
+        const QImage drawn = picture();
+        drawSurface->image() = expected;
+        auto join = [](int j, int k) {
+            Vec3f c1, c2;
+            if (!sphereCentre(j, c1) || !sphereCentre(k, c2)) return;
+            if (std::isfinite(c1.x) && std::isfinite(c1.y) && std::isfinite(c1.z) &&
+                std::isfinite(c2.x) && std::isfinite(c2.y) && std::isfinite(c2.z))
+                drawStereoSegment(c1, c2);
+        };
+        if (high >= 0) {
+            for (int j = high; j < AppState.traceHigh; ++j)
+                join(j, j + 1);
+            for (int j = low; j > AppState.traceLow; --j)
+                join(j, j - 1);
+        }
+        expected = picture();
+        drawSurface->image() = drawn;
+    }
+    // Whether the picture with the sphere-centre mark drawn again in XOR is `expected`; the
+    // picture is left as it was.
+    bool isPictureWithoutMark(const QImage& expected) {
+        const QImage drawn = picture();
+        toggleSphereMark();
+        const bool same = picture() == expected;
+        drawSurface->image() = drawn;
+        return same;
+    }
+    // Draws the saved sphere-centre mark again in XOR mode: on screen, that removes it.
+    void toggleSphereMark() {
+        const ConstructionMarksRecord& m = AppState.constructionMarks;
+        setRasterMode(kXorErase);
+        selectPen(Colour::DarkRed);
+        drawSurface->moveTo(m.sphereLeftBase.x, m.sphereLeftBase.y);
+        drawSurface->lineTo(m.sphereLeftEnd.x, m.sphereLeftEnd.y);
+        selectPen(Colour::Teal);
+        drawSurface->moveTo(m.sphereRightBase.x, m.sphereRightBase.y);
+        drawSurface->lineTo(m.sphereRightEnd.x, m.sphereRightEnd.y);
+        setCopyMode();
+    }
     platform::Surface& area() { return *drawSurface; }
 };
 
@@ -268,6 +315,41 @@ TEST_F(SpaceConstructionTest, SphereCentreStepsDrawTheSegmentAndTheTrace) {
     AppState.scrollPos = 255;
     drawSphereCentresStep();
     EXPECT_FALSE(AppState.markDrawn);
+}
+
+// A centre that overflows a single, or one that is not a number, is a far point: the trace
+// leaves out the segments to it and draws no line toward the corner.
+TEST_F(SpaceConstructionTest, NonFiniteCentresLeaveTheirTraceSegmentsOut) {
+    showHelix();
+    spaceSampleAt(201).kappa = 3e38f; // the centre of 200 overflows: kappa' is huge
+    spaceSampleAt(300).x = std::numeric_limits<float>::quiet_NaN();
+    Vec3f c;
+    ASSERT_TRUE(sphereCentre(200, c));
+    ASSERT_FALSE(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z));
+    ASSERT_TRUE(sphereCentre(300, c));
+    ASSERT_TRUE(std::isnan(c.x));
+    drawSpaceView();
+    QImage expected = picture();
+    AppState.construction = kSphereCentres;
+    for (int pos : {70, 75, 80, 85, 90, 95, 100, 105, 110, 130}) // samples 165 to 307
+        stepAndTrace(pos, expected);
+    ASSERT_GT(AppState.traceHigh, 300);
+    EXPECT_TRUE(isPictureWithoutMark(expected));
+    EXPECT_EQ(rgbAt(area(), 3, 3), kWhiteRgb);
+}
+
+// In the middle of an action the picture is the view, the trace and the one mark, whatever
+// the trace crosses: with the mark drawn again in XOR, the view and the trace remain.
+TEST_F(SpaceConstructionTest, SphereCentreStepsLeaveNoStrayPixelsMidAction) {
+    showHelix();
+    QImage expected = picture();
+    AppState.construction = kSphereCentres;
+    for (int pos : {60, 61, 65, 75, 90, 110, 89, 50, 30, 41, 140, 170, 200, 10, 230, 250}) {
+        SCOPED_TRACE(pos);
+        stepAndTrace(pos, expected);
+        ASSERT_TRUE(AppState.markDrawn);
+        EXPECT_TRUE(isPictureWithoutMark(expected));
+    }
 }
 
 TEST_F(SpaceConstructionTest, FlatCurveShowsNoSphereCentresButATrihedron) {

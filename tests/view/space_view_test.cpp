@@ -8,6 +8,7 @@
 #include "view/spaceview.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -71,6 +72,63 @@ TEST_F(SpaceViewTest, SegmentsReachingFarPixelsAreLeftOut) {
     drawStereoSegment(near, far);
     drawStereoSegment(far, near);
     EXPECT_TRUE(interiorBlank());
+}
+
+// A sample that is not finite is a far point: the segments to it are left out, and the
+// picture is exactly the finite segments and the axes.
+TEST_F(SpaceViewTest, NonFiniteSamplesDrawNothingButTheFiniteSegments) {
+    fillHelix(600);
+    fitToSamples();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    spaceSampleAt(100).x = nan;
+    spaceSampleAt(250).z = inf;
+    spaceSampleAt(251).y = -inf;
+    spaceSampleAt(400) = SpaceSample{};
+    spaceSampleAt(400).x = spaceSampleAt(400).y = spaceSampleAt(400).z = inf;
+    spaceSampleAt(600).y = nan; // the last one
+    AppState.curveDrawn = true;
+    drawSpaceView();
+    const QImage drawn = area().image().copy();
+
+    selectPen(Colour::Black); // the pen the view clears the field with
+    blank();
+    auto finite = [](const SpaceSample& s) {
+        return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z);
+    };
+    for (int i = 1; i <= 600; ++i) {
+        const SpaceSample &p = spaceSampleAt(i - 1), &q = spaceSampleAt(i);
+        if (finite(p) && finite(q)) drawStereoSegment({p.x, p.y, p.z}, {q.x, q.y, q.z});
+    }
+    for (Vec3f end : {Vec3f{1.5f, 0, 0}, Vec3f{0, 1.5f, 0}, Vec3f{0, 0, 1.5f}})
+        drawStereoSegment({0, 0, 0}, end);
+    EXPECT_TRUE(area().image() == drawn);
+    EXPECT_EQ(rgbAt(area(), 3, 3), kWhiteRgb); // no line to the corner
+}
+
+// The marks of a construction whose base or end is not finite are left out for that eye, and
+// the saved end is the base, so that the erase draws nothing either.
+TEST_F(SpaceViewTest, FrameSegmentsToOrFromNonFinitePointsAreLeftOut) {
+    fillHelix(600);
+    fitToSamples();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vec3f p{1, 1, 1};
+    const struct {
+        Vec3f from, to;
+    } cases[] = {{{nan, 1, 1}, p},  {p, {1, nan, 1}},      {{inf, 1, 1}, p},
+                 {p, {1, 1, -inf}}, {{inf, -inf, inf}, p}, {p, {inf, inf, inf}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << " " << c.to.z);
+        blank();
+        setRasterMode(kXorDraw);
+        ScreenPoint lb, rb, le, rr;
+        drawFrameSegment(c.from, c.to, lb, rb, le, rr);
+        EXPECT_TRUE(interiorBlank());
+        EXPECT_EQ(le, lb);
+        EXPECT_EQ(rr, rb);
+    }
+    setCopyMode();
 }
 
 TEST_F(SpaceViewTest, HelixAndAxesAreDrawnInTheTwoStereoColours) {

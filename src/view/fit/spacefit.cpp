@@ -127,5 +127,6 @@ void projectEyeExact(int eye, float x, float y, float z, Extended& sx, Extended&
 ScreenPoint projectEye(int eye, float x, float y, float z) {
     Extended sx, sy;
     projectEyeExact(eye, x, y, z, sx, sy);
+    if (!std::isfinite(sx) || !std::isfinite(sy)) return kNowhere;
     return {platform::roundSaturate(sx), platform::roundSaturate(sy)};
 }

@@ -6,6 +6,8 @@
 
 #include "state/state.h"
 
+#include <cstdint>
+
 // Indices of the per-eye values. The central eye's values are kept as well, computed in the
 // same way, so that the fit can be checked against the eye it was made for.
 constexpr int kLeftEye = 0;
@@ -18,8 +20,12 @@ constexpr int kCentralEye = 2;
 // lies at (+inf, +inf).
 void projectEyeExact(int eye, float x, float y, float z, Extended& sx, Extended& sy);
 
-// The same, rounded halves to even and saturated to 32 bits (never cut to 16 bits); NaN
-// becomes 0.
+// Where a point that is not finite projects: a far point, so that nothing is drawn to it.
+constexpr ScreenPoint kNowhere{INT32_MAX, INT32_MAX};
+
+// The same, rounded halves to even and saturated to 32 bits (never cut to 16 bits). A point
+// whose projection is not finite (a NaN or infinite coordinate, or a point in the plane of the
+// eye) is kNowhere.
 ScreenPoint projectEye(int eye, float x, float y, float z);
 inline ScreenPoint projectEye(int eye, const Vec3f& p) {
     return projectEye(eye, p.x, p.y, p.z);
