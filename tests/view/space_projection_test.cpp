@@ -103,6 +103,32 @@ TEST_F(SpaceProjectionTest, EqualRangesTurnTheAzimuthOffTheDiagonal) {
         3 * kPi / 8, 1e-5L);
 }
 
+// The pixels of two points for each eye, worked out by hand (to 40 digits) for the cube 0..2
+// in the view rectangle (4, 3)-(499, 587): centre C = (1, 1, 1), dist = 10 sqrt 3, azimuth
+// pi/4 + 0.15, central eye E = (11.2797, 14.9402, 9.9282), left eye (11.5564, 14.7318, 9.9282)
+// turned by -0.02 about the vertical through C, right eye (10.9988, 15.1430, 9.9282) turned by
+// +0.02, target (-5.1678, -7.3641, -4.3569), scale S = 106.9553. The origin lies at x = 302.24
+// for the left eye and 267.29 for the right one, y = 334.14 for both; the far corner (2, 2, 2)
+// at 239.78 and 183.97, y = 248.59. The left eye's image is the light cyan one.
+TEST_F(SpaceProjectionTest, EachEyeSeesThePixelsWorkedOutByHand) {
+    fit({0, 0, 0, 2, 2, 2});
+    const struct {
+        SpacePoint p;
+        ScreenPoint left, right;
+    } cases[] = {{{0, 0, 0}, {302, 334}, {267, 334}}, {{2, 2, 2}, {240, 249}, {184, 249}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(projectLeft(c.p), c.left);
+        EXPECT_EQ(projectRight(c.p), c.right);
+    }
+    setCopyMode();
+    clearDrawArea();
+    drawStereoSegment({0, 0, 0}, {0, 0, 1.5f});
+    using spacetest::rgbAt, spacetest::rgbOf;
+    EXPECT_EQ(rgbAt(*drawSurface, 302, 334), rgbOf(Colour::LightCyan));
+    EXPECT_EQ(rgbAt(*drawSurface, 267, 334), rgbOf(Colour::LightRed));
+    setCopyMode();
+}
+
 TEST_F(SpaceProjectionTest, TargetPointLandsOnTheViewCentreForBothEyes) {
     for (const SpaceBounds& b : kBoxes) {
         fit(b);
