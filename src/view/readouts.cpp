@@ -12,11 +12,10 @@ namespace Id = ControlId::Main;
 std::string readoutText(Extended v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Inf" : "-Inf";
-    char text[64];
-    if (std::fabs(v) < 1e6L)
-        std::snprintf(text, sizeof text, "%3.2Lf", v);
-    else
-        std::snprintf(text, sizeof text, "%.2Le", v);
+    // Sized first: the widest extended real has more than 4900 digits before the point.
+    const int n = std::snprintf(nullptr, 0, "%3.2Lf", v);
+    std::string text(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%3.2Lf", v);
     return text;
 }
 

@@ -7,9 +7,8 @@
 #include <string>
 
 // A readout value as the main dialog shows it: fixed point with two decimals, at least three
-// characters ("0.50", "-2.00"). Magnitudes of a million or more, which would not fit the
-// readout, show in exponent form with two decimals ("1.23e+08"); a NaN shows as "NaN" and the
-// infinities as "Inf" and "-Inf".
+// characters ("0.50", "-2.00"), whatever its size: a large value is written out in full and
+// its narrow field shows the start. A NaN shows as "NaN" and the infinities as "Inf" and "-Inf".
 std::string readoutText(Extended v);
 
 // Selects the black pen and writes, for plane sample i, the number of turns of the tangent

@@ -31,13 +31,20 @@ TEST_F(ReadoutTest, ReadoutTextsHaveTwoDecimals) {
                  {12, "12.00"},
                  {-1.25L, "-1.25"},
                  {999999.99L, "999999.99"},
-                 {1e6L, "1.00e+06"},
-                 {-1.234e30L, "-1.23e+30"},
+                 {1e6L, "1000000.00"}, // fixed point whatever the size
+                 {-0x1p100L, "-1267650600228229401496703205376.00"},
+                 {std::numeric_limits<float>::max(), "340282346638528859811704183484516925440.00"},
+                 {-0.004L, "-0.00"},
                  {inf, "Inf"},
                  {-inf, "-Inf"},
                  {std::numeric_limits<Extended>::quiet_NaN(), "NaN"}};
     for (const auto& c : cases)
         EXPECT_EQ(readoutText(c.v), c.text);
+    // The widest extended reals are written out in full as well.
+    const std::string huge = readoutText(-std::numeric_limits<Extended>::max());
+    EXPECT_EQ(huge.size(), 1u + 4933 + 3); // sign, 4933 digits, the point and two decimals
+    EXPECT_EQ(huge.substr(0, 6), "-11897");
+    EXPECT_EQ(huge.substr(huge.size() - 3), ".00");
 }
 
 TEST_F(ReadoutTest, ReadoutsShowTurnsParameterAndCurvature) {

@@ -163,9 +163,9 @@ TEST_F(SpaceConstructionTest, ReadoutsShowTheSampleAndSurviveNonFiniteValues) {
     writeSpaceReadouts(SampleStore.spaceCount);
     EXPECT_EQ(readout(Main::kCurValue), "NaN");
     EXPECT_EQ(readout(Main::kTorValue), "-Inf");
-    last.tau = 3e38f; // too wide for fixed point in the readout: exponent form
+    last.tau = 3e38f; // fixed point however wide: the narrow field shows its start
     writeSpaceReadouts(SampleStore.spaceCount);
-    EXPECT_EQ(readout(Main::kTorValue), "3.00e+38");
+    EXPECT_EQ(readout(Main::kTorValue), "300000000549775575777803994281145270272.00");
 
     // The end of the scroll action empties all four readouts.
     mainTemplate->setControlText(Main::kHValue, "1.00");
