@@ -14,6 +14,13 @@ std::function<void(Sound)>& soundRecorder() {
     static std::function<void(Sound)> r;
     return r;
 }
+// How many hourglasses the live WaitCursor guards have put up and not yet taken down.
+int waitCursorsShown = 0;
+
+void takeDownWaitCursors() {
+    for (; waitCursorsShown > 0; --waitCursorsShown)
+        if (qApp) QApplication::restoreOverrideCursor();
+}
 } // namespace
 
 void setMessageBoxRecorder(std::function<void(const MessageBoxCall&)> recorder) {
@@ -24,6 +31,8 @@ void setSoundRecorder(std::function<void(Sound)> recorder) {
 }
 
 void showMessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) {
+    // A box waits for the user: the hourglass of a computation goes, and does not come back.
+    takeDownWaitCursors();
     if (boxRecorder()) {
         boxRecorder()(MessageBoxCall{owner, text, caption, icon});
         return;
@@ -42,10 +51,14 @@ void playSound(Sound s) {
 }
 
 WaitCursor::WaitCursor() {
-    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!qApp) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++waitCursorsShown;
 }
 WaitCursor::~WaitCursor() {
+    if (waitCursorsShown == 0) return; // a message box has taken it down already
     if (qApp) QApplication::restoreOverrideCursor();
+    --waitCursorsShown;
 }
 
 } // namespace platform

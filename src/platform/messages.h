@@ -19,7 +19,8 @@ struct MessageBoxCall {
     MessageIcon icon = MessageIcon::Stop;
 };
 
-// Shows a modal box with one OK button, owned by `owner`; returns when it is dismissed.
+// Shows a modal box with one OK button, owned by `owner`; returns when it is dismissed. The
+// hourglass of every live WaitCursor is taken down first and stays down.
 void showMessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon);
 // Plays a system sound (both kinds are QApplication::beep() here).
 void playSound(Sound s);
@@ -29,7 +30,7 @@ void playSound(Sound s);
 void setMessageBoxRecorder(std::function<void(const MessageBoxCall&)> recorder);
 void setSoundRecorder(std::function<void(Sound)> recorder);
 
-// Shows the hourglass cursor until the guard goes out of scope.
+// Shows the hourglass cursor until the guard goes out of scope or a message box shows.
 class WaitCursor {
   public:
     WaitCursor();

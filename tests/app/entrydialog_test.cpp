@@ -7,6 +7,7 @@
 #include "state/state.h"
 #include "store/store.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -141,6 +142,43 @@ TEST_F(EntryDialogTest, RefusalSendsTheFocusToTheFieldThatCausedIt) {
         EXPECT_FALSE(dialog->ended()) << c.what;
         EXPECT_TRUE(focusedWithTextSelected(*dialog, c.field)) << c.what;
     }
+}
+
+// The hourglass is gone before any error box shows, and stays gone after it: a refused
+// "Aceptar", and a curve that the view refuses to draw once it is computed.
+TEST_F(EntryDialogTest, NoWaitCursorOverErrorBoxes) {
+    std::vector<bool> waitAtBox;
+    platform::setMessageBoxRecorder([&](const platform::MessageBoxCall& c) {
+        boxes.push_back(c);
+        waitAtBox.push_back(QApplication::overrideCursor() != nullptr);
+    });
+    const struct {
+        const char *x, *y, *t1;
+    } cases[] = {{"t", "t", "-1"}, {"t", "(t", "1"}, {"100*t", "t", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        open(kPlaneParametric);
+        boxes.clear();
+        waitAtBox.clear();
+        type(Param::kFormula1, c.x);
+        type(Param::kFormula2, c.y);
+        type(Param::kLowerLimit, "0");
+        type(Param::kUpperLimit, c.t1);
+        dialog->command(Param::kAccept);
+        ASSERT_EQ(waitAtBox.size(), 1u);
+        EXPECT_FALSE(waitAtBox[0]);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(kDisproportionate)));
+    // Without a box the hourglass is simply taken down at the end.
+    open(kPlaneParametric);
+    type(Param::kFormula1, "cos(t)");
+    type(Param::kFormula2, "sin(t)");
+    type(Param::kUpperLimit, "6");
+    boxes.clear();
+    dialog->command(Param::kAccept);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(EntryDialogTest, AcceptedLimitsAreNeverAnExactZero) {
