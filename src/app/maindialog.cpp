@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace {
 
@@ -346,9 +347,13 @@ bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
         auto* we = static_cast<QWheelEvent*>(event);
         const int dy = we->angleDelta().y();
         if (dy != 0) {
-            const int steps = std::max(1, std::abs(dy) / 120);
-            for (int i = 0; i < steps; ++i)
-                scroll(dy > 0 ? kLineUp : kLineDown);
+            // One line per notch of 120; the small deltas of a touchpad add up, and what is
+            // left of a notch is carried to the next event.
+            wheelRest_ = std::clamp(wheelRest_ + dy, -120 * 256, 120 * 256);
+            const int lines = wheelRest_ / 120;
+            wheelRest_ -= lines * 120;
+            for (int i = 0; i < std::abs(lines); ++i)
+                scroll(lines > 0 ? kLineUp : kLineDown);
             wheelEnd_.start();
         }
         return true;

@@ -68,6 +68,7 @@ class MainDialog : public platform::DialogProcedure, public QObject {
     std::unique_ptr<platform::Dialog> dialog_;
     QScrollBar* scrollBar_ = nullptr;
     QTimer wheelEnd_;
+    int wheelRest_ = 0; // wheel delta not yet taken as a line, in eighths of a degree
     bool scrolling_ = false;
     bool applyingScroll_ = false;
 };

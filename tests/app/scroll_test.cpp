@@ -191,6 +191,12 @@ namespace {
 // A curve with the dihedron, so that each action leaves marks to watch.
 class ScrollInputTest : public ScrollTest {
   protected:
+    // A wheel event over the scrollbar, `delta` eighths of a degree (a notch is 120).
+    void wheel(int delta) {
+        QWheelEvent e(QPointF(3, 100), bar()->mapToGlobal(QPointF(3, 100)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar(), &e);
+    }
     void SetUp() override {
         ScrollTest::SetUp();
         AppState.formulaText[1] = "cos(t)";
@@ -209,11 +215,6 @@ class ScrollInputTest : public ScrollTest {
 };
 
 TEST_F(ScrollInputTest, AWheelBurstStepsByLinesAndEndsOnce) {
-    auto wheel = [&](int delta) {
-        QWheelEvent e(QPointF(3, 100), bar()->mapToGlobal(QPointF(3, 100)), QPoint(),
-                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(bar(), &e);
-    };
     AppState.scrollPos = 100;
     wheel(-120);
     wheel(-240);
@@ -252,6 +253,30 @@ TEST_F(ScrollInputTest, DraggingTheThumbTracksAndTheReleaseEndsTheAction) {
     EXPECT_EQ(AppState.scrollPos, 255 - position);
     EXPECT_EQ(AppState.drawDC->image(), before);
     EXPECT_TRUE(AppState.freshStart);
+}
+
+} // namespace
+
+namespace {
+
+// A touchpad sends many small deltas: they add up, one line per notch of 120, the rest
+// carried to the next event.
+TEST_F(ScrollInputTest, SmallWheelDeltasAddUpToLines) {
+    main->scroll(kThumbPosition, 155);
+    main->scroll(kEndScroll);
+    ASSERT_EQ(AppState.scrollPos, 100);
+    const struct {
+        int delta, scrollPos;
+    } steps[] = {{-15, 100}, {-15, 100}, {-15, 100}, {-15, 100}, {-15, 100}, {-15, 100},
+                 {-15, 100}, {-15, 99},  {-60, 99},  {-90, 98},  {-90, 97},  {30, 97},
+                 {30, 97},   {250, 99},  {-1, 99},   {-365, 97}, {-24, 97},  {-40, 96}};
+    for (const auto& st : steps) {
+        wheel(st.delta);
+        EXPECT_EQ(AppState.scrollPos, st.scrollPos) << st.delta;
+        EXPECT_EQ(bar()->value(), 255 - AppState.scrollPos);
+    }
+    QTest::qWait(400);
+    EXPECT_EQ(AppState.drawDC->image(), before);
 }
 
 } // namespace
