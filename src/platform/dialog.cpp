@@ -21,6 +21,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
 #include <map>
 #include <stdexcept>
 
@@ -107,6 +110,47 @@ class TemplateScrollBar : public QScrollBar {
             "QScrollBar::handle:vertical:hover { background: #7d7d7d; }"
             "QScrollBar::handle:vertical:pressed { background: #5f5f5f; }"));
     }
+};
+
+// An edit field that does not scroll: it takes what the user types or pastes only while the
+// text fits its width, so the text is always in view from its first character. A text wider
+// than the field that the program put in can still be shortened.
+class FixedWidthEdit : public QLineEdit {
+  public:
+    explicit FixedWidthEdit(QWidget* parent) : QLineEdit(parent) {
+        setValidator(new WidthValidator(this));
+        // The validator sees the text as it would become; the text it may grow from is the
+        // last one the field held.
+        connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { held_ = t; });
+    }
+
+  private:
+    class WidthValidator : public QValidator {
+      public:
+        explicit WidthValidator(FixedWidthEdit* edit) : QValidator(edit), edit_(edit) {}
+        State validate(QString& input, int&) const override {
+            const QFontMetrics fm(edit_->font());
+            const int width = fm.horizontalAdvance(input);
+            return width <= edit_->room() || width <= fm.horizontalAdvance(edit_->held_)
+                       ? Acceptable
+                       : Invalid;
+        }
+
+      private:
+        FixedWidthEdit* edit_;
+    };
+
+    // The width the text can take without scrolling: the contents of the frame less the
+    // margins the line edit keeps on either side (2 pixels) and the cursor (1 pixel).
+    int room() const {
+        QStyleOptionFrame opt;
+        initStyleOption(&opt);
+        const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+        const QMargins m = textMargins();
+        return r.width() - m.left() - m.right() - 2 * 2 - 1;
+    }
+
+    QString held_;
 };
 
 int mulDiv(int a, int b, int c) {
@@ -227,7 +271,7 @@ Dialog::Dialog(const DialogTemplate& tpl, QWidget* owner) : QDialog(owner), tpl_
             break;
         }
         case ControlKind::Edit: {
-            auto* e = new QLineEdit(this);
+            auto* e = c.autoScroll ? new QLineEdit(this) : new FixedWidthEdit(this);
             e->setMaxLength(199);
             e->setFrame(true);
             w = e;

@@ -1,0 +1,62 @@
+// Dialogs built from their templates: the edit fields that scroll and those that do not, and
+// the static frames.
+#include "common/fixture.h"
+
+#include "platform/dialog.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using DialogTest = TrazolaTest;
+
+QLineEdit* edit(platform::Dialog& d, int id) {
+    return d.controlAs<QLineEdit>(id);
+}
+
+// A number field takes characters only while they fit its width: what it holds is always in
+// view from its first character. A formula field scrolls and takes them all.
+TEST_F(DialogTest, NumberFieldsStopWhenFullFormulaFieldsScroll) {
+    platform::Dialog d(platform::dialogTemplate("FParam3D"), nullptr);
+    d.show();
+    QLineEdit* limit = edit(d, 111);
+    QLineEdit* formula = edit(d, 103);
+    ASSERT_TRUE(limit && formula);
+    const QString digits = QString("1234567890").repeated(6);
+    QTest::keyClicks(limit, digits);
+    const QString held = limit->text();
+    EXPECT_GE(held.size(), 3);
+    EXPECT_LT(held.size(), 20);
+    EXPECT_TRUE(digits.startsWith(held));
+    const int room = limit->contentsRect().width();
+    EXPECT_LT(QFontMetrics(limit->font()).horizontalAdvance(held), room);
+    // Pasted text that would not fit is refused as well; deleting and typing again works.
+    limit->insert("99999");
+    EXPECT_EQ(limit->text().toStdString(), held.toStdString());
+    QTest::keyClick(limit, Qt::Key_Backspace);
+    QTest::keyClick(limit, Qt::Key_Backspace);
+    EXPECT_EQ(limit->text().toStdString(), held.left(held.size() - 2).toStdString());
+    QTest::keyClicks(limit, "-.");
+    EXPECT_EQ(limit->text().toStdString(), (held.left(held.size() - 2) + "-.").toStdString());
+
+    QTest::keyClicks(formula, digits);
+    EXPECT_EQ(formula->text().toStdString(), digits.toStdString());
+
+    // A text the program puts in that is too wide can still be shortened.
+    d.setControlText(111, "123456789012345678901234567890");
+    limit->end(false);
+    QTest::keyClick(limit, Qt::Key_Backspace);
+    EXPECT_EQ(limit->text().toStdString(), "12345678901234567890123456789");
+    QTest::keyClick(limit, Qt::Key_5);
+    EXPECT_EQ(limit->text().toStdString(), "12345678901234567890123456789");
+
+    // The rescale factor scrolls, as its template says.
+    platform::Dialog r(platform::dialogTemplate("Reescala"), nullptr);
+    r.show();
+    QTest::keyClicks(edit(r, 103), digits);
+    EXPECT_EQ(edit(r, 103)->text().toStdString(), digits.toStdString());
+}
+
+} // namespace
