@@ -168,7 +168,6 @@ const DialogTemplate& dialogTemplate(const QString& name) {
 }
 
 SurfaceControl::SurfaceControl(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     surface_ = new Surface(1, 1);
     surface_->setChangedCallback([](void* self) { static_cast<SurfaceControl*>(self)->update(); },
                                  this);
@@ -179,6 +178,8 @@ SurfaceControl::~SurfaceControl() {
 }
 
 void SurfaceControl::resetSurface() {
+    drawing_ = true;
+    setAttribute(Qt::WA_OpaquePaintEvent);
     delete surface_;
     surface_ = new Surface(width(), height(), devicePixelRatioF());
     surface_->setChangedCallback([](void* self) { static_cast<SurfaceControl*>(self)->update(); },
@@ -186,7 +187,8 @@ void SurfaceControl::resetSurface() {
 }
 
 void SurfaceControl::resizeEvent(QResizeEvent*) {
-    if (surface_->width() != width() || surface_->height() != height()) resetSurface();
+    if (drawing_ && (surface_->width() != width() || surface_->height() != height()))
+        resetSurface();
 }
 
 // The image carries its device pixel ratio, so it lands on the screen pixel for pixel. The
@@ -194,6 +196,13 @@ void SurfaceControl::resizeEvent(QResizeEvent*) {
 // meets the drawing's clip without a gap at any ratio.
 void SurfaceControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (!drawing_) { // a plain black frame: the dialog shows through inside
+        p.fillRect(0, 0, width(), 1, Qt::black);
+        p.fillRect(0, height() - 1, width(), 1, Qt::black);
+        p.fillRect(0, 0, 1, height(), Qt::black);
+        p.fillRect(width() - 1, 0, 1, height(), Qt::black);
+        return;
+    }
     const QImage& img = surface_->image();
     p.drawImage(QPointF(0, 0), img);
     const qreal dpr = img.devicePixelRatio();

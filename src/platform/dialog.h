@@ -62,13 +62,15 @@ class DialogProcedure {
     Dialog* dialog = nullptr;
 };
 
-// The dialog control showing a Surface inside a one-pixel black frame.
+// A static black frame: a one-pixel black frame through which the dialog shows, until the
+// program draws in it; from its first resetSurface() on it shows a Surface inside the frame.
 class SurfaceControl : public QWidget {
   public:
     explicit SurfaceControl(QWidget* parent);
     ~SurfaceControl() override;
     Surface& surface() { return *surface_; }
-    // Makes a fresh white surface of the control's size.
+    // Makes a fresh white surface of the control's size, which the control shows from now on
+    // and keeps at its size.
     void resetSurface();
 
   protected:
@@ -77,6 +79,7 @@ class SurfaceControl : public QWidget {
 
   private:
     Surface* surface_ = nullptr;
+    bool drawing_ = false;
 };
 
 class Dialog : public QDialog {

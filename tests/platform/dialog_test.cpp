@@ -59,4 +59,25 @@ TEST_F(DialogTest, NumberFieldsStopWhenFullFormulaFieldsScroll) {
     EXPECT_EQ(edit(r, 103)->text().toStdString(), digits.toStdString());
 }
 
+// The credits' frame is a one-pixel black frame that lets the panel show through inside.
+TEST_F(DialogTest, TheCreditsFrameIsABlackFrame) {
+    platform::Dialog d(platform::dialogTemplate("About"), nullptr);
+    d.show();
+    QWidget* frame = d.control(-1); // the first anonymous control: the frame at 6,5 130x96
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->geometry(), QRect(d.unitsToPixelsX(6), d.unitsToPixelsY(5),
+                                       d.unitsToPixelsX(130), d.unitsToPixelsY(96)));
+    const QImage img = d.grab().toImage();
+    const QRect g = frame->geometry();
+    const int midY = g.top() + g.height() / 2, midX = g.left() + g.width() / 2;
+    for (QPoint edge : {QPoint(g.left(), midY), QPoint(g.right(), midY), QPoint(midX, g.top()),
+                        QPoint(midX, g.bottom())})
+        EXPECT_EQ(img.pixel(edge) & 0xffffffu, 0u) << edge.x() << "," << edge.y();
+    // Inside and outside the frame, the same panel.
+    const QRgb outside = img.pixel(g.left() - 2, midY);
+    EXPECT_NE(outside & 0xffffffu, 0u);
+    EXPECT_EQ(img.pixel(g.left() + 2, midY), outside);
+    EXPECT_EQ(img.pixel(g.right() - 2, g.bottom() - 2), outside);
+}
+
 } // namespace
