@@ -67,7 +67,10 @@ MainDialog::MainDialog() {
     scrollBar_->setFocusPolicy(Qt::StrongFocus);
     scrollBar_->setSingleStep(1);
     scrollBar_->setPageStep(25);
+    // Qt's own menu of the scrollbar would move the thumb past the scroll handling.
+    scrollBar_->setContextMenuPolicy(Qt::PreventContextMenu);
     scrollBar_->installEventFilter(this);
+    dialog_->installEventFilter(this);
     QObject::connect(scrollBar_, &QScrollBar::actionTriggered, this, [this](int action) {
         if (applyingScroll_) return;
         switch (action) {
@@ -90,11 +93,18 @@ MainDialog::MainDialog() {
             scroll(kBottom);
             break;
         case QAbstractSlider::SliderMove:
-            if (scrollBar_->isSliderDown()) scroll(kThumbTrack, scrollBar_->sliderPosition());
+            // The thumb dragged, or put under the pointer by a click the style makes jump.
+            scroll(kThumbTrack, scrollBar_->sliderPosition());
             break;
         default:
             break;
         }
+    });
+    // Every move of the thumb comes through the scroll handling above; a change from anywhere
+    // else is put back, so that the thumb always stands at 255 - AppState.scrollPos.
+    QObject::connect(scrollBar_, &QAbstractSlider::valueChanged, this, [this](int value) {
+        if (applyingScroll_ || value == 255 - AppState.scrollPos) return;
+        placeThumb();
     });
     wheelEnd_.setSingleShot(true);
     wheelEnd_.setInterval(250);
@@ -102,6 +112,10 @@ MainDialog::MainDialog() {
 }
 
 MainDialog::~MainDialog() {
+    // The dialog's last events (hiding, losing the focus) find this object half destroyed.
+    scrollBar_->removeEventFilter(this);
+    dialog_->removeEventFilter(this);
+    QObject::disconnect(scrollBar_, nullptr, this, nullptr);
     if (AppState.mainDialog == dialog_.get()) {
         AppState.mainDialog = nullptr;
         AppState.activeDialog = nullptr;
@@ -187,6 +201,9 @@ bool MainDialog::init() {
 }
 
 void MainDialog::command(int id) {
+    // A command comes from elsewhere than the scrollbar, and may open a modal dialog or
+    // redraw the view: a scroll action still open ends first.
+    interruptScrollAction();
     switch (id) {
     case Id::kQuit:
         shutdown();
@@ -306,13 +323,17 @@ void MainDialog::scroll(int code, int thumbPos) {
     int pos = 255 - p;
     pos = pos < 0 ? 0 : (pos > 255 ? 255 : pos);
     AppState.scrollPos = static_cast<std::int16_t>(pos);
-    applyingScroll_ = true;
-    scrollBar_->setSliderPosition(255 - pos);
-    scrollBar_->setValue(255 - pos);
-    applyingScroll_ = false;
+    placeThumb();
     if (code != kEndScroll) scrolling_ = true;
     if (AppState.scrollPos == AppState.prevScrollPos || !AppState.curveDrawn) return;
     stepConstruction();
+}
+
+void MainDialog::placeThumb() {
+    applyingScroll_ = true;
+    scrollBar_->setSliderPosition(255 - AppState.scrollPos);
+    scrollBar_->setValue(255 - AppState.scrollPos);
+    applyingScroll_ = false;
 }
 
 // "End of scroll" arrives once when the user lets go: the mouse button, the key, or the end of
@@ -324,9 +345,32 @@ void MainDialog::endScrollAction() {
     scroll(kEndScroll);
 }
 
+// The scrollbar stops receiving its input (it loses the focus, the window is left, a command
+// of the dialog runs or a modal dialog opens): a mouse button held on it is let go, so that
+// neither the thumb nor the repeat of an arrow goes on, and the action ends.
+void MainDialog::interruptScrollAction() {
+    if (scrollBar_->isSliderDown() || scrolling_) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(0, 0),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        applyingScroll_ = true;
+        static_cast<QObject*>(scrollBar_)->event(&release); // past this filter
+        applyingScroll_ = false;
+        placeThumb();
+    }
+    endScrollAction();
+}
+
 bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dialog_.get()) {
+        if (event->type() == QEvent::WindowDeactivate) interruptScrollAction();
+        return false;
+    }
     if (watched != scrollBar_) return false;
     switch (event->type()) {
+    case QEvent::FocusOut:
+    case QEvent::Hide:
+        interruptScrollAction();
+        return false;
     case QEvent::MouseButtonRelease:
         if (scrollBar_->isSliderDown()) {
             scroll(kThumbPosition, scrollBar_->sliderPosition());

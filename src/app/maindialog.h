@@ -63,7 +63,12 @@ class MainDialog : public platform::DialogProcedure, public QObject {
 
   private:
     void shutdown();
+    // Puts the thumb at 255 - AppState.scrollPos without running the scroll handling.
+    void placeThumb();
+    // Ends the scroll action, once: the scroll message "end of scroll" if one is open.
     void endScrollAction();
+    // Lets go of any mouse button held on the scrollbar, then ends the scroll action.
+    void interruptScrollAction();
 
     std::unique_ptr<platform::Dialog> dialog_;
     QScrollBar* scrollBar_ = nullptr;

@@ -5,11 +5,15 @@
 #include "state/state.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+#include <functional>
 
 namespace Main = ControlId::Main;
 namespace Param = ControlId::Param;
@@ -191,6 +195,19 @@ namespace {
 // A curve with the dihedron, so that each action leaves marks to watch.
 class ScrollInputTest : public ScrollTest {
   protected:
+    // Where a part of the scrollbar (arrow, page area, thumb) lies now.
+    QRect part(QStyle::SubControl sc) {
+        QStyleOptionSlider opt;
+        opt.initFrom(bar());
+        opt.orientation = Qt::Vertical;
+        opt.minimum = bar()->minimum();
+        opt.maximum = bar()->maximum();
+        opt.sliderPosition = bar()->sliderPosition();
+        opt.sliderValue = bar()->value();
+        opt.pageStep = bar()->pageStep();
+        opt.singleStep = bar()->singleStep();
+        return bar()->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar());
+    }
     // A wheel event over the scrollbar, `delta` eighths of a degree (a notch is 120).
     void wheel(int delta) {
         QWheelEvent e(QPointF(3, 100), bar()->mapToGlobal(QPointF(3, 100)), QPoint(),
@@ -228,17 +245,7 @@ TEST_F(ScrollInputTest, AWheelBurstStepsByLinesAndEndsOnce) {
 }
 
 TEST_F(ScrollInputTest, DraggingTheThumbTracksAndTheReleaseEndsTheAction) {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar());
-    opt.orientation = Qt::Vertical;
-    opt.minimum = bar()->minimum();
-    opt.maximum = bar()->maximum();
-    opt.sliderPosition = bar()->sliderPosition();
-    opt.sliderValue = bar()->value();
-    opt.pageStep = bar()->pageStep();
-    opt.singleStep = bar()->singleStep();
-    const QRect thumb = bar()->style()->subControlRect(QStyle::CC_ScrollBar, &opt,
-                                                       QStyle::SC_ScrollBarSlider, bar());
+    const QRect thumb = part(QStyle::SC_ScrollBarSlider);
     ASSERT_TRUE(thumb.isValid());
     const QPoint grab = thumb.center();
     QTest::mousePress(bar(), Qt::LeftButton, Qt::NoModifier, grab);
@@ -277,6 +284,88 @@ TEST_F(ScrollInputTest, SmallWheelDeltasAddUpToLines) {
     }
     QTest::qWait(400);
     EXPECT_EQ(AppState.drawDC->image(), before);
+}
+
+} // namespace
+
+namespace {
+
+// Whatever the input, the thumb stands at 255 - AppState.scrollPos, and once an action has
+// ended the drawing area, the dial and the readouts are as before it. The context menu of the
+// scrollbar is one of the inputs: it must not exist, and if it did its commands would bypass
+// the scroll handling ("Scroll here", "Page down").
+TEST_F(ScrollInputTest, EveryInputKeepsTheThumbAndEndsItsAction) {
+    const QImage dialBefore = AppState.dialDC->image().copy();
+    int menusOpened = 0;
+    QTimer menuPicker;
+    const char* const picks[] = {"Page down", "Scroll here", "Bottom"};
+    QObject::connect(&menuPicker, &QTimer::timeout, [&] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            const QString pick = picks[menusOpened++ % 3];
+            for (QAction* a : m->actions())
+                if (a->text() == pick) m->setActiveAction(a);
+            QTest::keyClick(m, Qt::Key_Return);
+        }
+    });
+    menuPicker.start(20);
+    auto click = [&](QStyle::SubControl sc, Qt::MouseButton button = Qt::LeftButton,
+                     int holdMs = 0) {
+        const QPoint at = part(sc).center();
+        QTest::mousePress(bar(), button, Qt::NoModifier, at);
+        if (holdMs) QTest::qWait(holdMs);
+        QTest::mouseRelease(bar(), button, Qt::NoModifier, at);
+    };
+    auto contextMenu = [&](QContextMenuEvent::Reason reason) {
+        const QPoint at = part(QStyle::SC_ScrollBarAddPage).center();
+        QContextMenuEvent e(reason, at, bar()->mapToGlobal(at));
+        QApplication::sendEvent(bar(), &e);
+    };
+    auto key = [&](Qt::Key k, int repeats = 0) {
+        QTest::keyPress(bar(), k);
+        for (int i = 0; i < repeats; ++i)
+            QTest::keyPress(bar(), k, Qt::NoModifier, -1);
+        QTest::keyRelease(bar(), k);
+    };
+    auto drag = [&](int dy) {
+        const QPoint grab = part(QStyle::SC_ScrollBarSlider).center();
+        QTest::mousePress(bar(), Qt::LeftButton, Qt::NoModifier, grab);
+        QTest::mouseMove(bar(), grab + QPoint(0, dy / 2));
+        QTest::mouseMove(bar(), grab + QPoint(0, dy));
+        QTest::mouseRelease(bar(), Qt::LeftButton, Qt::NoModifier, grab + QPoint(0, dy));
+    };
+    const std::function<void()> actions[] = {
+        [&] { key(Qt::Key_PageDown, 2); },
+        [&] { contextMenu(QContextMenuEvent::Mouse); },
+        [&] { click(QStyle::SC_ScrollBarSubLine); },
+        [&] { contextMenu(QContextMenuEvent::Keyboard); },
+        [&] { click(QStyle::SC_ScrollBarAddPage); },
+        [&] { click(QStyle::SC_ScrollBarAddPage, Qt::RightButton); },
+        [&] { wheel(-240); },
+        [&] { contextMenu(QContextMenuEvent::Mouse); },
+        [&] { drag(40); },
+        [&] { click(QStyle::SC_ScrollBarAddLine, Qt::LeftButton, 700); }, // held: repeats
+        [&] { key(Qt::Key_Home); },
+        [&] { click(QStyle::SC_ScrollBarSubPage, Qt::MiddleButton); },
+        [&] { wheel(50), wheel(50), wheel(50); },
+        [&] { key(Qt::Key_Up, 3); },
+        [&] { drag(-30); },
+        [&] { key(Qt::Key_End); },
+    };
+    int step = 0;
+    for (const auto& act : actions) {
+        SCOPED_TRACE(step++);
+        act();
+        EXPECT_EQ(bar()->value(), 255 - AppState.scrollPos);
+        QTest::qWait(300); // past the end of a wheel burst
+        EXPECT_EQ(bar()->value(), 255 - AppState.scrollPos);
+        EXPECT_EQ(bar()->sliderPosition(), bar()->value());
+        EXPECT_TRUE(AppState.drawDC->image() == before);
+        EXPECT_TRUE(AppState.dialDC->image() == dialBefore);
+        for (int id : {Main::kHValue, Main::kTValue, Main::kCurValue, Main::kTorValue})
+            EXPECT_EQ(main->window().controlText(id), "") << id;
+    }
+    EXPECT_EQ(menusOpened, 0);
+    EXPECT_LT(AppState.scrollPos, 255); // the thumb did move
 }
 
 } // namespace
