@@ -168,27 +168,34 @@ const DialogTemplate& dialogTemplate(const QString& name) {
 }
 
 SurfaceControl::SurfaceControl(QWidget* parent) : QWidget(parent) {
-    surface_ = new Surface(1, 1);
-    surface_->setChangedCallback([](void* self) { static_cast<SurfaceControl*>(self)->update(); },
-                                 this);
+    makeSurface();
 }
 
 SurfaceControl::~SurfaceControl() {
     delete surface_;
 }
 
-void SurfaceControl::resetSurface() {
+void SurfaceControl::showSurface() {
+    if (drawing_) return;
     drawing_ = true;
     setAttribute(Qt::WA_OpaquePaintEvent);
+    update();
+}
+
+void SurfaceControl::makeSurface() {
     delete surface_;
     surface_ = new Surface(width(), height(), devicePixelRatioF());
     surface_->setChangedCallback([](void* self) { static_cast<SurfaceControl*>(self)->update(); },
                                  this);
 }
 
+void SurfaceControl::resetSurface() {
+    showSurface();
+    makeSurface();
+}
+
 void SurfaceControl::resizeEvent(QResizeEvent*) {
-    if (drawing_ && (surface_->width() != width() || surface_->height() != height()))
-        resetSurface();
+    if (surface_->width() != width() || surface_->height() != height()) makeSurface();
 }
 
 // The image carries its device pixel ratio, so it lands on the screen pixel for pixel. The

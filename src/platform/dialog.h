@@ -63,14 +63,17 @@ class DialogProcedure {
 };
 
 // A static black frame: a one-pixel black frame through which the dialog shows, until the
-// program draws in it; from its first resetSurface() on it shows a Surface inside the frame.
+// program draws in it; from the first time the program asks for its Surface (surface() or
+// resetSurface()) it shows that surface inside the frame. The surface has the control's size.
 class SurfaceControl : public QWidget {
   public:
     explicit SurfaceControl(QWidget* parent);
     ~SurfaceControl() override;
-    Surface& surface() { return *surface_; }
-    // Makes a fresh white surface of the control's size, which the control shows from now on
-    // and keeps at its size.
+    Surface& surface() {
+        showSurface();
+        return *surface_;
+    }
+    // Makes a fresh white surface of the control's size, shown from now on.
     void resetSurface();
 
   protected:
@@ -78,6 +81,9 @@ class SurfaceControl : public QWidget {
     void resizeEvent(QResizeEvent*) override;
 
   private:
+    void showSurface();
+    // A fresh white surface of the control's size, shown or not as before.
+    void makeSurface();
     Surface* surface_ = nullptr;
     bool drawing_ = false;
 };

@@ -113,7 +113,7 @@ TEST_F(SpaceProjectionTest, EqualRangesTurnTheAzimuthOffTheDiagonal) {
 TEST_F(SpaceProjectionTest, EachEyeSeesThePixelsWorkedOutByHand) {
     fit({0, 0, 0, 2, 2, 2});
     const struct {
-        SpacePoint p;
+        Vec3f p;
         ScreenPoint left, right;
     } cases[] = {{{0, 0, 0}, {302, 334}, {267, 334}}, {{2, 2, 2}, {240, 249}, {184, 249}}};
     for (const auto& c : cases) {
