@@ -18,12 +18,6 @@ bool isNear(ScreenPoint s) {
     return std::llabs(s.x) < kFarPixels && std::llabs(s.y) < kFarPixels;
 }
 
-// A position with a coordinate that is not finite (a loaded file may hold one) is a far
-// point: nothing is drawn to it. Its projection would be NaN, which rounds to pixel 0.
-bool isFarPosition(const Vec3f& p) {
-    return !(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
-}
-
 // The stereo segment from points already projected for both eyes.
 void drawProjectedStereoSegment(ScreenPoint lp, ScreenPoint lq, ScreenPoint rp, ScreenPoint rq) {
     setCopyMode();
@@ -41,10 +35,6 @@ void drawProjectedStereoSegment(ScreenPoint lp, ScreenPoint lq, ScreenPoint rp, 
 } // namespace
 
 void drawStereoSegment(const Vec3f& p, const Vec3f& q) {
-    if (isFarPosition(p) || isFarPosition(q)) {
-        setRasterMode(kXorDraw);
-        return;
-    }
     drawProjectedStereoSegment(projectLeft(p), projectLeft(q), projectRight(p), projectRight(q));
 }
 
@@ -103,19 +93,17 @@ void drawSpaceView() {
 
     // For an implicit curve the field t is the tracer's pen flag: a sample whose flag is not
     // above 0 starts a new piece. Each sample is projected once: it ends one segment and
-    // starts the next.
+    // starts the next. A position that is not finite (a loaded file may hold one) projects to
+    // a far point, so no segment runs to it.
     const Vec3f first = positionOf(spaceSampleAt(0));
     ScreenPoint left = projectLeft(first), right = projectRight(first);
-    bool far = isFarPosition(first);
     for (int i = 1; i <= SampleStore.spaceCount; ++i) {
         const Vec3f q = positionOf(spaceSampleAt(i));
         const ScreenPoint nextLeft = projectLeft(q), nextRight = projectRight(q);
-        const bool nextFar = isFarPosition(q);
-        if ((spaceSampleAt(i).t > 0 || !AppState.spaceImplicit) && !far && !nextFar)
+        if (spaceSampleAt(i).t > 0 || !AppState.spaceImplicit)
             drawProjectedStereoSegment(left, nextLeft, right, nextRight);
         left = nextLeft;
         right = nextRight;
-        far = nextFar;
     }
 
     const Vec3f origin{0, 0, 0};
