@@ -123,7 +123,7 @@ TEST_F(SpaceProjectionTest, EachEyeSeesThePixelsWorkedOutByHand) {
     setCopyMode();
     clearDrawArea();
     drawStereoSegment({0, 0, 0}, {0, 0, 1.5f});
-    using spacetest::rgbAt, spacetest::rgbOf;
+    using spacetest::rgbOf;
     EXPECT_EQ(rgbAt(*drawSurface, 302, 334), rgbOf(Colour::LightCyan));
     EXPECT_EQ(rgbAt(*drawSurface, 267, 334), rgbOf(Colour::LightRed));
     setCopyMode();
