@@ -16,6 +16,13 @@ namespace Param = ControlId::Param;
 namespace Impl2D = ControlId::Impl2D;
 namespace Impl3D = ControlId::Impl3D;
 
+// The two implicit templates share the ids of the buttons, the first formula and the four
+// plane limits, so one procedure with the FIMPL3D names serves both.
+static_assert(+Impl2D::kAccept == +Impl3D::kAccept && +Impl2D::kCancel == +Impl3D::kCancel &&
+              +Impl2D::kFormula == +Impl3D::kFormulaF && +Impl2D::kXFrom == +Impl3D::kXFrom &&
+              +Impl2D::kXTo == +Impl3D::kXTo && +Impl2D::kYFrom == +Impl3D::kYFrom &&
+              +Impl2D::kYTo == +Impl3D::kYTo);
+
 // 1e-1000 as an extended real: added to every number typed in an entry dialog, so that a typed
 // 0 is never an exact zero.
 const Extended kTiny = 1e-1000L;
@@ -113,9 +120,6 @@ void ParamEntryDialog::accept() {
 bool ImplicitEntryDialog::init() {
     platform::Dialog& d = *dialog;
     AppState.activeDialog = &d;
-    // The two implicit templates share the ids of the formulas and the limits.
-    static_assert(+Impl2D::kXFrom == +Impl3D::kXFrom && +Impl2D::kYTo == +Impl3D::kYTo &&
-                  +Impl2D::kFormula == +Impl3D::kFormulaF);
     d.setControlText(Impl3D::kXFrom, formatLimit(AppState.xFrom));
     d.setControlText(Impl3D::kXTo, formatLimit(AppState.xTo));
     d.setControlText(Impl3D::kYFrom, formatLimit(AppState.yFrom));

@@ -1,5 +1,6 @@
-// The one global record of the program's state, and the two code sets that run through
-// the whole program. Every folder reads and writes these fields directly.
+// The one global record of the program's state, the two code sets that run through the whole
+// program (curve kinds and constructions, equal to the ids of their radio buttons) and the
+// raster codes. Every folder reads and writes these fields directly.
 #pragma once
 
 #include <array>
@@ -16,7 +17,6 @@
 namespace platform {
 class Dialog;
 class Surface;
-
 } // namespace platform
 
 class QWidget;
