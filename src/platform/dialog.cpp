@@ -171,6 +171,12 @@ SurfaceControl::SurfaceControl(QWidget* parent) : QWidget(parent) {
     makeSurface();
 }
 
+// Every drawing operation on the surface schedules a repaint of the control.
+void SurfaceControl::watchSurface() {
+    surface_->setChangedCallback([](void* self) { static_cast<SurfaceControl*>(self)->update(); },
+                                 this);
+}
+
 SurfaceControl::~SurfaceControl() {
     delete surface_;
 }
@@ -185,8 +191,35 @@ void SurfaceControl::showSurface() {
 void SurfaceControl::makeSurface() {
     delete surface_;
     surface_ = new Surface(width(), height(), devicePixelRatioF());
-    surface_->setChangedCallback([](void* self) { static_cast<SurfaceControl*>(self)->update(); },
-                                 this);
+    watchSurface();
+}
+
+bool SurfaceControl::setDevicePixelRatio(double ratio) {
+    const Surface fresh(surface_->width(), surface_->height(), ratio);
+    if (fresh.ratio() == surface_->ratio()) return false;
+    const QRect clip = surface_->clip();
+    const std::uint32_t pen = surface_->penColour();
+    const RasterMode mode = surface_->rasterMode();
+    *surface_ = fresh;
+    surface_->setClip(clip);
+    surface_->setPenColour(pen);
+    surface_->setRasterMode(mode);
+    watchSurface();
+    update();
+    return true;
+}
+
+bool SurfaceControl::event(QEvent* e) {
+    const bool handled = QWidget::event(e);
+    bool scaleMayChange = e->type() == QEvent::ScreenChangeInternal;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    scaleMayChange = scaleMayChange || e->type() == QEvent::DevicePixelRatioChange;
+#endif
+    if (scaleMayChange && setDevicePixelRatio(devicePixelRatioF()))
+        if (auto* d = dynamic_cast<Dialog*>(window()))
+            QMetaObject::invokeMethod(
+                d, [d] { d->repaintNow(); }, Qt::QueuedConnection);
+    return handled;
 }
 
 void SurfaceControl::resetSurface() {

@@ -75,8 +75,15 @@ class SurfaceControl : public QWidget {
     }
     // Makes a fresh white surface of the control's size, shown from now on.
     void resetSurface();
+    // Rebuilds the surface in place with `ratio` device pixels per logical pixel, white, with
+    // its pen, raster mode and clip kept (pointers to it stay valid). False, and nothing
+    // changes, when the surface has that ratio already.
+    bool setDevicePixelRatio(double ratio);
 
   protected:
+    // When the window moves to a screen of another scale, the surface follows it and the
+    // dialog repaints, so the picture stays sharp.
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
@@ -84,6 +91,7 @@ class SurfaceControl : public QWidget {
     void showSurface();
     // A fresh white surface of the control's size, shown or not as before.
     void makeSurface();
+    void watchSurface();
     Surface* surface_ = nullptr;
     bool drawing_ = false;
 };

@@ -1,5 +1,6 @@
 #include "common/fixture.h"
 #include "common/pixels.h"
+#include "platform/dialog.h"
 #include "platform/surface.h"
 
 using platform::RasterMode;
@@ -226,4 +227,31 @@ TEST(SurfaceAtRatio1_5, SizeRoundsUpAndTheClipReachesTheLastDevicePixel) {
     EXPECT_EQ(countNonWhite(l), 27); // device 1 .. 27
     EXPECT_EQ(l.image().pixel(1, 4) & 0xffffff, 0u);
     EXPECT_FALSE(inked(l, 1, 5));
+}
+
+// A drawing control that moves to a screen of another scale rebuilds its surface in place.
+TEST(SurfaceControlRatio, RebuildKeepsTheSurfacePenModeAndClip) {
+    platform::SurfaceControl c(nullptr);
+    c.resize(40, 30);
+    c.resetSurface();
+    Surface* s = &c.surface();
+    s->setClip(QRect(1, 1, 38, 28));
+    s->setPenColour(0x00ff00ff);
+    s->setRasterMode(RasterMode::Xor);
+    s->moveTo(2, 2);
+    s->lineTo(30, 20);
+    EXPECT_FALSE(c.setDevicePixelRatio(s->ratio())); // the same ratio: nothing changes
+    EXPECT_TRUE(inked(*s, 2, 2));
+    ASSERT_TRUE(c.setDevicePixelRatio(2.0));
+    EXPECT_EQ(&c.surface(), s);
+    EXPECT_EQ(s->image().size(), QSize(80, 60));
+    EXPECT_EQ(s->width(), 40);
+    EXPECT_EQ(s->clip(), QRect(1, 1, 38, 28));
+    EXPECT_EQ(s->penColour(), 0x00ff00ffu);
+    EXPECT_EQ(s->rasterMode(), RasterMode::Xor);
+    EXPECT_EQ(countNonWhite(*s), 0);
+    s->plot(0, 0); // outside the clip
+    EXPECT_EQ(countNonWhite(*s), 0);
+    s->plot(1, 1);
+    EXPECT_EQ(countNonWhite(*s), 4);
 }
