@@ -48,9 +48,18 @@ constexpr Message kMessages[] = {
     {19, "No ha escrito nada significativo."},
 };
 
+// The message table is indexed by the error code; every code of kMessages fits in it.
+constexpr std::size_t kMessageSlots = 30;
+constexpr bool messageCodesFit() {
+    for (const auto& m : kMessages)
+        if (m.code <= 0 || static_cast<std::size_t>(m.code) >= kMessageSlots) return false;
+    return true;
+}
+static_assert(messageCodesFit());
+
 struct Tables {
     std::array<CharClass, 256> classes{};
-    std::array<std::string_view, 30> messages{}; // indexed by error code
+    std::array<std::string_view, kMessageSlots> messages{}; // indexed by error code
 };
 
 Tables makeTables() {
@@ -67,7 +76,7 @@ Tables makeTables() {
     for (char c = 'A'; c <= 'R'; ++c)
         t.classes[static_cast<unsigned char>(c)] = CharClass::Function;
     for (const auto& m : kMessages)
-        t.messages[m.code] = m.text;
+        t.messages.at(static_cast<std::size_t>(m.code)) = m.text;
     return t;
 }
 
@@ -90,7 +99,8 @@ char lookupFunction(std::string_view name) {
 
 std::string_view compilerMessage(int code) {
     const auto& m = tables().messages;
-    return code > 0 && code < static_cast<int>(m.size()) ? m[code] : std::string_view{};
+    if (code <= 0 || static_cast<std::size_t>(code) >= m.size()) return {};
+    return m[static_cast<std::size_t>(code)];
 }
 
 CharClass charClass(char c) {

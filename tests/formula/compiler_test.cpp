@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ const std::vector<CodeCase> kRejected = {
     {"x)+(x", 6}, // reading stops at the first negative depth
     {"[x+1}}", 6},
     {"t" + repeat("+t", 127), 29},       // 255 characters, normalised beyond 253
+    {"11" + repeat("+t", 126), 29},      // 254 normalised characters
+    {"11" + repeat(" + t", 126), 29},    // the same: blanks are not written
     {"(" + repeat("t+", 130) + "t)", 6}, // cut at the limit with a bracket open
     {"%" + repeat("(", 300), 4},         // the first failure decides
     // Stage 2: numbers, letters, constants, length.
@@ -63,6 +66,8 @@ const std::vector<CodeCase> kRejected = {
     {"sin", 5},
     {"cos 2", 5},
     {"sin x", 5},
+    {"p i", 5},     // a blank before a letter makes a product: P*I
+    {"s in(t)", 5}, // S*IN(T): IN is no function, I and N are no variables
     {"xi", 5},
     {"pii", 5},
     {"sech(x)", 5}, // CH is found, S is a variable, E is not
@@ -119,7 +124,10 @@ TEST_F(Compiler, MessagesAreTheCompilersOwnTexts) {
         EXPECT_EQ(formula::compilerMessage(code), expected) << code;
         EXPECT_LE(expected.size(), 63u);
     }
-    EXPECT_TRUE(formula::compilerMessage(0).empty());
+    // Codes without a message, inside and outside the table, give an empty text.
+    for (int code : {0, 1, 8, 20, 30, 31, 128, -1, -1000, std::numeric_limits<int>::max(),
+                     std::numeric_limits<int>::min()})
+        EXPECT_TRUE(formula::compilerMessage(code).empty()) << code;
 }
 
 TEST_F(Compiler, KeywordTableHoldsTheFortyTwoNamesInOrder) {

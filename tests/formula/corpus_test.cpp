@@ -17,8 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Tests run in tests/; from the repository root the corpus is one level down.
+// The corpus beside this source file, found from any working directory; failing that (a
+// source path the compiler wrote relative), relative to tests/ or to the repository root.
 fs::path corpusDir() {
+    const fs::path beside = fs::path(__FILE__).parent_path().parent_path() / "fuzz" / "corpus";
+    if (beside.is_absolute() && fs::is_directory(beside)) return beside;
     for (const char* p : {"fuzz/corpus", "tests/fuzz/corpus"})
         if (fs::is_directory(p)) return p;
     return {};
