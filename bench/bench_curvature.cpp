@@ -61,8 +61,8 @@ void runCase(benchmark::State& state, double perCall, Generate&& generate,
     }
     const double evals = evaluations();
     const double perCurve = seconds / static_cast<double>(state.iterations());
-    state.counters["steps"] = static_cast<double>(integrationCounts.steps);
-    state.counters["attempts"] = static_cast<double>(integrationCounts.attempts);
+    state.counters["steps"] = static_cast<double>(AppState.integrationCounts.steps);
+    state.counters["attempts"] = static_cast<double>(AppState.integrationCounts.attempts);
     state.counters["evaluations"] = evals;
     state.counters["ns_per_eval_call"] = perCall * 1e9;
     state.counters["ratio"] = perCurve / (evals * perCall);
@@ -75,7 +75,7 @@ void BM_PlaneCurvature(benchmark::State& state, const char* text, Extended t1) {
     const double perCall = evaluatorTimePerCall({&cur}, t1);
     runCase(
         state, perCall, [&] { integratePlaneCurvature(cur, t1); },
-        [] { return 3.0 * integrationCounts.attempts + SampleStore.planeCount + 1; });
+        [] { return 3.0 * AppState.integrationCounts.attempts + SampleStore.planeCount + 1; });
     state.counters["samples"] = SampleStore.planeCount + 1;
 }
 BENCHMARK_CAPTURE(BM_PlaneCurvature, circle, "1", 6.3L)->Unit(benchmark::kMicrosecond);
@@ -90,7 +90,7 @@ void BM_CurvatureTorsion(benchmark::State& state, const char* curText, const cha
     const double perCall = evaluatorTimePerCall({&cur, &cur, &tor}, t1);
     runCase(
         state, perCall, [&] { integrateCurvatureTorsion(cur, tor, t1); },
-        [] { return 9.0 * integrationCounts.attempts + SampleStore.spaceCount + 2; });
+        [] { return 9.0 * AppState.integrationCounts.attempts + SampleStore.spaceCount + 2; });
     state.counters["samples"] = SampleStore.spaceCount + 1;
 }
 BENCHMARK_CAPTURE(BM_CurvatureTorsion, helix, "0.5", "0.5", 8.886L)->Unit(benchmark::kMicrosecond);

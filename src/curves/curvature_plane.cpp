@@ -9,8 +9,6 @@
 
 #include <cmath>
 
-IntegrationCounts integrationCounts;
-
 Extended planeStep(const CurvatureSource& source, PlaneState& Y, Extended s, Extended h,
                    PlaneStages& k) {
     const Extended x = Y[0], y = Y[1], tx = Y[2], ty = Y[3];

@@ -15,6 +15,7 @@
 #include "formula/formula.h"
 #include "platform/convert.h"
 #include "state/basics.h"
+#include "state/state.h"
 #include "store/store.h"
 
 // Where the curvature comes from: the formula at the arc length (parameter mode, letter t)
@@ -43,12 +44,7 @@ constexpr Extended kStepTolerance = 1e-4L;
 constexpr int kMaxStepAttempts = 20;
 constexpr Extended kStartStep = 0.01L;
 
-// The work of the last curve traced: its accepted steps and all its attempted steps (each
-// attempt costs three curvature evaluations in the plane, nine formula evaluations in space).
-struct IntegrationCounts {
-    long steps = 0, attempts = 0;
-};
-extern IntegrationCounts integrationCounts;
+// The work of the last curve traced is counted in AppState.integrationCounts.
 
 // The factor that turns a step with the error estimate e into the next step to try:
 // 0.8 (1e-4/e)^(1/3), clamped to [0.5, 2]. An error of 0 gives 2; an error that is not a
@@ -71,7 +67,7 @@ inline Extended stepFactor(Extended e) {
 template <class Attempt>
 bool controlStep(Extended& s, Extended& hUsed, Extended& h, Attempt&& attempt) {
     for (int attempts = 1;; ++attempts) {
-        ++integrationCounts.attempts;
+        ++AppState.integrationCounts.attempts;
         const std::optional<Extended> e = attempt(h);
         if (!e) return false;
         hUsed = h;
@@ -113,11 +109,11 @@ template <class Step, class Place>
 void traceSteps(Extended t1, Extended per, std::int32_t& count, Step&& step, Place&& place) {
     const Extended S = std::fabs(t1);
     Extended s = 0, hUsed = kStartStep, h = kStartStep, rem = 0;
-    integrationCounts = {};
+    AppState.integrationCounts = {};
     do {
         const Extended sPrev = s, remPrev = t1 - s;
         if (!step(s, hUsed, h)) return;
-        ++integrationCounts.steps;
+        ++AppState.integrationCounts.steps;
         const int n = samplesPerStep(hUsed, S, per);
         rem = t1 - s;
         Extended dTheta = 1.0L / n;

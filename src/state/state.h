@@ -118,6 +118,13 @@ struct SpaceProjectionRecord {
     Extended screenY0[3] = {};     // screen y added after the perspective division
 };
 
+// The work of the last curve traced from its curvature (and torsion): its accepted steps and
+// all its attempted steps (each attempt costs three curvature evaluations in the plane, nine
+// formula evaluations in space). Read by the tests and the benchmarks.
+struct IntegrationCounts {
+    long steps = 0, attempts = 0;
+};
+
 struct AppStateRecord {
     // Curve definition. Index 1..3 as in the documents; index 0 is unused.
     std::array<std::string, 4> formulaText;
@@ -175,6 +182,9 @@ struct AppStateRecord {
     // The marks of the construction on screen and the stereo projection.
     ConstructionMarksRecord constructionMarks;
     SpaceProjectionRecord spaceProjection;
+
+    // The integrators' work on the last curve.
+    IntegrationCounts integrationCounts;
 };
 
 // The one global record. Tests reset it with resetAppState().

@@ -81,8 +81,8 @@ TEST_F(CurvaturePlaneTest, ZeroCurvatureDoublesTheStepAndEndsOnTheLimit) {
     integratePlaneCurvature(cur, 10);
 
     ASSERT_EQ(SampleStore.planeCount, 10);
-    EXPECT_EQ(integrationCounts.steps, 10);
-    EXPECT_EQ(integrationCounts.attempts, 10);
+    EXPECT_EQ(AppState.integrationCounts.steps, 10);
+    EXPECT_EQ(AppState.integrationCounts.attempts, 10);
     for (int i = 0; i <= 10; ++i) {
         const PlaneSample& p = planeSampleAt(i);
         const double s = i < 10 ? ((1 << i) - 1) * 0.01 : 10.0;
@@ -225,9 +225,9 @@ TEST_F(CurvaturePlaneTest, StepThatNeverMeetsTheToleranceEndsTheCurveAtTheLastAc
     PlaneState Y{0, 0, 1, 0};
     PlaneStages k;
     Extended s = 0, hUsed = kStartStep, h = kStartStep;
-    integrationCounts = {};
+    AppState.integrationCounts = {};
     EXPECT_FALSE(planeAdaptiveStep(source, s, hUsed, h, Y, k));
-    EXPECT_EQ(integrationCounts.attempts, 20);
+    EXPECT_EQ(AppState.integrationCounts.attempts, 20);
     EXPECT_EQ(s, 0);
     EXPECT_EQ(Y, (PlaneState{0, 0, 1, 0}));
     EXPECT_EQ(hUsed, std::ldexp(kStartStep, -19));

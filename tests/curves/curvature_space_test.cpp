@@ -128,7 +128,7 @@ TEST_F(CurvatureSpaceTest, CurveEndsWhereTheCurvatureVanishes) {
     const int last = SampleStore.spaceCount;
     // The step into the vanishing curvature ends at its first attempt that meets it, long
     // before twenty attempts of halving could.
-    EXPECT_LT(integrationCounts.attempts, integrationCounts.steps + 19);
+    EXPECT_LT(AppState.integrationCounts.attempts, AppState.integrationCounts.steps + 19);
     ASSERT_GT(last, 5);
     EXPECT_LT(spaceSampleAt(last).t, 1.0f);
     EXPECT_GT(spaceSampleAt(last).t, 0.9f);
@@ -168,8 +168,8 @@ TEST_F(CurvatureSpaceTest, NoPositiveCurvatureAtTheStartIsError23) {
 TEST_F(CurvatureSpaceTest, StepThatNeverMeetsTheToleranceEndsTheCurveSilently) {
     integrate("1000000000000", "0", 1);
     EXPECT_EQ(SampleStore.spaceCount, 0);
-    EXPECT_EQ(integrationCounts.steps, 0);
-    EXPECT_EQ(integrationCounts.attempts, 20);
+    EXPECT_EQ(AppState.integrationCounts.steps, 0);
+    EXPECT_EQ(AppState.integrationCounts.attempts, 20);
     EXPECT_EQ(spaceSampleAt(0).kappa, 1e12f);
     EXPECT_TRUE(boxes.empty());
     EXPECT_FLOAT_EQ(AppState.spaceBounds.xMax, 2);
