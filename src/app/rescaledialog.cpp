@@ -22,13 +22,19 @@ void RescaleDialog::command(int id) {
     platform::Dialog& d = *dialog;
     if (id == ControlId::Rescale::kAccept) {
         const NumberResult r = readNumber(d.controlText(ControlId::Rescale::kFactor, kFactorLimit));
-        if (!r.ok) return; // the reader has said why when the field held nothing numeric
+        // After a refusal the field has the focus with its text selected, ready for the
+        // correction.
+        if (!r.ok) { // the reader has said why when the field held nothing numeric
+            d.focusAndSelect(ControlId::Rescale::kFactor);
+            return;
+        }
         if (!AppState.curveDrawn) {
             showError(kNoCurveToRescale);
             return;
         }
         if (!(r.value > 0)) {
             showError(kFactorNotPositive);
+            d.focusAndSelect(ControlId::Rescale::kFactor);
             return;
         }
         d.end(1);

@@ -60,8 +60,16 @@ TEST_F(RescaleTest, ErrorsInTheirOrder) {
         open();
         EXPECT_EQ(AppState.activeDialog, dialog.get());
         boxes.clear();
+        dialog->control(Id::kAccept)->setFocus();
         accept(c.factor);
         EXPECT_FALSE(dialog->ended());
+        // The field is not at fault when there is no curve; an empty field has nothing to select.
+        if (c.error == kNoCurveToRescale) {
+        } else if (*c.factor) {
+            EXPECT_TRUE(focusedWithTextSelected(*dialog, Id::kFactor));
+        } else {
+            EXPECT_EQ(dialog->focusWidget(), dialog->control(Id::kFactor));
+        }
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(c.error)));
         EXPECT_EQ(boxes[0].owner, dialog.get()) << "the box is not over the rescale dialog";
