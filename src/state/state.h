@@ -174,6 +174,10 @@ struct AppStateRecord {
     bool freshStart = true;
     std::int32_t traceHigh = 0, traceLow = 0;
     float anchorArc = 0;
+    // The construction whose marks the open scroll action has drawn, and whether over space
+    // curves; 0 when no step has run since the last end of a scroll.
+    ConstructionKind actionConstruction = 0;
+    bool actionSpace = false;
 
     // Start-point picker.
     ScreenPoint pickerCentre, pickerStart;

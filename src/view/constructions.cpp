@@ -49,9 +49,29 @@ bool constructionEnabled(ConstructionKind c, CurveKind k) {
     return false;
 }
 
+namespace {
+
+// The row whose steps the open scroll action has run, or null.
+const ConstructionRow* actionRow() {
+    return AppState.actionConstruction ? findRow(AppState.actionConstruction, AppState.actionSpace)
+                                       : nullptr;
+}
+
+void setActionRow(const ConstructionRow* row) {
+    AppState.actionConstruction = row ? row->id : ConstructionKind{0};
+    AppState.actionSpace = row && row->space;
+}
+
+} // namespace
+
+// Should the checked kind or construction change within an action, the marks of the old
+// construction are removed before the new one draws: whatever an action draws, its end removes.
 void stepConstruction() {
-    if (const ConstructionRow* row = constructionRow(AppState.construction, AppState.selectedKind))
-        row->step();
+    const ConstructionRow* row = constructionRow(AppState.construction, AppState.selectedKind);
+    const ConstructionRow* open = actionRow();
+    if (open && open != row) open->erase();
+    if (row) row->step();
+    setActionRow(row);
 }
 
 void erasePlaneConstruction() {
@@ -63,6 +83,8 @@ void eraseSpaceConstruction() {
 }
 
 void eraseConstruction() {
-    if (const ConstructionRow* row = constructionRow(AppState.construction, AppState.selectedKind))
-        row->erase();
+    const ConstructionRow* row = actionRow();
+    if (!row) row = constructionRow(AppState.construction, AppState.selectedKind);
+    if (row) row->erase();
+    setActionRow(nullptr);
 }

@@ -37,7 +37,8 @@ const ConstructionRow* constructionRow(ConstructionKind c, CurveKind k);
 bool constructionEnabled(ConstructionKind c, CurveKind k);
 
 // One scrollbar step of AppState.construction over AppState.selectedKind's curves; nothing
-// when there is no row for them.
+// when there is no row for them. The row is remembered for the end of the action; should it
+// differ from the row of the earlier steps, that row's erase runs first.
 void stepConstruction();
 
 // The end of a scroll action over plane curves, for AppState.construction: its erase, or
@@ -45,5 +46,6 @@ void stepConstruction();
 void erasePlaneConstruction();
 // The same over space curves.
 void eraseSpaceConstruction();
-// The end of a scroll action for AppState.selectedKind: the plane or the space erase.
+// The end of a scroll action: the erase of the row the action's steps ran, or without a step
+// the row of AppState.construction for AppState.selectedKind.
 void eraseConstruction();

@@ -1,4 +1,5 @@
 #include "main_fixture.h"
+#include "scrollbar_input.h"
 
 #include "app/entrydialogs.h"
 #include "app/maindialog.h"
@@ -195,25 +196,8 @@ namespace {
 // A curve with the dihedron, so that each action leaves marks to watch.
 class ScrollInputTest : public ScrollTest {
   protected:
-    // Where a part of the scrollbar (arrow, page area, thumb) lies now.
-    QRect part(QStyle::SubControl sc) {
-        QStyleOptionSlider opt;
-        opt.initFrom(bar());
-        opt.orientation = Qt::Vertical;
-        opt.minimum = bar()->minimum();
-        opt.maximum = bar()->maximum();
-        opt.sliderPosition = bar()->sliderPosition();
-        opt.sliderValue = bar()->value();
-        opt.pageStep = bar()->pageStep();
-        opt.singleStep = bar()->singleStep();
-        return bar()->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar());
-    }
-    // A wheel event over the scrollbar, `delta` eighths of a degree (a notch is 120).
-    void wheel(int delta) {
-        QWheelEvent e(QPointF(3, 100), bar()->mapToGlobal(QPointF(3, 100)), QPoint(),
-                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(bar(), &e);
-    }
+    QRect part(QStyle::SubControl sc) { return scrollBarPart(bar(), sc); }
+    void wheel(int delta) { sendWheel(bar(), delta); }
     void SetUp() override {
         ScrollTest::SetUp();
         AppState.formulaText[1] = "cos(t)";

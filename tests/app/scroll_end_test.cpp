@@ -1,0 +1,121 @@
+// The end of a scroll action when the scrollbar loses its input to another window or control,
+// and the focus rule after every dialog.
+#include "main_fixture.h"
+#include "scrollbar_input.h"
+
+#include "app/entrydialogs.h"
+#include "state/state.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace Main = ControlId::Main;
+namespace Param = ControlId::Param;
+
+namespace {
+
+// The main dialog on screen and active, with the unit circle computed and the Frenet
+// dihedron selected.
+class ScrollEndTest : public MainDialogFixture {
+  protected:
+    void SetUp() override {
+        MainDialogFixture::SetUp();
+        main->window().show();
+        main->window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main->window()));
+        AppState.formulaText[1] = "cos(t)";
+        AppState.formulaText[2] = "sin(t)";
+        platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
+        ParamEntryDialog proc;
+        entry.start(&proc);
+        entry.setControlText(Param::kUpperLimit, "6.3");
+        entry.command(Param::kAccept);
+        ASSERT_TRUE(AppState.curveDrawn);
+        QTest::qWait(20);
+        drawBefore = AppState.drawDC->image().copy();
+        dialBefore = AppState.dialDC->image().copy();
+        bar()->setFocus();
+    }
+    QScrollBar* bar() { return main->window().controlAs<QScrollBar>(Main::kScrollBar); }
+    QAbstractButton* button(int id) { return main->window().controlAs<QAbstractButton>(id); }
+
+    // Runs `inside` once a modal dialog is open (the caller then opens it), from the dialog's
+    // own event loop.
+    void whenModalOpens(std::function<void(QWidget*)> inside) {
+        auto* poll = new QTimer(&main->window());
+        QObject::connect(poll, &QTimer::timeout, [poll, inside] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                poll->stop();
+                poll->deleteLater();
+                inside(m);
+            }
+        });
+        poll->start(10);
+    }
+    // Clicks the push button of the open dialog `d` with that text.
+    static void clickButton(QWidget* d, const QString& text) {
+        for (auto* b : d->findChildren<QAbstractButton*>())
+            if (b->text() == text) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no button " << text.toStdString();
+    }
+    // After the action: the picture, the dial and the readouts as before it.
+    void expectActionEnded() {
+        EXPECT_TRUE(AppState.drawDC->image() == drawBefore);
+        EXPECT_TRUE(AppState.dialDC->image() == dialBefore);
+        for (int id : {Main::kHValue, Main::kTValue, Main::kCurValue, Main::kTorValue})
+            EXPECT_EQ(main->window().controlText(id), "") << id;
+        EXPECT_EQ(bar()->value(), 255 - AppState.scrollPos);
+    }
+    QImage drawBefore, dialBefore;
+};
+
+// Page Down held on the scrollbar, then a click that opens another window; the key is let go
+// while that window is open, and the window is closed: the action has ended all the same.
+TEST_F(ScrollEndTest, AWindowOpenedWhileAKeyIsHeldEndsTheAction) {
+    const struct {
+        int command;
+        const char* closeWith;
+    } cases[] = {{Main::kAbout, "Continuar"}, {Main::kShowFormulas, "Cancelar"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closeWith);
+        bar()->setFocus();
+        QTest::keyPress(bar(), Qt::Key_PageDown);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyPress(bar(), Qt::Key_PageDown, Qt::NoModifier, -1);
+        ASSERT_FALSE(AppState.drawDC->image() == drawBefore);
+        whenModalOpens([&](QWidget* m) {
+            QTest::keyRelease(m->focusWidget() ? m->focusWidget() : m, Qt::Key_PageDown);
+            clickButton(m, c.closeWith);
+        });
+        QTest::mouseClick(button(c.command), Qt::LeftButton);
+        QApplication::processEvents();
+        expectActionEnded();
+        EXPECT_EQ(main->window().focusWidget(), bar()); // the focus rule after the dialog
+    }
+}
+
+// The wheel turned with the plane curve shown, then the space kind checked before the burst
+// ends: whatever the construction drew, the end of the action removes.
+TEST_F(ScrollEndTest, AKindCheckedDuringAWheelBurstLeavesNoMarks) {
+    for (int i = 0; i < 5; ++i)
+        sendWheel(bar(), -120);
+    ASSERT_FALSE(AppState.drawDC->image() == drawBefore);
+    QTest::mouseClick(button(Main::kSpaceParametric), Qt::LeftButton);
+    ASSERT_EQ(AppState.selectedKind, kSpaceParametric);
+    QTest::qWait(400); // the burst is over
+    expectActionEnded();
+    // And with the space kind checked, five more notches run the space construction, whose
+    // marks the end of the action removes as well.
+    for (int i = 0; i < 5; ++i)
+        sendWheel(bar(), 120);
+    QTest::qWait(400);
+    expectActionEnded();
+}
+
+} // namespace
