@@ -28,8 +28,9 @@ void reportEvaluations(benchmark::State& state, int samples, int perSample) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// One evaluation of the formulas of a sampling case, taken in turn, at parameters spread
-// over 0 < t < t1: the time per call to set against the sampling time per evaluation.
+// One evaluation of the formulas of a sampling case (through the generators' entry), taken in
+// turn, at parameters spread over 0 < t < t1: the time per call to set against the sampling
+// time per evaluation.
 void BM_EvaluateFormula(benchmark::State& state, std::vector<const char*> texts, Extended t1) {
     prepareGenerators();
     std::vector<CompiledFormula> f;
@@ -42,7 +43,7 @@ void BM_EvaluateFormula(benchmark::State& state, std::vector<const char*> texts,
     int i = 0;
     std::size_t which = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(evaluateFormula(f[which], t[i], 0, 0, 't', 'y', 'z'));
+        benchmark::DoNotOptimize(evaluateT(f[which], t[i]));
         i = (i + 1) & (kValues - 1);
         which = which + 1 == f.size() ? 0 : which + 1;
     }

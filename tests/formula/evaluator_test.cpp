@@ -302,19 +302,14 @@ TEST(CompiledFormulaAccess, SlotsAndTreeAreReadOnly) {
 }
 
 // Values next to the limits of the guards and of the whole powers, and beyond the range.
-const long double kSpecial[] = {-1,
-                                0,
-                                1,
-                                -0.0L,
-                                1.4e217L,
-                                -3e145L,
-                                1e-300L,
-                                2e30L,
+const long double kSpecial[] = {-1, 0, 1, -0.0L, 1.4e217L, -3e145L, 1e-300L, 2e30L,
                                 std::numeric_limits<long double>::infinity(),
                                 -std::numeric_limits<long double>::infinity(),
-                                std::numeric_limits<long double>::quiet_NaN(),
-                                1e4000L,
-                                -1e-4000L};
+                                std::numeric_limits<long double>::quiet_NaN(), 1e4000L, -1e-4000L,
+                                // the limits of the square and the cube, and k ln|a| = 1000
+                                // for k = 2 (e^500)
+                                0x1p721L, -0x1p721L, 0x1p480L, -0x1.fffffffffffffffep480L,
+                                1.4035922178528374108e217L, -1.4035922178528374107e217L};
 constexpr int kSpecialCount = static_cast<int>(std::size(kSpecial));
 
 class ProgramAgreement : public Evaluator {
