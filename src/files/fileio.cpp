@@ -60,7 +60,10 @@ bool pathExists(const std::string& path) {
 
 std::string readFileBytes(const std::string& path, std::size_t limit, std::string& bytes) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a pipe or a terminal named like a curve file would wait for a writer
+    // that never comes; so it reads what is there (a pipe without a writer: nothing) and the
+    // check of the pair refuses it. A regular file reads the same either way.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return reason(errno);
     bytes.resize(limit + 1);
     std::size_t done = 0;

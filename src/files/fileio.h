@@ -10,6 +10,7 @@ bool pathExists(const std::string& path);
 
 // Reads at most `limit` + 1 bytes of the file at `path` into `bytes` (one byte more than a
 // valid file can have, so a longer file shows as too long without being read whole).
+// Never waits for a writer: a pipe or a terminal gives what it holds at once.
 // Returns an empty text on success, else the system's reason.
 std::string readFileBytes(const std::string& path, std::size_t limit, std::string& bytes);
 

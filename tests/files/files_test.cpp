@@ -4,6 +4,7 @@
 #include "files_fixture.h"
 
 #include "files/curvefile.h"
+#include "files/fileio.h"
 #include "files/files.h"
 #include "platform/text.h"
 #include "state/errors.h"
@@ -13,7 +14,9 @@
 #include <QImage>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <limits>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -414,6 +417,29 @@ TEST_F(FilesTest, UnreadableFileIsReportedWithTheSystemsReason) {
     EXPECT_FALSE(loadCurve(path("curva")));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains(std::strerror(EISDIR))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(Snapshot::take() == before);
+}
+
+// A pipe named like the two files (a user's mkfifo, say) is read without waiting for a writer
+// and refused as a file of another kind.
+TEST_F(FilesTest, PipesNamedLikeTheFilesAreRefusedWithoutWaiting) {
+    showCurveOfKind(105, 20);
+    ASSERT_EQ(::mkfifo(path("tubo.tzl").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(path("tubo.~zl").c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] {
+        std::string bytes;
+        return readFileBytes(path("tubo.tzl"), kDescriptionSize, bytes) + bytes;
+    });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Give the waiting reader its writer, so that the case ends.
+        ::close(::open(path("tubo.tzl").c_str(), O_WRONLY | O_NONBLOCK));
+        FAIL() << "the read waits for a writer of the pipe";
+    }
+    EXPECT_EQ(read.get(), "");
+    const Snapshot before = Snapshot::take();
+    EXPECT_FALSE(loadCurve(path("tubo")));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, errorBoxText(kWrongFile));
     EXPECT_TRUE(Snapshot::take() == before);
 }
 
