@@ -61,6 +61,14 @@ inline std::int32_t nearestInt(Extended v) {
     return wholeToInt(std::rint(v));
 }
 
+// A coordinate of the cell t steps along the major axis of a cell path: from + t * ratio
+// rounded as a whole to the nearest cell (halves to even), where ratio is the path's difference
+// on this axis over its difference on the major one. Rounding t * ratio alone would differ on
+// a half: from 1 a half step on goes to 2, not to 1.
+inline std::int32_t pathCoordinate(std::int32_t from, std::int32_t t, Extended ratio) {
+    return nearestInt(from + t * ratio);
+}
+
 // True when every coordinate is a finite number.
 inline bool isFinite(const Vec2& a) {
     return std::isfinite(a.x) && std::isfinite(a.y);

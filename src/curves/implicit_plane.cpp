@@ -255,8 +255,8 @@ bool PlaneTracer::markCellPath(const Cell& a, const Cell& b) {
     const Extended slope = static_cast<Extended>(alongI ? dj : di) / major;
     bool crossed = false;
     for (std::int32_t t = step;; t += step) {
-        const std::int32_t minor = implicit::nearestInt(t * slope);
-        const Cell c = alongI ? Cell{a.i + t, a.j + minor} : Cell{a.i + minor, a.j + t};
+        const std::int32_t minor = implicit::pathCoordinate(alongI ? a.j : a.i, t, slope);
+        const Cell c = alongI ? Cell{a.i + t, minor} : Cell{minor, a.j + t};
         std::uint8_t& byte = visit(c);
         if (byte == 1 && !(c == b)) crossed = true;
         byte = 1;

@@ -343,10 +343,9 @@ bool SpaceTracer::markCellPath(const Cell& a, const Cell& b) {
     for (std::int32_t t = step;; t += step) {
         std::int32_t c[3];
         for (int axis = 0; axis < 3; ++axis) {
-            c[axis] = axis == major
-                          ? from[axis] + t
-                          : from[axis] + implicit::nearestInt(
-                                             t * (static_cast<Extended>(d[axis]) / d[major]));
+            c[axis] = axis == major ? from[axis] + t
+                                    : implicit::pathCoordinate(
+                                          from[axis], t, static_cast<Extended>(d[axis]) / d[major]);
         }
         std::uint8_t& byte = visit({c[0], c[1], c[2]});
         if (byte == 1) crossed = true;

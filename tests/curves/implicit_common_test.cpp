@@ -45,4 +45,20 @@ TEST(ImplicitCellIndex, NearestRoundsHalvesToEven) {
     EXPECT_EQ(implicit::nearestInt(300.49L), 300);
 }
 
+TEST(ImplicitCellIndex, PathCoordinateRoundsTheWholeCoordinate) {
+    // A cell path runs along its major axis; a minor coordinate is its start plus t times the
+    // path's slope, rounded as a whole: on a half the parity of the start decides.
+    const struct {
+        std::int32_t from, t;
+        Extended ratio;
+        std::int32_t cell;
+    } cases[] = {
+        {1, 1, 0.5L, 2},    {0, 1, 0.5L, 0},     {3, -1, 0.5L, 2},     {-1, 1, 0.5L, 0},
+        {7, -2, -0.75L, 8}, {5, 3, 1.0L / 3, 6}, {200, 4, 0.25L, 201}, {10, -3, -1.0L / 3, 11},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(implicit::pathCoordinate(c.from, c.t, c.ratio), c.cell)
+            << c.from << " + " << c.t << " * " << static_cast<double>(c.ratio);
+}
+
 } // namespace
