@@ -304,8 +304,48 @@ arithmeticStep(const Step& s, const V& v, const Real* slots, Real* stack, int& s
         if (!(std::fabs(acc) < kCubeBelow)) return StepResult::Other;
         acc = acc == 0 ? 0 : acc * (acc * acc); // a zero base gives +0
         return StepResult::Done;
-    default:
+    // Every other code a program holds: the steps the out-of-line runner takes.
+    case kUnused:
+#define TRAZOLA_OTHER_FUNCTION(C) case kFunctionBase + (C - 'A'):
+        TRAZOLA_OTHER_FUNCTION('A')
+        TRAZOLA_OTHER_FUNCTION('B')
+        TRAZOLA_OTHER_FUNCTION('C')
+        TRAZOLA_OTHER_FUNCTION('F')
+        TRAZOLA_OTHER_FUNCTION('G')
+        TRAZOLA_OTHER_FUNCTION('H')
+        TRAZOLA_OTHER_FUNCTION('I')
+        TRAZOLA_OTHER_FUNCTION('J')
+        TRAZOLA_OTHER_FUNCTION('K')
+        TRAZOLA_OTHER_FUNCTION('L')
+        TRAZOLA_OTHER_FUNCTION('M')
+        TRAZOLA_OTHER_FUNCTION('O')
+        TRAZOLA_OTHER_FUNCTION('P')
+        TRAZOLA_OTHER_FUNCTION('Q')
+        TRAZOLA_OTHER_FUNCTION('R')
+#undef TRAZOLA_OTHER_FUNCTION
+#define TRAZOLA_POWER_FORMS(OP)                                                                    \
+    case binaryCode(kStack, OP):                                                                   \
+    case binaryCode(kVarR, OP):                                                                    \
+    case binaryCode(kVarL, OP):                                                                    \
+    case binaryCode(kSlotR, OP):                                                                   \
+    case binaryCode(kSlotL, OP):                                                                   \
+    case binaryCode(kConstR, OP):                                                                  \
+    case binaryCode(kConstL, OP):                                                                  \
+    case binaryCode(kSelf, OP):                                                                    \
+    case binaryCode(kVarConst, OP):                                                                \
+    case binaryCode(kConstVar, OP):                                                                \
+    case binaryCode(kVarVar, OP):                                                                  \
+    case binaryCode(kPushVarConst, OP):                                                            \
+    case binaryCode(kPushConstVar, OP):                                                            \
+    case binaryCode(kPushVarVar, OP):                                                              \
+    case binaryCode(kVarSquareR, OP):                                                              \
+    case binaryCode(kVarSquareL, OP):
+        TRAZOLA_POWER_FORMS(kPow)
+        TRAZOLA_POWER_FORMS(kPowConst)
+#undef TRAZOLA_POWER_FORMS
         return StepResult::Other;
+    default: // no program holds another code
+        __builtin_unreachable();
     }
 }
 
