@@ -91,12 +91,12 @@ inline StageWeights stageWeights(Extended theta) {
             (2 - 4.0L / 3 * theta) * t2};
 }
 
-// The number of samples placed in an accepted step of length hUsed on a curve of length
-// scale S: floor(hUsed S / per + 1), at least 1 and at most the capacity of the store.
+// The number of samples an accepted step of length hUsed on a curve of length scale S is
+// divided into: floor(hUsed S / per + 1), at least 1, saturated to 32 bits. The spacing of the
+// samples follows from it even when the store fills before the step's end.
 inline int samplesPerStep(Extended hUsed, Extended S, Extended per) {
     const std::int32_t n = platform::floorSaturate<std::int32_t>(hUsed * S / per + 1);
-    if (n < 1) return 1;
-    return n > kMaxSampleIndex + 1 ? kMaxSampleIndex + 1 : n;
+    return n < 1 ? 1 : n;
 }
 
 // The sampling loop of both integrators, from arc length 0 (sample 0 already written) up to

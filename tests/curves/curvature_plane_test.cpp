@@ -269,4 +269,17 @@ TEST_F(CurvaturePlaneTest, LongCurvesStopAtIndex3000) {
     }
 }
 
+TEST_F(CurvaturePlaneTest, AStepOfMoreSamplesThanTheStoreHoldsKeepsItsSpacing) {
+    // t1 = 1e8 gives the first step of 0.01 floor(0.01 * 1e8 / 100 + 1) = 10001 samples, spaced
+    // 0.01 / 10001 apart; the store is full long before the step's end.
+    const CompiledFormula cur = compiled("0");
+    integratePlaneCurvature(cur, 1e8L);
+    ASSERT_EQ(SampleStore.planeCount, 3000);
+    EXPECT_EQ(AppState.integrationCounts.steps, 1);
+    for (const int i : {1, 1500, 3000}) {
+        EXPECT_FLOAT_EQ(planeSampleAt(i).s, static_cast<float>(0.01L * i / 10001)) << i;
+        EXPECT_FLOAT_EQ(planeSampleAt(i).x, planeSampleAt(i).s) << i;
+    }
+}
+
 } // namespace

@@ -185,4 +185,14 @@ TEST_F(CurvatureSpaceTest, LongCurvesStopAtIndex3000) {
     EXPECT_EQ(std::memcmp(&beyond, &zero, sizeof zero), 0);
 }
 
+TEST_F(CurvatureSpaceTest, AStepOfMoreSamplesThanTheStoreHoldsKeepsItsSpacing) {
+    // t1 = 1e8: the first step of 0.01 is accepted and gets floor(0.01 * 1e8 / 200 + 1) = 5001
+    // samples, 0.01 / 5001 apart in arc length, of which the store takes 3000.
+    integrate("1", "0", 1e8L);
+    ASSERT_EQ(SampleStore.spaceCount, 3000);
+    EXPECT_EQ(AppState.integrationCounts.steps, 1);
+    for (const int i : {1, 1500, 3000})
+        EXPECT_FLOAT_EQ(spaceSampleAt(i).t, static_cast<float>(0.01L * i / 5001)) << i;
+}
+
 } // namespace
