@@ -144,7 +144,7 @@ void ImplicitEntryDialog::command(int id) {
 }
 
 void ImplicitEntryDialog::accept() {
-    // Until its tracer is wired in, "Aceptar" of the kind does nothing at all.
+    // A row without a generator (only in tests) makes "Aceptar" do nothing at all.
     if (!row_->generate) return;
     platform::Dialog& d = *dialog;
     platform::WaitCursor wait;
