@@ -70,8 +70,6 @@ PlanePoint planeStepPoint(const PlaneState& Y0, const PlaneStages& k, Extended h
 }
 
 void tracePlaneCurve(const CurvatureSource& source, PlaneState Y, Extended t1) {
-    // The angle is accumulated in extended precision; each sample stores it as a single.
-    Extended theta = planeSampleAt(SampleStore.planeCount).theta;
     PlaneState Y0;
     PlaneStages k;
     auto step = [&](Extended& s, Extended& hUsed, Extended& h) {
@@ -82,7 +80,8 @@ void tracePlaneCurve(const CurvatureSource& source, PlaneState Y, Extended t1) {
         const PlanePoint p = planeStepPoint(Y0, k, hUsed, fraction);
         const float arc = toSingle(sPrev + hUsed * fraction);
         const Extended kappa = source.at(arc, p.x, p.y);
-        theta += arcStep * kappa;
+        // The angle grows from the angle stored in the sample before, a single.
+        const Extended theta = planeSampleAt(SampleStore.planeCount).theta + arcStep * kappa;
         PlaneSample& rec = planeSampleAt(SampleStore.planeCount + 1);
         rec.t = arc;
         rec.s = arc;

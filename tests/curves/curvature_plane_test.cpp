@@ -269,6 +269,24 @@ TEST_F(CurvaturePlaneTest, LongCurvesStopAtIndex3000) {
     }
 }
 
+TEST_F(CurvaturePlaneTest, AngleGrowsFromThePreviousSamplesStoredAngle) {
+    // A curvature this small keeps every step exact, so the steps double from 0.01 as on a
+    // segment, one sample each: sample i ends the step 0.01 * 2^(i-1). Each angle is the single
+    // angle of the sample before plus that arc length times the curvature.
+    for (const char* text : {"0.000000001", "0.0000003", "0.00007"}) {
+        const CompiledFormula cur = compiled(text);
+        const Extended kappa = evaluateT(cur, 0);
+        integratePlaneCurvature(cur, 10);
+        ASSERT_EQ(SampleStore.planeCount, 10) << text;
+        for (int i = 1; i < 10; ++i) {
+            const Extended arc = std::ldexp(0.01L, i - 1);
+            ASSERT_EQ(planeSampleAt(i).theta,
+                      static_cast<float>(planeSampleAt(i - 1).theta + arc * kappa))
+                << text << " sample " << i;
+        }
+    }
+}
+
 TEST_F(CurvaturePlaneTest, AStepOfMoreSamplesThanTheStoreHoldsKeepsItsSpacing) {
     // t1 = 1e8 gives the first step of 0.01 floor(0.01 * 1e8 / 100 + 1) = 10001 samples, spaced
     // 0.01 / 10001 apart; the store is full long before the step's end.
