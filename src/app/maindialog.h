@@ -54,6 +54,10 @@ class MainDialog : public platform::DialogProcedure, public QObject {
     // the thumb position.
     void scroll(int code, int thumbPos = 0);
 
+    // How long the wheel rests before a burst of wheel steps counts as let go (250 ms; tests
+    // that drive the wheel shorten it).
+    void setWheelBurstGap(int ms) { wheelEnd_.setInterval(ms); }
+
     // Hooks for the sub-dialogs of later work (entry dialogs, rescale, files); each runs
     // modally and returns when it is closed.
     void openEntryDialog();
