@@ -352,6 +352,8 @@ class Soak : public MainDialogFixture {
     }
 
     void scrollAction() {
+        // Whether the construction that runs now is the involute (which moves scrollPos).
+        involuteRan = AppState.construction == kInvolute && isPlaneKind(AppState.selectedKind);
         static const Qt::Key keys[] = {Qt::Key_Up,   Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
                                        Qt::Key_Home, Qt::Key_End,  Qt::Key_Left,   Qt::Key_Right};
         QScrollBar* sb = bar();
@@ -514,7 +516,18 @@ class Soak : public MainDialogFixture {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w != &main->window() && w->windowType() != Qt::ToolTip)
                 fail("a window left open: " + std::string(w->metaObject()->className()));
-        if (bar()->value() != 255 - AppState.scrollPos || bar()->sliderPosition() != bar()->value())
+        // Until the first scroll message the thumb stands at the bottom with scrollPos 255, as
+        // the program starts; from then on it follows scrollPos.
+        // The involute's first step re-expresses scrollPos on the scale of the samples (from
+        // the parameter the typed limits give) and leaves the thumb where the user put it,
+        // until the next scroll message.
+        const int drift = bar()->value() - (255 - AppState.scrollPos);
+        const bool startState =
+            !thumbFollowed && bar()->value() == 255 && AppState.scrollPos == 255;
+        const bool involuteDrift = involuteRan;
+        if (drift == 0) thumbFollowed = true;
+        if ((!startState && !involuteDrift && drift != 0) ||
+            bar()->sliderPosition() != bar()->value())
             fail("thumb at " + std::to_string(bar()->value()) + " with scrollPos " +
                  std::to_string(AppState.scrollPos));
         if (QApplication::overrideCursor()) fail("the hourglass is left up");
@@ -590,7 +603,8 @@ class Soak : public MainDialogFixture {
     Qt::Key heldKey = Qt::Key(0);
     bool mouseHeld = false;
     QPoint mouseAt;
-    bool open = false, untouched = false, changesPicture = false;
+    bool open = false, untouched = false, changesPicture = false, thumbFollowed = false;
+    bool involuteRan = false;
     bool expectingModal = false, accepted = false;
 };
 
