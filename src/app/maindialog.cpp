@@ -16,6 +16,7 @@
 #include "view/planeview.h"
 #include "view/spaceview.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -53,8 +54,14 @@ void applyConstructionRules() {
 }
 
 void applyFocusRule() {
-    if (!AppState.planeImplicit && !AppState.spaceImplicit && AppState.scrollBar)
-        AppState.scrollBar->setFocus(Qt::OtherFocusReason);
+    if (AppState.planeImplicit || AppState.spaceImplicit || !AppState.scrollBar) return;
+    // The keyboard reaches the scrollbar only in the active window: a dialog or a box that has
+    // just closed may leave no window active (its owner hidden, or a platform that activates
+    // nothing by itself), and the keys would then go nowhere.
+    QWidget* window = AppState.scrollBar->window();
+    if (window->isVisible() && !window->isActiveWindow() && !QApplication::activeModalWidget())
+        window->activateWindow();
+    AppState.scrollBar->setFocus(Qt::OtherFocusReason);
 }
 
 MainDialog::MainDialog() {

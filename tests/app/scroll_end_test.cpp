@@ -96,7 +96,9 @@ TEST_F(ScrollEndTest, AWindowOpenedWhileAKeyIsHeldEndsTheAction) {
         QTest::mouseClick(button(c.command), Qt::LeftButton);
         QApplication::processEvents();
         expectActionEnded();
-        EXPECT_EQ(main->window().focusWidget(), bar()); // the focus rule after the dialog
+        // The focus rule after the dialog: the keyboard goes to the scrollbar again.
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), bar());
     }
 }
 

@@ -343,7 +343,7 @@ class Soak : public MainDialogFixture {
 
     // Keys go where the window system sends them: to the widget with the focus.
     QWidget* keyTarget() {
-        QWidget* w = main->window().focusWidget();
+        QWidget* w = QApplication::focusWidget();
         return w ? w : &main->window();
     }
     void sendKey(QEvent::Type type, Qt::Key k, bool autoRepeat) {
@@ -532,7 +532,7 @@ class Soak : public MainDialogFixture {
                  std::to_string(AppState.scrollPos));
         if (QApplication::overrideCursor()) fail("the hourglass is left up");
         if (!AppState.planeImplicit && !AppState.spaceImplicit &&
-            main->window().focusWidget() != bar())
+            QApplication::focusWidget() != bar())
             fail("the focus is not on the scrollbar");
         if (scrollOpen) return;
         if (AppState.drawDC->image() != drawBefore) {
