@@ -14,16 +14,6 @@
 
 namespace {
 
-constexpr long double kPi = std::numbers::pi_v<long double>;
-constexpr long double kBig = 1e15L;
-
-// Hides a value from the compiler, so that library calls on it are made at run time (the
-// compiler folds calls on constants with its own, differently rounded, arithmetic).
-long double opaque(long double x) {
-    volatile long double v = x;
-    return v;
-}
-
 class Evaluator : public TrazolaTest {
   protected:
     CompiledFormula f;

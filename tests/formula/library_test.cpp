@@ -13,15 +13,6 @@
 
 namespace {
 
-constexpr long double kPi = std::numbers::pi_v<long double>;
-constexpr long double kBig = 1e15L;
-
-// Hides a value from the compiler, so that library calls on it are made at run time.
-long double opaque(long double x) {
-    volatile long double v = x;
-    return v;
-}
-
 long double above(long double x) {
     return std::nextafter(x, std::numeric_limits<long double>::infinity());
 }
