@@ -3,8 +3,10 @@
 
 #include "common/fixture.h"
 
+#include "app/entrydialogs.h"
 #include "app/maindialog.h"
 #include "platform/dialog.h"
+#include "state/state.h"
 
 #include <QLineEdit>
 #include <memory>
@@ -35,6 +37,17 @@ class MainDialogFixture : public TrazolaTest {
     void TearDown() override {
         main.reset();
         TrazolaTest::TearDown();
+    }
+    // Computes the unit circle (cos t, sin t), t from 0 to 6.3, through the parametric entry
+    // dialog closed with "Aceptar"; the caller checks that it was drawn.
+    void enterUnitCircle() {
+        AppState.formulaText[1] = "cos(t)";
+        AppState.formulaText[2] = "sin(t)";
+        platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
+        ParamEntryDialog proc;
+        entry.start(&proc);
+        entry.setControlText(ControlId::Param::kUpperLimit, "6.3");
+        entry.command(ControlId::Param::kAccept);
     }
     std::unique_ptr<MainDialog> main;
 };

@@ -13,7 +13,6 @@
 #include <functional>
 
 namespace Main = ControlId::Main;
-namespace Param = ControlId::Param;
 
 namespace {
 
@@ -26,13 +25,7 @@ class ScrollEndTest : public MainDialogFixture {
         main->window().show();
         main->window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main->window()));
-        AppState.formulaText[1] = "cos(t)";
-        AppState.formulaText[2] = "sin(t)";
-        platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
-        ParamEntryDialog proc;
-        entry.start(&proc);
-        entry.setControlText(Param::kUpperLimit, "6.3");
-        entry.command(Param::kAccept);
+        enterUnitCircle();
         ASSERT_TRUE(AppState.curveDrawn);
         QTest::qWait(20);
         drawBefore = AppState.drawDC->image().copy();

@@ -200,13 +200,7 @@ class ScrollInputTest : public ScrollTest {
     void wheel(int delta) { sendWheel(bar(), delta); }
     void SetUp() override {
         ScrollTest::SetUp();
-        AppState.formulaText[1] = "cos(t)";
-        AppState.formulaText[2] = "sin(t)";
-        platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
-        ParamEntryDialog proc;
-        entry.start(&proc);
-        entry.setControlText(Param::kUpperLimit, "6.3");
-        entry.command(Param::kAccept);
+        enterUnitCircle();
         ASSERT_TRUE(AppState.curveDrawn);
         main->window().show();
         QTest::qWait(20); // the repaint that follows the show
