@@ -18,18 +18,12 @@ namespace {
 
 namespace Param = ControlId::Param;
 
-class CurvatureEntryTest : public MainDialogFixture {
+class CurvatureEntryTest : public OpenDialogFixture {
   protected:
-    void TearDown() override {
-        dialog.reset();
-        MainDialogFixture::TearDown();
-    }
     // Opens FPARAM3D for `kind`, types the formulas and the upper limit and presses "Aceptar".
     void accept(CurveKind kind, const char* cur, const char* tor, const char* t1) {
         AppState.selectedKind = kind;
-        dialog = std::make_unique<platform::Dialog>(platform::dialogTemplate("FParam3D"),
-                                                    &main->window());
-        dialog->start(&proc);
+        openDialog("FParam3D", &proc);
         dialog->setControlText(Param::kFormula1, cur);
         dialog->setControlText(Param::kFormula2, tor);
         dialog->setControlText(Param::kUpperLimit, t1);
@@ -44,7 +38,6 @@ class CurvatureEntryTest : public MainDialogFixture {
                            [](unsigned c) { return c != 0xffffff && c != 0; });
     }
 
-    std::unique_ptr<platform::Dialog> dialog;
     ParamEntryDialog proc;
 };
 

@@ -17,24 +17,14 @@ namespace {
 namespace Param = ControlId::Param;
 namespace Main = ControlId::Main;
 
-class EntryDialogTest : public MainDialogFixture {
+class EntryDialogTest : public OpenDialogFixture {
   protected:
-    void TearDown() override {
-        dialog.reset();
-        MainDialogFixture::TearDown();
-    }
     // Opens FPARAM3D for `kind` without running its modal loop.
     platform::Dialog& open(CurveKind kind) {
         AppState.selectedKind = kind;
-        dialog = std::make_unique<platform::Dialog>(platform::dialogTemplate("FParam3D"),
-                                                    &main->window());
-        dialog->start(&proc);
-        return *dialog;
+        return openDialog("FParam3D", &proc);
     }
-    void type(int id, const char* text) { dialog->setControlText(id, text); }
-    std::string field(int id) { return dialog->controlText(id); }
 
-    std::unique_ptr<platform::Dialog> dialog;
     ParamEntryDialog proc;
 };
 

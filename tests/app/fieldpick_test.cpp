@@ -18,18 +18,11 @@ namespace {
 
 namespace Param = ControlId::Param;
 
-class FieldPickTest : public MainDialogFixture {
+class FieldPickTest : public OpenDialogFixture {
   protected:
-    void TearDown() override {
-        dialog.reset();
-        MainDialogFixture::TearDown();
-    }
     platform::Dialog& open() {
         AppState.selectedKind = kPlaneField;
-        dialog = std::make_unique<platform::Dialog>(platform::dialogTemplate("FParam3D"),
-                                                    &main->window());
-        dialog->start(&proc);
-        return *dialog;
+        return openDialog("FParam3D", &proc);
     }
 
     // A left-button event at p on the drawing area, as the window system delivers it.
@@ -62,7 +55,6 @@ class FieldPickTest : public MainDialogFixture {
         });
     }
 
-    std::unique_ptr<platform::Dialog> dialog;
     ParamEntryDialog proc;
 };
 

@@ -20,23 +20,14 @@ namespace Impl2D = ControlId::Impl2D;
 namespace Impl3D = ControlId::Impl3D;
 namespace Main = ControlId::Main;
 
-class ImplicitDialogsTest : public MainDialogFixture {
+class ImplicitDialogsTest : public OpenDialogFixture {
   protected:
-    void TearDown() override {
-        dialog.reset();
-        MainDialogFixture::TearDown();
-    }
     // Opens FIMPL2D or FIMPL3D for its kind without running its modal loop.
     platform::Dialog& open(bool space) {
         AppState.selectedKind = space ? kSpaceImplicit : kPlaneImplicit;
         proc = std::make_unique<ImplicitEntryDialog>(space);
-        dialog = std::make_unique<platform::Dialog>(
-            platform::dialogTemplate(space ? "FImpl3D" : "FImpl2D"), &main->window());
-        dialog->start(proc.get());
-        return *dialog;
+        return openDialog(space ? "FImpl3D" : "FImpl2D", proc.get());
     }
-    void type(int id, const char* text) { dialog->setControlText(id, text); }
-    std::string field(int id) { return dialog->controlText(id); }
     // Types the formulas and the limits (x, y and, in FIMPL3D, z from and to).
     void typeAll(const char* f, const char* g, const char* const (&limits)[6]) {
         type(Impl3D::kFormulaF, f);
@@ -65,7 +56,6 @@ class ImplicitDialogsTest : public MainDialogFixture {
         return box;
     }
 
-    std::unique_ptr<platform::Dialog> dialog;
     std::unique_ptr<ImplicitEntryDialog> proc;
 };
 

@@ -51,3 +51,24 @@ class MainDialogFixture : public TrazolaTest {
     }
     std::unique_ptr<MainDialog> main;
 };
+
+// The main dialog with one of its dialogs opened on it, not run; the dialog is closed first.
+class OpenDialogFixture : public MainDialogFixture {
+  protected:
+    void TearDown() override {
+        dialog.reset();
+        MainDialogFixture::TearDown();
+    }
+    // Opens the dialog of template `name` on the main dialog with procedure `proc`, without
+    // running its modal loop.
+    platform::Dialog& openDialog(const char* name, platform::DialogProcedure* proc) {
+        dialog =
+            std::make_unique<platform::Dialog>(platform::dialogTemplate(name), &main->window());
+        dialog->start(proc);
+        return *dialog;
+    }
+    void type(int id, const char* text) { dialog->setControlText(id, text); }
+    std::string field(int id) { return dialog->controlText(id); }
+
+    std::unique_ptr<platform::Dialog> dialog;
+};

@@ -16,25 +16,15 @@ namespace {
 
 namespace Id = ControlId::Rescale;
 
-class RescaleTest : public MainDialogFixture {
+class RescaleTest : public OpenDialogFixture {
   protected:
-    void TearDown() override {
-        dialog.reset(); // a child of the main dialog: gone before it
-        MainDialogFixture::TearDown();
-    }
     // The rescale dialog over the main dialog, initialised, not run.
-    platform::Dialog& open() {
-        dialog = std::make_unique<platform::Dialog>(platform::dialogTemplate("Reescala"),
-                                                    &main->window());
-        dialog->start(&proc);
-        return *dialog;
-    }
+    platform::Dialog& open() { return openDialog("Reescala", &proc); }
     // Types `factor` and presses "Aceptar".
     void accept(const char* factor) {
         dialog->setControlText(Id::kFactor, factor);
         dialog->command(Id::kAccept);
     }
-    std::unique_ptr<platform::Dialog> dialog;
     RescaleDialog proc;
 };
 
