@@ -462,24 +462,47 @@ int inkOnlyIn(const QImage& a, const QImage& b) {
     return n;
 }
 
-using NonFiniteSamples = FilesTest;
+class NonFiniteSamples : public FilesTest {
+  protected:
+    static constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    static constexpr float inf = std::numeric_limits<float>::infinity();
+    // Shows a curve of `kind` (samples up to `last`) and saves it as "sana"; returns the bytes of
+    // its companion file.
+    std::string savedCompanion(CurveKind kind, int last) {
+        showCurveOfKind(kind, last);
+        saveCurve(path("sana"));
+        return readBytes(path("sana.~zl"));
+    }
+    // Loads "sana" with the companion bytes `c`.
+    bool loadWithCompanion(const std::string& c) {
+        return loadCurvePair(readBytes(path("sana.tzl")), c);
+    }
+    // Steps construction `row` from the last scroll position down to the first, calling `each`
+    // after every step.
+    static void scrollDown(
+        const ConstructionRow& row, const std::function<void()>& each = [] {}) {
+        AppState.construction = row.id;
+        for (int pos = 255; pos >= 0; --pos) {
+            AppState.prevScrollPos = AppState.scrollPos;
+            AppState.scrollPos = static_cast<std::int16_t>(pos);
+            row.step();
+            each();
+        }
+    }
+};
 
 // Not-a-number and infinite values in a loaded file are far points: nothing is drawn to them,
 // and every construction runs over them.
 TEST_F(NonFiniteSamples, PlaneCurveIsDrawnWithoutStrayLinesAndConstructionsRun) {
-    showCurveOfKind(108, 100);
-    saveCurve(path("sana"));
+    std::string c = savedCompanion(108, 100);
     const QImage whole = AppState.drawDC->image().copy();
-    std::string c = readBytes(path("sana.~zl"));
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
     setSingle(c, 32 * (1 + 30) + 16, nan); // x of sample 30
     setSingle(c, 32 * (1 + 60) + 24, inf); // tx of sample 60
     setSingle(c, 32 * (1 + 61) + 8, -inf); // k of sample 61
     setSingle(c, 32 * (1 + 70) + 8, nan);  // k of sample 70
     setSingle(c, 32 * (1 + 80) + 0, nan);  // t of sample 80
     setSingle(c, 32 * (1 + 90) + 4, inf);  // s of sample 90
-    ASSERT_TRUE(loadCurvePair(readBytes(path("sana.tzl")), c));
+    ASSERT_TRUE(loadWithCompanion(c));
     ASSERT_TRUE(AppState.curveDrawn) << lastBoxText().toStdString();
     const QImage loaded = AppState.drawDC->image().copy();
     EXPECT_EQ(blackOnlyIn(loaded, whole), 0) << "a stray line";
@@ -490,12 +513,7 @@ TEST_F(NonFiniteSamples, PlaneCurveIsDrawnWithoutStrayLinesAndConstructionsRun) 
     for (const ConstructionRow& row : kConstructions) {
         if (!row.serves(AppState.selectedKind)) continue;
         ++rows;
-        AppState.construction = row.id;
-        for (int pos = 255; pos >= 0; --pos) {
-            AppState.prevScrollPos = AppState.scrollPos;
-            AppState.scrollPos = static_cast<std::int16_t>(pos);
-            row.step();
-        }
+        scrollDown(row);
         row.erase();
         if (row.id == kFrenetFrame) {
             EXPECT_TRUE(AppState.drawDC->image() == loaded) << "the dihedron was not erased";
@@ -505,19 +523,15 @@ TEST_F(NonFiniteSamples, PlaneCurveIsDrawnWithoutStrayLinesAndConstructionsRun) 
 }
 
 TEST_F(NonFiniteSamples, SpaceCurveIsDrawnWithoutStrayLinesAndConstructionsRun) {
-    showCurveOfKind(114, 100);
-    saveCurve(path("sana"));
+    std::string c = savedCompanion(114, 100);
     const QImage whole = AppState.drawDC->image().copy();
-    std::string c = readBytes(path("sana.~zl"));
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
     setSingle(c, 52 * (1 + 30) + 24, nan); // z of sample 30
     setSingle(c, 52 * (1 + 50) + 4, inf);  // kappa of sample 50
     setSingle(c, 52 * (1 + 51) + 8, nan);  // tau of sample 51
     setSingle(c, 52 * (1 + 60) + 40, inf); // nx of sample 60
     setSingle(c, 52 * (1 + 70) + 28, nan); // tx of sample 70
     setSingle(c, 52 * (1 + 75) + 4, 0);    // kappa 0 at sample 75
-    ASSERT_TRUE(loadCurvePair(readBytes(path("sana.tzl")), c));
+    ASSERT_TRUE(loadWithCompanion(c));
     ASSERT_TRUE(AppState.curveDrawn) << lastBoxText().toStdString();
     const QImage loaded = AppState.drawDC->image().copy();
     EXPECT_EQ(inkOnlyIn(loaded, whole), 0) << "a stray line";
@@ -526,18 +540,14 @@ TEST_F(NonFiniteSamples, SpaceCurveIsDrawnWithoutStrayLinesAndConstructionsRun) 
     for (const ConstructionRow& row : kConstructions) {
         if (!row.serves(AppState.selectedKind)) continue;
         ++rows;
-        AppState.construction = row.id;
-        for (int pos = 255; pos >= 0; --pos) {
-            AppState.prevScrollPos = AppState.scrollPos;
-            AppState.scrollPos = static_cast<std::int16_t>(pos);
-            row.step();
+        scrollDown(row, [&] {
             // At the sample without a position the trihedron draws nothing (the last marks
             // are erased first).
             if (row.id == kFrenetFrame && spaceIndexAtScrollPos() == 30) {
                 ++farSteps;
                 EXPECT_TRUE(AppState.drawDC->image() == loaded) << "a mark from a far point";
             }
-        }
+        });
         row.erase();
         if (row.id == kFrenetFrame) {
             EXPECT_TRUE(AppState.drawDC->image() == loaded) << "the trihedron was not erased";
@@ -549,12 +559,10 @@ TEST_F(NonFiniteSamples, SpaceCurveIsDrawnWithoutStrayLinesAndConstructionsRun) 
 
 // An infinite position makes the box infinite: the view refuses the figure with error 128.
 TEST_F(NonFiniteSamples, InfinitePositionIsRefusedAsADisproportionateFigure) {
-    showCurveOfKind(105, 40);
-    saveCurve(path("sana"));
-    std::string c = readBytes(path("sana.~zl"));
-    setSingle(c, 32 * (1 + 10) + 20, std::numeric_limits<float>::infinity());
+    std::string c = savedCompanion(105, 40);
+    setSingle(c, 32 * (1 + 10) + 20, inf);
     boxes.clear();
-    ASSERT_TRUE(loadCurvePair(readBytes(path("sana.tzl")), c));
+    ASSERT_TRUE(loadWithCompanion(c));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, errorBoxText(kDisproportionate));
     EXPECT_FALSE(AppState.curveDrawn);
