@@ -54,6 +54,15 @@ inline std::string fromHex(const std::string& hex) {
 // The plane and space kinds, in the order of their radio buttons.
 constexpr CurveKind kAllKinds[] = {105, 107, 108, 109, 112, 113, 114};
 
+// Sets AppState.curveDrawn and draws the view of `kind` over the store.
+inline void markDrawnAndShow(CurveKind kind) {
+    AppState.curveDrawn = true;
+    if (isPlaneKind(kind))
+        drawPlaneView();
+    else
+        drawSpaceView();
+}
+
 // Shows a curve of `kind` as the end of its entry dialog does: texts and limits set, the store
 // filled (by the generator for the parametric kinds, else directly with `last` + 1 samples),
 // finished, AppState.curveDrawn set, the view drawn, the kind recorded as shown and selected.
@@ -167,11 +176,7 @@ inline void showCurveOfKind(CurveKind kind, int last = 200) {
     default:
         break;
     }
-    AppState.curveDrawn = true;
-    if (isPlaneKind(kind))
-        drawPlaneView();
-    else
-        drawSpaceView();
+    markDrawnAndShow(kind);
 }
 
 // Computes a curve of `kind` with the program's own generator, as its entry dialog does, and
@@ -235,11 +240,7 @@ inline void computeCurveOfKind(CurveKind kind) {
     default:
         break;
     }
-    AppState.curveDrawn = true;
-    if (isPlaneKind(kind))
-        drawPlaneView();
-    else
-        drawSpaceView();
+    markDrawnAndShow(kind);
 }
 
 } // namespace filetest
