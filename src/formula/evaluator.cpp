@@ -111,7 +111,9 @@ Extended constantPower(Extended a, Extended b) {
     case 'I':
         return a >= kExpMax ? kBig : (std::exp(a) + std::exp(-a)) / 2;
     case 'J': {
+        // (e - 1)/(e + 1) is inf/inf once e overflows (a above about 5678): the value is 1.
         const Extended e = std::exp(2 * a);
+        if (e == std::numeric_limits<Extended>::infinity()) return 1;
         return (e - 1) / (e + 1);
     }
     case 'K':

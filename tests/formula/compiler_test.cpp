@@ -203,6 +203,12 @@ const std::vector<TreeCase> kTrees = {
     {"exp(1)", "C(b)"},
     {"t\\2", "/(t,b)"},
     {"sin(cos(tan(t)))", "B(A(G(t)))"},
+    // A closing bracket followed by a letter or a digit is a product too.
+    {"sin(t)cos(t)", "*(B(t),A(t))"},
+    {"(t+1)t", "*(+(t,b),t)"},
+    {"(t+1)2", "*(+(t,b),c)"},
+    {"(t+1) 2", "*(+(t,b),c)"},
+    {"(x)pi", "*(x,a)"},
 };
 
 TEST_F(Compiler, BuildsTheTreeOfEachText) {

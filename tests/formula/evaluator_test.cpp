@@ -111,6 +111,40 @@ TEST_F(Evaluator, GuardsAndFunctions) {
     EXPECT_EQ(AppState.overflowCount[2], 0);
 }
 
+// tanh of an argument whose exp(2a) overflows is 1, not inf/inf; every other value is the
+// formula's own. tanh(1/t^2) near t = 0 keeps a curve like cos t, sin t + tanh(1/t^2) going.
+TEST_F(Evaluator, HyperbolicTangentOfALargeArgumentIsOne) {
+    struct Case {
+        const char* text;
+        long double t, expected;
+    };
+    const Case cases[] = {
+        {"tanh(10000)", 0, 1},
+        {"tanh(t)", 5678, 1},
+        {"tanh(t)", 1e4000L, 1},
+        {"tanh(-10000)", 0, -1},
+        {"tanh(t)", -1e4000L, -1},
+        {"tanh(t)", 30, 1}, // exp(60) is finite: the formula already rounds to 1
+        {"tanh(1/t^2)", 0.01L, 1},
+        {"tanh(1/t^2)", -0.013L, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const long double v = value(c.text, c.t);
+        EXPECT_TRUE(sameValue(v, c.expected)) << v;
+        EXPECT_TRUE(sameValue(evaluateT(f, c.t), c.expected));
+    }
+    EXPECT_TRUE(std::isnan(value("tanh(t)", std::nanl(""))));
+    EXPECT_EQ(value("sin(t)+tanh(1/t^2)", -0.013L), value("sin(t)", -0.013L) + 1);
+    // Over a parameter range through 0 every value is finite.
+    ASSERT_EQ(compileFormula("sin(t)+tanh(1/t^2)", f).code, 0);
+    ASSERT_TRUE(checkVariables(f, "t"));
+    for (int i = -300; i <= 300; ++i) {
+        const long double t = i / 100.0L + 1e-1000L;
+        EXPECT_TRUE(std::isfinite(evaluateT(f, t))) << static_cast<double>(t);
+    }
+}
+
 TEST_F(Evaluator, ExponentialAtItsLimitIsComputed) {
     const long double v = value("exp(999)", 0);
     EXPECT_GT(v, 7.24e433L);
@@ -227,7 +261,6 @@ TEST_F(Evaluator, ValuesBeyondTheRangeFlowOn) {
                     "*exp(999)*exp(999)*exp(999)*exp(999)",
                     0),
               inf);
-    EXPECT_TRUE(std::isnan(value("tanh(6000)", 0))); // (e - 1)/(e + 1) with e infinite
     EXPECT_TRUE(std::isnan(value("sin(t)+t^2+arcsin(t)+sqrt(t)+ln(t)", std::nanl(""))));
     EXPECT_EQ(value("1/t", inf), 0.0L);
     EXPECT_EQ(value("t^2", -inf), kBig); // exp(2 ln inf) is replaced like any overflow
