@@ -209,6 +209,13 @@ void setSingle(std::string& bytes, std::size_t offset, float v) {
     std::memcpy(&bytes[offset], &v, 4);
 }
 
+// The header's count plus a half: it truncates to the count the companion's size announces.
+void addHalfToCount(std::string& c, std::size_t offset) {
+    float count;
+    std::memcpy(&count, &c[offset], 4);
+    setSingle(c, offset, count + 0.5f);
+}
+
 void setKindRecord(std::string& d, const std::string& text) {
     std::string r = static_cast<char>(text.size()) + text;
     r.resize(256, '\0');
@@ -241,6 +248,8 @@ const Spoil kPlaneSpoils[] = {
          c.resize(32);
      }},
     {"count 2.5", kWrongFile, [](std::string&, std::string& c) { setSingle(c, 24, 2.5f); }},
+    {"count not whole, size of its whole part", kWrongFile,
+     [](std::string&, std::string& c) { addHalfToCount(c, 24); }},
     {"count not a number", kWrongFile,
      [](std::string&, std::string& c) {
          setSingle(c, 24, std::numeric_limits<float>::quiet_NaN());
@@ -265,6 +274,8 @@ const Spoil kSpaceSpoils[] = {
      }},
     {"count -1", kWrongFile, [](std::string&, std::string& c) { setSingle(c, 36, -1); }},
     {"count 2.5", kWrongFile, [](std::string&, std::string& c) { setSingle(c, 36, 2.5f); }},
+    {"count not whole, size of its whole part", kWrongFile,
+     [](std::string&, std::string& c) { addHalfToCount(c, 36); }},
     {"short companion", kWrongFile, [](std::string&, std::string& c) { c.resize(c.size() - 52); }},
     {"long companion", kWrongFile, [](std::string&, std::string& c) { c.append(52, '\0'); }},
 };
