@@ -140,6 +140,38 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair<CurveKind, int>{kSpaceParametric, kFrenetFrame},
                       std::pair<CurveKind, int>{kSpaceParametric, kSphereCentres}));
 
+// A key held on the scrollbar under X11 arrives as a press, then a release and a press for
+// each repeat, both marked as auto-repeated. The release of such a pair is not the key let
+// go: the involute's string and its trace stay as they are, and only the real release ends
+// the action.
+TEST_F(ScrollTest, AutoRepeatReleasesOfAHeldKeyKeepTheAction) {
+    enterUnitCircle();
+    ASSERT_TRUE(AppState.curveDrawn);
+    main->window().command(kInvolute);
+    const QImage drawBefore = AppState.drawDC->image().copy();
+    QScrollBar* sb = bar();
+    sb->setFocus();
+    QTest::keyPress(sb, Qt::Key_PageDown);
+    for (int i = 0; i < 4; ++i) {
+        const QImage drawn = AppState.drawDC->image().copy();
+        const std::string t = main->window().controlText(Main::kTValue);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(sb, &release);
+        QApplication::processEvents();
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(AppState.frameDrawn);
+        EXPECT_FALSE(AppState.freshStart);
+        EXPECT_EQ(main->window().controlText(Main::kTValue), t);
+        EXPECT_TRUE(AppState.drawDC->image() == drawn) << "the string or the trace was erased";
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(sb, &press);
+    }
+    QTest::keyRelease(sb, Qt::Key_PageDown);
+    EXPECT_TRUE(AppState.drawDC->image() == drawBefore);
+    EXPECT_TRUE(AppState.freshStart);
+    EXPECT_EQ(main->window().controlText(Main::kTValue), "");
+}
+
 // With a plane curve shown and a space kind checked, the scrollbar runs the space
 // constructions on the space samples, and a plane construction with a space kind draws
 // nothing.
