@@ -366,6 +366,31 @@ TEST_F(PlaneConstructionTest, AtAnInflectionTheEvoluteDrawsNoMarks) {
     EXPECT_FALSE(centreOfCurvature(sampleAt(101), c, positive));
 }
 
+// Two unit arcs that meet at the origin with opposite turns: the curvature goes from +1 to
+// -1 between two samples, with no sample of curvature zero. The evolute is the two centres
+// (0, 1) and (0, -1); a scroll action across the inflection traces each centre but never the
+// jump between them.
+TEST_F(PlaneConstructionTest, EvoluteTraceIsNotJoinedAcrossAnInflection) {
+    fillStore(3000, -1, 1, [](Extended t) {
+        if (t <= 0)
+            return sampleFrom(t, std::sin(t), 1 - std::cos(t), std::cos(t), std::sin(t),
+                              -std::sin(t), std::cos(t), t + 1, t);
+        return sampleFrom(t, std::sin(t), std::cos(t) - 1, std::cos(t), -std::sin(t),
+                          -std::sin(t), -std::cos(t), t + 1, -t);
+    });
+    ASSERT_GT(planeSampleAt(1500).k, 0);
+    ASSERT_LT(planeSampleAt(1501).k, 0);
+    showCurve();
+    for (int pos = 100; pos <= 160; ++pos)
+        step(kEvolute, pos);
+    ASSERT_TRUE(AppState.markDrawn);
+    // Between the two centres, away from both, no pixel of the trace.
+    const ScreenPoint upper = screenOf(0, 0.8L), lower = screenOf(0, -0.8L);
+    const QRect between(QPoint(upper.x - 3, std::min(upper.y, lower.y)),
+                        QPoint(upper.x + 3, std::max(upper.y, lower.y)));
+    EXPECT_EQ(countPixels(*drawSurface, between, kDarkGreen), 0);
+}
+
 TEST_F(PlaneConstructionTest, TinyCurvaturePullsTheRadiusInAndTheCircleStillTouchesTheCurve) {
     // A nearly straight line along y = 0.5.
     fillStore(3000, -1, 1,
