@@ -375,8 +375,8 @@ TEST_F(PlaneConstructionTest, EvoluteTraceIsNotJoinedAcrossAnInflection) {
         if (t <= 0)
             return sampleFrom(t, std::sin(t), 1 - std::cos(t), std::cos(t), std::sin(t),
                               -std::sin(t), std::cos(t), t + 1, t);
-        return sampleFrom(t, std::sin(t), std::cos(t) - 1, std::cos(t), -std::sin(t),
-                          -std::sin(t), -std::cos(t), t + 1, -t);
+        return sampleFrom(t, std::sin(t), std::cos(t) - 1, std::cos(t), -std::sin(t), -std::sin(t),
+                          -std::cos(t), t + 1, -t);
     });
     ASSERT_GT(planeSampleAt(1500).k, 0);
     ASSERT_LT(planeSampleAt(1501).k, 0);

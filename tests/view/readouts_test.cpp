@@ -65,4 +65,19 @@ TEST_F(ReadoutTest, ReadoutsShowTurnsParameterAndCurvature) {
         EXPECT_EQ(readout(id), "") << id;
 }
 
+// "h =" counts the turns of the tangent in units of 2 * AppState.halfTurn, the program's value
+// of a full turn (a little less than 2 pi): a tangent that has turned exactly 50 times reads
+// 50.01, and one that turned 100 halfTurns reads 50.00.
+TEST_F(ReadoutTest, TurnsAreCountedInTheProgramsFullTurn) {
+    fillCircle(2);
+    openMainTemplate();
+    planeSampleAt(0).theta = 0;
+    planeSampleAt(1).theta = static_cast<float>(100 * kPi);
+    planeSampleAt(2).theta = static_cast<float>(100 * AppState.halfTurn);
+    writePlaneReadouts(1);
+    EXPECT_EQ(readout(Main::kHValue), "50.01");
+    writePlaneReadouts(2);
+    EXPECT_EQ(readout(Main::kHValue), "50.00");
+}
+
 } // namespace
