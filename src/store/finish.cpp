@@ -4,6 +4,8 @@
 #include "store/store.h"
 #include "view/fit/fit.h"
 
+#include <cmath>
+
 namespace {
 // Lowers `lo` to v when v is smaller and raises `hi` when v is larger.
 inline void merge(float v, float& lo, float& hi) {
@@ -23,6 +25,9 @@ void finishPlaneCurve(bool widen) {
     if (!AppState.planeImplicit) {
         for (int i = 0; i <= SampleStore.planeCount; ++i) {
             const PlaneSample& p = planeSampleAt(i);
+            // A far point (a coordinate that overflowed, or NaN) is not drawn, so it must not
+            // stretch the box either: one infinity would make the whole transform NaN.
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
             merge(p.x, b.xMin, b.xMax);
             merge(p.y, b.yMin, b.yMax);
         }
@@ -40,6 +45,7 @@ void finishSpaceCurve(bool widen) {
     if (!AppState.spaceImplicit) {
         for (int i = 0; i <= SampleStore.spaceCount; ++i) {
             const SpaceSample& p = spaceSampleAt(i);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
             merge(p.x, b.xMin, b.xMax);
             merge(p.y, b.yMin, b.yMax);
             merge(p.z, b.zMin, b.zMax);

@@ -93,6 +93,40 @@ TEST_F(FinishTest, PlaneBoxStopsAtTheCountAndSkipsNaN) {
     EXPECT_EQ(AppState.planeBounds.yMax, 5.0f);
 }
 
+// A sample with one coordinate that is not finite is a far point: neither of its coordinates
+// enters the box, so the finite part of the curve keeps a finite, proportionate view.
+TEST_F(FinishTest, FarPointsStayOutOfTheBox) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    planeCurve({{0.5f, 0.25f}, {7, inf}, {-inf, -9}, {nan, -8}, {0.75f, 0.5f}, {inf, inf}});
+    AppState.planeImplicit = false;
+    finishPlaneCurve(false);
+    EXPECT_EQ(AppState.planeBounds.xMin, 0.5f);
+    EXPECT_EQ(AppState.planeBounds.xMax, 0.75f);
+    EXPECT_EQ(AppState.planeBounds.yMin, 0.25f);
+    EXPECT_EQ(AppState.planeBounds.yMax, 0.5f);
+    finishPlaneCurve(true);
+    EXPECT_TRUE(AppState.figureOk);
+    EXPECT_TRUE(std::isfinite(static_cast<double>(AppState.planeScale)));
+
+    spaceCurve({{1, 2, 3}, {4, 5, inf}, {-inf, 0, 0}, {0, nan, -7}, {3, 1, 0.5f}});
+    AppState.spaceImplicit = false;
+    finishSpaceCurve(false);
+    const SpaceBounds& b = AppState.spaceBounds;
+    EXPECT_EQ(b.xMin, 1.0f);
+    EXPECT_EQ(b.xMax, 3.0f);
+    EXPECT_EQ(b.yMin, 1.0f);
+    EXPECT_EQ(b.yMax, 2.0f);
+    EXPECT_EQ(b.zMin, 0.5f);
+    EXPECT_EQ(b.zMax, 3.0f);
+
+    // A curve of far points only keeps the reset box, widened to the standard cube.
+    spaceCurve({{inf, 0, 0}, {0, -inf, 0}});
+    finishSpaceCurve(true);
+    EXPECT_EQ(AppState.spaceBounds.xMin, 0.0f);
+    EXPECT_EQ(AppState.spaceBounds.zMax, 2.0f);
+}
+
 TEST_F(FinishTest, ImplicitPlaneCurveKeepsTheTracersBox) {
     // A tracer's rectangle wholly at negative x: the merge only raised xMax from its start
     // value, so xMax stays at -1e-30 and the view reaches to x = 0.
