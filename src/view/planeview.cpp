@@ -45,8 +45,8 @@ void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start
     const Extended s = AppState.planeScale;
     start = mapPlanePoint(a.x, a.y);
     if (d) d->moveTo(start.x, start.y);
-    if (std::isnan(a.x) || std::isnan(a.y) || std::isnan(b.x) || std::isnan(b.y)) {
-        end = start; // a point that is not a number has no place to draw a line to
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) {
+        end = start; // an infinite or NaN point has no place to draw a line to
         return;
     }
     end = pullInEnd(start, s * b.x + AppState.planeOffsetX, AppState.planeOffsetY - s * b.y);

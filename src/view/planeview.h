@@ -17,9 +17,10 @@ class Surface;
 // exactly 6000 pixels (far beyond DrawArea, which clips it), moved on to where the segment
 // leaves DrawArea when that lies farther (a start far off on the other side), and B itself when
 // B is nearer than either. A far B that maps onto A draws nothing (end = start), and so does a
-// segment with a NaN coordinate. The direction is taken from the unsaturated mapping, so a far
-// B keeps its true direction. Drawing the line start -> end again in XOR mode erases the
-// segment exactly. A null surface only computes the two points.
+// segment with a coordinate that is not finite (a far point has no place to draw a line to). The
+// direction is taken from the unsaturated mapping, so a far B keeps its true direction. Drawing the
+// line start -> end again in XOR mode erases the segment exactly. A null surface only computes the
+// two points.
 void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start, ScreenPoint& end);
 
 // The x and y axes across the bounding box in grey, copy mode, with ticks 0.06 world units

@@ -568,15 +568,22 @@ TEST_F(NonFiniteSamples, SpaceCurveIsDrawnWithoutStrayLinesAndConstructionsRun) 
     EXPECT_GT(farSteps, 0);
 }
 
-// An infinite position makes the box infinite: the view refuses the figure with error 128.
-TEST_F(NonFiniteSamples, InfinitePositionIsRefusedAsADisproportionateFigure) {
+// An infinite position is a far point like a NaN one: it stays out of the box, so the rest of
+// the curve is drawn as before, without the two segments that meet at it.
+TEST_F(NonFiniteSamples, InfinitePositionIsAFarPointOutOfTheBox) {
     std::string c = savedCompanion(105, 40);
-    setSingle(c, 32 * (1 + 10) + 20, inf);
+    const QImage whole = AppState.drawDC->image().copy();
+    const PlaneBounds box = AppState.planeBounds;
+    setSingle(c, 32 * (1 + 10) + 20, inf); // y of sample 10
     boxes.clear();
     ASSERT_TRUE(loadWithCompanion(c));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, errorBoxText(kDisproportionate));
-    EXPECT_FALSE(AppState.curveDrawn);
+    EXPECT_TRUE(boxes.empty()) << lastBoxText().toStdString();
+    EXPECT_TRUE(AppState.curveDrawn);
+    EXPECT_EQ(AppState.planeBounds.yMax, box.yMax);
+    EXPECT_EQ(AppState.planeBounds.xMax, box.xMax);
+    const QImage loaded = AppState.drawDC->image().copy();
+    EXPECT_EQ(blackOnlyIn(loaded, whole), 0) << "a stray line";
+    EXPECT_GT(blackOnlyIn(whole, loaded), 0) << "the segments at sample 10 were drawn";
 }
 
 } // namespace
