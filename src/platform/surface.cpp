@@ -1,5 +1,7 @@
 #include "platform/surface.h"
 
+#include "platform/convert.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -39,6 +41,27 @@ Surface::Surface(int w, int h, double ratio)
 long long Surface::toDevice(long long v) const {
     if (ratio_ == 1.0) return v;
     return static_cast<long long>(std::floor(static_cast<long double>(v) * ratio_));
+}
+
+long long Surface::toDeviceF(long double v) const {
+    if (std::isnan(v)) return 0;
+    const long double lo = std::floor(static_cast<long double>(INT32_MIN) * ratio_);
+    const long double hi = std::floor(static_cast<long double>(INT32_MAX) * ratio_);
+    return static_cast<long long>(std::clamp(std::rint(v * ratio_), lo, hi));
+}
+
+void Surface::moveTo(int x, int y) {
+    curX_ = x;
+    curY_ = y;
+    devX_ = toDevice(x);
+    devY_ = toDevice(y);
+}
+
+void Surface::moveToF(long double x, long double y) {
+    curX_ = roundSaturate(x);
+    curY_ = roundSaturate(y);
+    devX_ = toDeviceF(x);
+    devY_ = toDeviceF(y);
 }
 
 void Surface::setClip(const QRect& r) {
@@ -86,10 +109,16 @@ void Surface::plot(int x, int y) {
 }
 
 void Surface::lineTo(int x1, int y1) {
-    const int x0 = curX_, y0 = curY_;
-    curX_ = x1;
-    curY_ = y1;
-    deviceLine(toDevice(x0), toDevice(y0), toDevice(x1), toDevice(y1));
+    const long long x0 = devX_, y0 = devY_;
+    moveTo(x1, y1);
+    deviceLine(x0, y0, devX_, devY_);
+    changed();
+}
+
+void Surface::lineToF(long double x1, long double y1) {
+    const long long x0 = devX_, y0 = devY_;
+    moveToF(x1, y1);
+    deviceLine(x0, y0, devX_, devY_);
     changed();
 }
 
@@ -236,8 +265,27 @@ void Surface::deviceEllipse(long long left, long long top, long long right, long
 
 void Surface::circle(long long cx, long long cy, long long f) {
     if (f < 0) return;
-    const long long c0 = toDevice(cx), c1 = toDevice(cy);
     const long long r = ratio_ == 1.0 ? f : std::llrint(static_cast<long double>(f) * ratio_);
+    deviceCircle(toDevice(cx), toDevice(cy), r);
+    changed();
+}
+
+void Surface::circleF(long double cx, long double cy, long double px, long double py) {
+    const long long c0 = toDeviceF(cx), c1 = toDeviceF(cy);
+    // The differences need 34 bits and their squares more than 64: summed in extended reals.
+    const long double dx = static_cast<long double>(toDeviceF(px) - c0);
+    const long double dy = static_cast<long double>(toDeviceF(py) - c1);
+    const long long r = roundSaturate<long long>(std::sqrt(dx * dx + dy * dy));
+    // A circle wholly off the image has no pixel to draw; one wider than 2^31 device pixels
+    // is not drawn either (its squares would pass 64 bits).
+    if (r >= (1LL << 31) || c0 + r < 0 || c1 + r < 0 || c0 - r >= image_.width() ||
+        c1 - r >= image_.height())
+        return;
+    deviceCircle(c0, c1, r);
+    changed();
+}
+
+void Surface::deviceCircle(long long c0, long long c1, long long r) {
     const QRect& clip = devClip_;
     std::vector<std::pair<int, int>> pts;
     auto add = [&](long long x, long long y) {
@@ -260,7 +308,6 @@ void Surface::circle(long long cx, long long cy, long long f) {
     pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
     for (const auto& p : pts)
         plotDevice(p.first, p.second);
-    changed();
 }
 
 } // namespace platform

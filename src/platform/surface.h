@@ -7,6 +7,12 @@
 // ratio, 1 unless the screen is scaled). A logical point p lies on the device pixel
 // floor(p * ratio); a line is drawn one device pixel wide between the device pixels of its end
 // points, so it stays sharp at any scale. At ratio 1 the two kinds of pixel are the same.
+//
+// Real coordinates: moveToF, lineToF and circleF take logical coordinates before rounding and
+// round them straight to device pixels, rint(v * ratio). At ratio 1 that is the pixel the
+// rounded integer coordinate gives, so the picture is the same as through moveTo/lineTo; at a
+// higher ratio a curve gets the detail of the screen instead of jogs of whole logical pixels.
+// Drawing the same real points again in XOR mode erases exactly what they drew.
 #pragma once
 
 #include <QImage>
@@ -44,14 +50,20 @@ class Surface {
     void setClip(const QRect& r);
     QRect clip() const { return clip_; }
 
+    // The device pixel of a real logical coordinate: rint(v * ratio), held within the device
+    // pixels of the 32-bit logical range (NaN gives 0, as a rounded NaN does).
+    long long toDeviceF(long double v) const;
+
     // Moves the pen to (x, y) without drawing.
-    void moveTo(int x, int y) {
-        curX_ = x;
-        curY_ = y;
-    }
+    void moveTo(int x, int y);
+    // The same for a real point: the pen goes to its device pixel (toDeviceF).
+    void moveToF(long double x, long double y);
     // Draws a line from the pen position to (x, y), without its end pixel, and moves the
     // pen there. Endpoints anywhere in 32 bits are fine: the line is clipped first.
     void lineTo(int x, int y);
+    // The same to a real point, drawn to its device pixel.
+    void lineToF(long double x, long double y);
+    // The pen position in logical pixels (a real position rounded).
     int penX() const { return curX_; }
     int penY() const { return curY_; }
     // Rectangle from (left, top) to (right, bottom), right and bottom exclusive: outlined with
@@ -66,6 +78,12 @@ class Surface {
     // Only the columns and rows inside the clip are visited, so a circle thousands of pixels
     // wide costs no more than the surface. In device pixels the radius is round(f * ratio).
     void circle(long long cx, long long cy, long long f);
+    // The circle about the real point C through the real point P, in device pixels: centred on
+    // the device pixel of C, its radius the distance from there to the device pixel of P,
+    // rounded halves to even (the outline of circle()). At ratio 1 it is circle() about the
+    // rounded C with the rounded distance of the rounded points. A radius of 2^31 device
+    // pixels or more draws nothing.
+    void circleF(long double cx, long double cy, long double px, long double py);
     // Fills the whole image with white (ignores pen and mode; respects nothing).
     void clearWhite();
     // Sets the device pixels of one logical pixel with the pen and the raster mode, where they
@@ -82,6 +100,8 @@ class Surface {
     void changed() {
         if (changed_) changed_(changedCtx_);
     }
+    // A circle of device radius r about the device pixel (c0, c1), clipped.
+    void deviceCircle(long long c0, long long c1, long long r);
     // One device pixel, if it lies in the device clip.
     void plotDevice(long long x, long long y);
     // Bresenham's line between two device pixels, the end pixel left out.
@@ -96,7 +116,8 @@ class Surface {
     QRect devClip_; // device
     std::uint32_t pen_ = 0;
     RasterMode mode_ = RasterMode::Copy;
-    int curX_ = 0, curY_ = 0;
+    int curX_ = 0, curY_ = 0;       // logical
+    long long devX_ = 0, devY_ = 0; // the same pen position in device pixels
     void (*changed_)(void*) = nullptr;
     void* changedCtx_ = nullptr;
 };

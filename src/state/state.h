@@ -74,6 +74,19 @@ struct ScreenPoint {
     bool operator==(const ScreenPoint&) const = default;
 };
 
+// A screen point in logical pixels before rounding, as a view computes it. The views draw
+// these, and the surface rounds them to its own device pixels: at a scale of 1 they land where
+// the rounded ScreenPoint does, at a scale of 2 on the nearer of two device pixels.
+struct ScreenPointF {
+    Extended x = 0, y = 0;
+    constexpr ScreenPointF() = default;
+    // Any pair of numbers (integers from a ScreenPoint's fields included, without narrowing).
+    template <typename X, typename Y>
+    constexpr ScreenPointF(X px, Y py)
+        : x(static_cast<Extended>(px)), y(static_cast<Extended>(py)) {}
+    constexpr ScreenPointF(ScreenPoint p) : x(p.x), y(p.y) {}
+};
+
 struct PlaneBounds {
     float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
@@ -83,24 +96,31 @@ struct SpaceBounds {
 
 // The saved screen points of the construction on screen: every moving mark is erased by
 // drawing the identical figure again in XOR mode from these points.
-struct ConstructionMarksRecord {
+template <typename Point> struct MarkPoints {
     // Plane dihedron on DrawArea: P and the ends actually drawn for T and N.
-    ScreenPoint frameBase, tangentEnd, normalEnd;
+    Point frameBase, tangentEnd, normalEnd;
     // Ends of the two hands on the dial.
-    ScreenPoint dialTangentEnd, dialNormalEnd;
+    Point dialTangentEnd, dialNormalEnd;
     // P under the evolute's radius or the involute's string.
-    ScreenPoint curvePoint;
+    Point curvePoint;
     // End of the radius of curvature (centre of the osculating circle as drawn).
-    ScreenPoint centreEnd;
+    Point centreEnd;
     // End of the involute's string.
-    ScreenPoint involuteEnd;
+    Point involuteEnd;
 
     // Space trihedron: P per eye, and the ends of T, N and B as drawn per eye.
-    ScreenPoint leftBase, rightBase;
-    ScreenPoint leftEnds[3], rightEnds[3];
+    Point leftBase, rightBase;
+    Point leftEnds[3], rightEnds[3];
     // Osculating-sphere centre segment per eye.
-    ScreenPoint sphereLeftBase, sphereRightBase;
-    ScreenPoint sphereLeftEnd, sphereRightEnd;
+    Point sphereLeftBase, sphereRightBase;
+    Point sphereLeftEnd, sphereRightEnd;
+};
+
+// The moving marks of the constructions: their points rounded to logical pixels (the
+// geometry), and in `drawn` the same points as given to the surface, before rounding, so that
+// drawing them again in XOR mode erases the marks exactly at any scale.
+struct ConstructionMarksRecord : MarkPoints<ScreenPoint> {
+    MarkPoints<ScreenPointF> drawn;
 };
 
 // The stereo projection of space pictures (view/fit/spacefit.h): the screen axes and, per eye

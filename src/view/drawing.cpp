@@ -46,10 +46,10 @@ void selectPen(Colour c) {
     setRasterMode(AppState.rasterMode);
 }
 
-void drawLine(platform::Surface* s, ScreenPoint a, ScreenPoint b) {
+void drawLine(platform::Surface* s, ScreenPointF a, ScreenPointF b) {
     if (!s) return;
-    s->moveTo(a.x, a.y);
-    s->lineTo(b.x, b.y);
+    s->moveToF(a.x, a.y);
+    s->lineToF(b.x, b.y);
 }
 
 void clearDrawArea() {
@@ -65,24 +65,22 @@ void clearDrawArea() {
     setRasterMode(remembered);
 }
 
-void drawCircleThrough(ScreenPoint c, ScreenPoint p) {
+void drawCircleThrough(ScreenPointF c, ScreenPointF p) {
     platform::Surface* s = AppState.drawDC;
     if (!s) return;
+    // Which primitive is drawn depends on the rounded points, as their logical geometry.
     // 32-bit points: the differences need 33 bits and their squares more than 64, so the
     // squares are summed in extended precision.
-    const long long dx = static_cast<long long>(p.x) - c.x;
-    const long long dy = static_cast<long long>(p.y) - c.y;
+    const long long dx =
+        static_cast<long long>(platform::roundSaturate(p.x)) - platform::roundSaturate(c.x);
+    const long long dy =
+        static_cast<long long>(platform::roundSaturate(p.y)) - platform::roundSaturate(c.y);
     const long double fx = static_cast<long double>(dx), fy = static_cast<long double>(dy);
-    const long double r = std::sqrt(fx * fx + fy * fy);
-    if (r >= 10000) {
+    if (std::sqrt(fx * fx + fy * fy) >= 10000) {
         // Too large to draw: its tangent line at P, reaching far beyond the drawing area.
-        s->moveTo(platform::roundSaturate(p.x - dy / 10), platform::roundSaturate(p.y + dx / 10));
-        s->lineTo(platform::roundSaturate(p.x + dy / 10), platform::roundSaturate(p.y - dx / 10));
+        s->moveToF(p.x - dy / 10, p.y + dx / 10);
+        s->lineToF(p.x + dy / 10, p.y - dx / 10);
         return;
     }
-    const long long f = platform::roundSaturate(r);
-    // A circle wholly off the surface has no pixel to draw (and its box may not fit in 32 bits).
-    if (c.x + f + 1 <= 0 || c.y + f + 1 <= 0 || c.x - f >= s->width() || c.y - f >= s->height())
-        return;
-    s->circle(c.x, c.y, f);
+    s->circleF(c.x, c.y, p.x, p.y);
 }

@@ -51,16 +51,18 @@ void setCopyMode();
 // Makes the entry the pen colour of both surfaces; the raster mode stays as it is.
 void selectPen(Colour c);
 
-// The line a -> b on `s` (a null surface draws nothing) with its pen and raster mode; the end
-// pixel is not drawn, so drawing it again in XOR mode erases it exactly.
-void drawLine(platform::Surface* s, ScreenPoint a, ScreenPoint b);
+// The line a -> b on `s` (a null surface draws nothing) with its pen and raster mode, between
+// the device pixels of the unrounded points; the end pixel is not drawn, so drawing it again
+// in XOR mode erases it exactly.
+void drawLine(platform::Surface* s, ScreenPointF a, ScreenPointF b);
 
 // Paints the inside of the drawing frame white, outlined with the current pen, in copy mode
 // whatever mode is in force; the mode in force is restored afterwards. The outermost pixels,
 // which the control covers with its own frame, are made white as well.
 void clearDrawArea();
 
-// The osculating-circle primitive on DrawArea, current pen and mode: a circle outline of
-// radius |CP| (rounded, halves to even) centred on C, or, from 10000 pixels on, a segment
-// through P perpendicular to CP with half-length |CP|/10.
-void drawCircleThrough(ScreenPoint c, ScreenPoint p);
+// The osculating-circle primitive on DrawArea, current pen and mode: a circle outline about C
+// through P (Surface::circleF: in device pixels, from the unrounded points), or, when the
+// rounded points lie 10000 pixels apart or more, a segment through P perpendicular to CP with
+// half-length |CP|/10, each half a whole number of pixels long along each axis.
+void drawCircleThrough(ScreenPointF c, ScreenPointF p);

@@ -36,7 +36,7 @@ bool zeroTangent(const PlaneSample& p) {
 
 // The four lines of the dihedron on screen, drawn again (XOR mode in force).
 void xorDihedron() {
-    const ConstructionMarksRecord& m = AppState.constructionMarks;
+    const MarkPoints<ScreenPointF>& m = AppState.constructionMarks.drawn;
     selectPen(Colour::Magenta);
     drawLine(AppState.dialDC, AppState.dialCentre, m.dialTangentEnd);
     selectPen(Colour::Cyan);
@@ -49,7 +49,7 @@ void xorDihedron() {
 
 // The radius of curvature and the osculating circle on screen, drawn again (XOR mode).
 void xorEvoluteMarks() {
-    const ConstructionMarksRecord& m = AppState.constructionMarks;
+    const MarkPoints<ScreenPointF>& m = AppState.constructionMarks.drawn;
     selectPen(Colour::Cyan);
     drawLine(AppState.drawDC, m.curvePoint, m.centreEnd);
     selectPen(Colour::Magenta);
@@ -59,8 +59,8 @@ void xorEvoluteMarks() {
 // The involute's string on screen, drawn again (XOR mode).
 void xorInvoluteString() {
     selectPen(Colour::Magenta);
-    drawLine(AppState.drawDC, AppState.constructionMarks.curvePoint,
-             AppState.constructionMarks.involuteEnd);
+    drawLine(AppState.drawDC, AppState.constructionMarks.drawn.curvePoint,
+             AppState.constructionMarks.drawn.involuteEnd);
 }
 
 // Joins two trace points on DrawArea with the pen and mode in force.
@@ -118,16 +118,28 @@ void drawDihedron() {
     };
     m.dialTangentEnd = {offset(c.x, r * p.tx), offset(c.y, -(r * p.ty))};
     m.dialNormalEnd = {offset(c.x, -(r * p.ty)), offset(c.y, -(r * p.tx))};
+    // The hands are drawn to their unrounded ends, or to the rounded ones where those are far
+    // (an offset beyond the screen), so the surface rounds them to its device pixels.
+    auto drawnEnd = [&](ScreenPoint rounded, Extended bx, Extended by) {
+        const ScreenPointF exact{c.x + bx, c.y + by};
+        return std::fabs(exact.x - rounded.x) <= 1 && std::fabs(exact.y - rounded.y) <= 1
+                   ? exact
+                   : ScreenPointF(rounded);
+    };
+    m.drawn.dialTangentEnd = drawnEnd(m.dialTangentEnd, r * p.tx, -(r * p.ty));
+    m.drawn.dialNormalEnd = drawnEnd(m.dialNormalEnd, -(r * p.ty), -(r * p.tx));
     selectPen(Colour::Magenta);
-    drawLine(AppState.dialDC, c, m.dialTangentEnd);
+    drawLine(AppState.dialDC, c, m.drawn.dialTangentEnd);
     selectPen(Colour::Cyan);
-    drawLine(AppState.dialDC, c, m.dialNormalEnd);
+    drawLine(AppState.dialDC, c, m.drawn.dialNormalEnd);
 
     const Vec2f base{p.x, p.y};
     selectPen(Colour::Magenta);
-    drawPlaneSegment(AppState.drawDC, base, {p.x + p.tx, p.y + p.ty}, m.frameBase, m.tangentEnd);
+    drawPlaneSegment(AppState.drawDC, base, {p.x + p.tx, p.y + p.ty}, m.frameBase, m.tangentEnd,
+                     &m.drawn.frameBase, &m.drawn.tangentEnd);
     selectPen(Colour::Cyan);
-    drawPlaneSegment(AppState.drawDC, base, {p.x - p.ty, p.y + p.tx}, m.frameBase, m.normalEnd);
+    drawPlaneSegment(AppState.drawDC, base, {p.x - p.ty, p.y + p.tx}, m.frameBase, m.normalEnd,
+                     &m.drawn.frameBase, &m.drawn.normalEnd);
     AppState.frameDrawn = true;
     writePlaneReadouts(i);
     setCopyMode();
@@ -163,9 +175,10 @@ void drawEvoluteStep() {
         ConstructionMarksRecord& m = AppState.constructionMarks;
         setRasterMode(kMarkMode);
         selectPen(Colour::Cyan);
-        drawPlaneSegment(AppState.drawDC, {p.x, p.y}, centre, m.curvePoint, m.centreEnd);
+        drawPlaneSegment(AppState.drawDC, {p.x, p.y}, centre, m.curvePoint, m.centreEnd,
+                         &m.drawn.curvePoint, &m.drawn.centreEnd);
         selectPen(Colour::Magenta);
-        drawCircleThrough(m.centreEnd, m.curvePoint);
+        drawCircleThrough(m.drawn.centreEnd, m.drawn.curvePoint);
         AppState.frameDrawn = true;
     }
     setCopyMode();
@@ -205,7 +218,8 @@ void drawInvoluteStep(Extended v) {
         ConstructionMarksRecord& m = AppState.constructionMarks;
         setRasterMode(kMarkMode);
         selectPen(Colour::Magenta);
-        drawPlaneSegment(AppState.drawDC, {p.x, p.y}, q, m.curvePoint, m.involuteEnd);
+        drawPlaneSegment(AppState.drawDC, {p.x, p.y}, q, m.curvePoint, m.involuteEnd,
+                         &m.drawn.curvePoint, &m.drawn.involuteEnd);
         AppState.frameDrawn = true;
     }
     setCopyMode();

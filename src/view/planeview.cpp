@@ -40,17 +40,29 @@ void drawVisibleTicks(Extended lo, Extended hi, Extended offset, Extended sign, 
 
 } // namespace
 
-void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start,
-                      ScreenPoint& end) {
+void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start, ScreenPoint& end,
+                      ScreenPointF* drawnStart, ScreenPointF* drawnEnd) {
     const Extended s = AppState.planeScale;
+    const ScreenPointF from{s * a.x + AppState.planeOffsetX, AppState.planeOffsetY - s * a.y};
     start = mapPlanePoint(a.x, a.y);
-    if (d) d->moveTo(start.x, start.y);
+    ScreenPointF to = from;
     if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) {
         end = start; // an infinite or NaN point has no place to draw a line to
-        return;
+    } else {
+        const ScreenPointF bs{s * b.x + AppState.planeOffsetX, AppState.planeOffsetY - s * b.y};
+        end = pullInEnd(start, bs.x, bs.y);
+        // B itself where it is the end; a pulled-in end (far off the area) at its own pixel.
+        if (end == ScreenPoint{platform::roundSaturate(bs.x), platform::roundSaturate(bs.y)})
+            to = bs;
+        else if (!(end == start))
+            to = end;
     }
-    end = pullInEnd(start, s * b.x + AppState.planeOffsetX, AppState.planeOffsetY - s * b.y);
-    if (d) d->lineTo(end.x, end.y);
+    if (drawnStart) *drawnStart = from;
+    if (drawnEnd) *drawnEnd = to;
+    if (d) {
+        d->moveToF(from.x, from.y);
+        d->lineToF(to.x, to.y);
+    }
 }
 
 void drawPlaneAxes() {

@@ -18,10 +18,14 @@ class Surface;
 // leaves DrawArea when that lies farther (a start far off on the other side), and B itself when
 // B is nearer than either. A far B that maps onto A draws nothing (end = start), and so does a
 // segment with a coordinate that is not finite (a far point has no place to draw a line to). The
-// direction is taken from the unsaturated mapping, so a far B keeps its true direction. Drawing the
-// line start -> end again in XOR mode erases the segment exactly. A null surface only computes the
-// two points.
-void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start, ScreenPoint& end);
+// direction is taken from the unsaturated mapping, so a far B keeps its true direction. A null
+// surface only computes the two points.
+// The line is drawn between the unrounded screen points of A and B, so that the surface puts
+// them on its own device pixels; a pulled-in end is drawn at its rounded point. `drawnStart`
+// and `drawnEnd`, when given, receive the points drawn: the line between them drawn again in
+// XOR mode erases the segment exactly (at a scale of 1 they round to start and end).
+void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start, ScreenPoint& end,
+                      ScreenPointF* drawnStart = nullptr, ScreenPointF* drawnEnd = nullptr);
 
 // The x and y axes across the bounding box in grey, copy mode, with ticks 0.06 world units
 // long at every integer strictly inside the box by more than 1/200 of its width (height).

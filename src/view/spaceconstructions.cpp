@@ -20,14 +20,14 @@ Vec3f binormalOf(const SpaceSample& s) {
 
 void eraseTrihedronMarks() {
     setRasterMode(kXorErase);
-    const ConstructionMarksRecord& m = AppState.constructionMarks;
+    const MarkPoints<ScreenPointF>& m = AppState.constructionMarks.drawn;
     for (int k = 0; k < 3; ++k)
         drawStereoMark(m.leftBase, m.leftEnds[k], m.rightBase, m.rightEnds[k]);
 }
 
 void eraseSphereMark() {
     setRasterMode(kXorErase);
-    const ConstructionMarksRecord& m = AppState.constructionMarks;
+    const MarkPoints<ScreenPointF>& m = AppState.constructionMarks.drawn;
     drawStereoMark(m.sphereLeftBase, m.sphereLeftEnd, m.sphereRightBase, m.sphereRightEnd);
 }
 
@@ -57,7 +57,9 @@ void drawTrihedron() {
         const Vec3f ends[3] = {p + tangentOf(s), p + normalOf(s), p + binormalOf(s)};
         ConstructionMarksRecord& m = AppState.constructionMarks;
         for (int k = 0; k < 3; ++k)
-            drawFrameSegment(p, ends[k], m.leftBase, m.rightBase, m.leftEnds[k], m.rightEnds[k]);
+            drawFrameSegment(p, ends[k], m.leftBase, m.rightBase, m.leftEnds[k], m.rightEnds[k],
+                             &m.drawn.leftBase, &m.drawn.rightBase, &m.drawn.leftEnds[k],
+                             &m.drawn.rightEnds[k]);
         AppState.frameDrawn = true;
     } else {
         AppState.frameDrawn = false;
@@ -113,7 +115,8 @@ void drawSphereCentresStep() {
         setRasterMode(kXorDraw);
         ConstructionMarksRecord& m = AppState.constructionMarks;
         drawFrameSegment(positionOf(spaceSampleAt(i)), centre, m.sphereLeftBase, m.sphereRightBase,
-                         m.sphereLeftEnd, m.sphereRightEnd);
+                         m.sphereLeftEnd, m.sphereRightEnd, &m.drawn.sphereLeftBase,
+                         &m.drawn.sphereRightBase, &m.drawn.sphereLeftEnd, &m.drawn.sphereRightEnd);
     }
     setRasterMode(kXorDraw);
 }

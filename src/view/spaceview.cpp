@@ -18,16 +18,28 @@ bool isNear(ScreenPoint s) {
     return std::llabs(s.x) < kFarPixels && std::llabs(s.y) < kFarPixels;
 }
 
+// A point projected for one eye: unrounded, as drawn, and rounded, as tested for being far.
+struct Projected {
+    ScreenPointF exact;
+    ScreenPoint rounded;
+};
+
+Projected project(int eye, const Vec3f& p) {
+    const ScreenPointF f = projectEyeF(eye, p);
+    return {f, {platform::roundSaturate(f.x), platform::roundSaturate(f.y)}};
+}
+
 // The stereo segment from points already projected for both eyes.
-void drawProjectedStereoSegment(ScreenPoint lp, ScreenPoint lq, ScreenPoint rp, ScreenPoint rq) {
+void drawProjectedStereoSegment(const Projected& lp, const Projected& lq, const Projected& rp,
+                                const Projected& rq) {
     setCopyMode();
-    if (AppState.drawDC && isNear(lp) && isNear(lq)) {
+    if (AppState.drawDC && isNear(lp.rounded) && isNear(lq.rounded)) {
         selectPen(Colour::LightCyan);
-        drawLine(AppState.drawDC, lp, lq);
+        drawLine(AppState.drawDC, lp.exact, lq.exact);
     }
-    if (AppState.drawDC && isNear(rp) && isNear(rq)) {
+    if (AppState.drawDC && isNear(rp.rounded) && isNear(rq.rounded)) {
         selectPen(Colour::LightRed);
-        drawLine(AppState.drawDC, rp, rq);
+        drawLine(AppState.drawDC, rp.exact, rq.exact);
     }
     setRasterMode(kXorDraw);
 }
@@ -35,7 +47,8 @@ void drawProjectedStereoSegment(ScreenPoint lp, ScreenPoint lq, ScreenPoint rp, 
 } // namespace
 
 void drawStereoSegment(const Vec3f& p, const Vec3f& q) {
-    drawProjectedStereoSegment(projectLeft(p), projectLeft(q), projectRight(p), projectRight(q));
+    drawProjectedStereoSegment(project(kLeftEye, p), project(kLeftEye, q), project(kRightEye, p),
+                               project(kRightEye, q));
 }
 
 namespace {
@@ -43,28 +56,45 @@ namespace {
 // One eye of a frame segment: the base is the projection of P; the end is that of Q, pulled in
 // when it is far. When P or Q has no finite image the segment is left out for this eye: the end
 // is the base, so that drawing the saved points again draws nothing either.
-void frameEye(int eye, const Vec3f& p, const Vec3f& q, ScreenPoint& base, ScreenPoint& end) {
+// The drawn points are the unrounded ones, and a pulled-in end its rounded point.
+void frameEye(int eye, const Vec3f& p, const Vec3f& q, ScreenPoint& base, ScreenPoint& end,
+              ScreenPointF& drawnBase, ScreenPointF& drawnEnd) {
     Extended px, py, qx, qy;
     projectEyeExact(eye, p.x, p.y, p.z, px, py);
     projectEyeExact(eye, q.x, q.y, q.z, qx, qy);
-    base = projectEye(eye, p);
-    if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(qx) || !std::isfinite(qy))
+    const Projected b = project(eye, p);
+    base = b.rounded;
+    drawnBase = b.exact;
+    drawnEnd = b.exact;
+    if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(qx) || !std::isfinite(qy)) {
         end = base;
-    else
-        end = pullInEnd(base, qx, qy);
+        return;
+    }
+    end = pullInEnd(base, qx, qy);
+    if (end == ScreenPoint{platform::roundSaturate(qx), platform::roundSaturate(qy)})
+        drawnEnd = {qx, qy};
+    else if (!(end == base))
+        drawnEnd = end;
 }
 
 } // namespace
 
 void drawFrameSegment(const Vec3f& p, const Vec3f& q, ScreenPoint& leftBase, ScreenPoint& rightBase,
-                      ScreenPoint& leftEnd, ScreenPoint& rightEnd) {
-    frameEye(kLeftEye, p, q, leftBase, leftEnd);
-    frameEye(kRightEye, p, q, rightBase, rightEnd);
-    if (AppState.drawDC) drawStereoMark(leftBase, leftEnd, rightBase, rightEnd);
+                      ScreenPoint& leftEnd, ScreenPoint& rightEnd, ScreenPointF* drawnLeftBase,
+                      ScreenPointF* drawnRightBase, ScreenPointF* drawnLeftEnd,
+                      ScreenPointF* drawnRightEnd) {
+    ScreenPointF lb, rb, le, re;
+    frameEye(kLeftEye, p, q, leftBase, leftEnd, lb, le);
+    frameEye(kRightEye, p, q, rightBase, rightEnd, rb, re);
+    if (drawnLeftBase) *drawnLeftBase = lb;
+    if (drawnRightBase) *drawnRightBase = rb;
+    if (drawnLeftEnd) *drawnLeftEnd = le;
+    if (drawnRightEnd) *drawnRightEnd = re;
+    if (AppState.drawDC) drawStereoMark(lb, le, rb, re);
 }
 
-void drawStereoMark(ScreenPoint leftBase, ScreenPoint leftEnd, ScreenPoint rightBase,
-                    ScreenPoint rightEnd) {
+void drawStereoMark(ScreenPointF leftBase, ScreenPointF leftEnd, ScreenPointF rightBase,
+                    ScreenPointF rightEnd) {
     selectPen(Colour::DarkRed);
     drawLine(AppState.drawDC, leftBase, leftEnd);
     selectPen(Colour::Teal);
@@ -96,10 +126,10 @@ void drawSpaceView() {
     // starts the next. A position that is not finite (a loaded file may hold one) projects to
     // a far point, so no segment runs to it.
     const Vec3f first = positionOf(spaceSampleAt(0));
-    ScreenPoint left = projectLeft(first), right = projectRight(first);
+    Projected left = project(kLeftEye, first), right = project(kRightEye, first);
     for (int i = 1; i <= SampleStore.spaceCount; ++i) {
         const Vec3f q = positionOf(spaceSampleAt(i));
-        const ScreenPoint nextLeft = projectLeft(q), nextRight = projectRight(q);
+        const Projected nextLeft = project(kLeftEye, q), nextRight = project(kRightEye, q);
         if (spaceSampleAt(i).t > 0 || !AppState.spaceImplicit)
             drawProjectedStereoSegment(left, nextLeft, right, nextRight);
         left = nextLeft;

@@ -17,13 +17,18 @@ void drawStereoSegment(const Vec3f& p, const Vec3f& q);
 // eye, which is the projection of Q, or, when Q is far, the point pullInEnd gives toward it.
 // An eye for which P or Q has no finite image draws nothing: its end is its base. Drawing the
 // same outputs again in XOR mode erases the marks exactly. Nothing is cut to 16 bits.
+// The lines are drawn between the unrounded points (a pulled-in end at its rounded point);
+// the `drawn` outputs, when given, receive them, and drawing those again in XOR mode erases
+// the marks exactly at any scale.
 void drawFrameSegment(const Vec3f& p, const Vec3f& q, ScreenPoint& leftBase, ScreenPoint& rightBase,
-                      ScreenPoint& leftEnd, ScreenPoint& rightEnd);
+                      ScreenPoint& leftEnd, ScreenPoint& rightEnd,
+                      ScreenPointF* drawnLeftBase = nullptr, ScreenPointF* drawnRightBase = nullptr,
+                      ScreenPointF* drawnLeftEnd = nullptr, ScreenPointF* drawnRightEnd = nullptr);
 
 // The left and right images of one frame mark, DarkRed for the left eye and Teal for the
 // right, in the raster mode in force: drawing the same points again in XOR mode erases them.
-void drawStereoMark(ScreenPoint leftBase, ScreenPoint leftEnd, ScreenPoint rightBase,
-                    ScreenPoint rightEnd);
+void drawStereoMark(ScreenPointF leftBase, ScreenPointF leftEnd, ScreenPointF rightBase,
+                    ScreenPointF rightEnd);
 
 // The whole view (the field always cleared with the Black pen): refuses with message 128 when
 // AppState.figureOk is false, or 129 when the first overflow counter is above 5 (blank area,

@@ -30,9 +30,9 @@ void TrazolaTest::openMainTemplate() {
     AppState.mainDialog = mainTemplate.get();
 }
 
-void TrazolaTest::makeSurfaces(int drawW, int drawH, int dialW, int dialH) {
-    drawSurface = std::make_unique<platform::Surface>(drawW, drawH);
-    dialSurface = std::make_unique<platform::Surface>(dialW, dialH);
+void TrazolaTest::makeSurfaces(int drawW, int drawH, int dialW, int dialH, double ratio) {
+    drawSurface = std::make_unique<platform::Surface>(drawW, drawH, ratio);
+    dialSurface = std::make_unique<platform::Surface>(dialW, dialH, ratio);
     AppState.drawDC = drawSurface.get();
     AppState.dialDC = dialSurface.get();
     AppState.drawRect = {0, 0, static_cast<std::int16_t>(drawW), static_cast<std::int16_t>(drawH)};

@@ -20,8 +20,10 @@ class TrazolaTest : public ::testing::Test {
     void TearDown() override;
 
     // Two white surfaces standing in for the drawing frame and the dial, wired into AppState
-    // as the main dialog's initialisation wires them, followed by initDrawing().
-    void makeSurfaces(int drawW = 504, int drawH = 591, int dialW = 44, int dialH = 51);
+    // as the main dialog's initialisation wires them, followed by initDrawing(); `ratio` device
+    // pixels per logical pixel, as on a scaled screen.
+    void makeSurfaces(int drawW = 504, int drawH = 591, int dialW = 44, int dialH = 51,
+                      double ratio = 1.0);
 
     // Error boxes and sounds recorded since SetUp.
     std::vector<platform::MessageBoxCall> boxes;

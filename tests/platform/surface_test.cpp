@@ -1,7 +1,10 @@
 #include "common/fixture.h"
 #include "common/pixels.h"
+#include "platform/convert.h"
 #include "platform/dialog.h"
 #include "platform/surface.h"
+
+#include <cmath>
 
 using platform::RasterMode;
 using platform::Surface;
@@ -254,4 +257,62 @@ TEST(SurfaceControlRatio, RebuildKeepsTheSurfacePenModeAndClip) {
     EXPECT_EQ(countNonWhite(*s), 0);
     s->plot(1, 1);
     EXPECT_EQ(countNonWhite(*s), 4);
+}
+
+// Real coordinates go straight to device pixels, rint(v * ratio): at ratio 1 they are the
+// pixels of the rounded coordinates (halves to even), at ratio 2 the half-pixels count.
+TEST(SurfaceRealCoordinates, RoundToDevicePixelsHalvesToEven) {
+    struct Case {
+        double ratio;
+        long double v;
+        long long device;
+    } cases[] = {
+        {1, 10.4L, 10},        {1, 10.5L, 10},
+        {1, 11.5L, 12},        {1, -2.5L, -2},
+        {2, 10.25L, 20},       {2, 10.3L, 21},
+        {2, 10.75L, 22},       {2, -0.75L, -2},
+        {1, 1e30L, INT32_MAX}, {2, -1e30L, 2LL * INT32_MIN},
+        {2, NAN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ratio << " " << static_cast<double>(c.v));
+        EXPECT_EQ(Surface(10, 10, c.ratio).toDeviceF(c.v), c.device);
+    }
+}
+
+TEST(SurfaceRealCoordinates, AtRatio1LinesAndCirclesAreThoseOfTheRoundedPoints) {
+    Surface real(60, 60), whole(60, 60);
+    const long double pts[][2] = {{3.4L, 7.6L}, {50.5L, 9.5L}, {20.2L, 55.49L}, {-30.7L, 1e12L}};
+    for (int i = 0; i + 1 < 4; ++i) {
+        real.moveToF(pts[i][0], pts[i][1]);
+        real.lineToF(pts[i + 1][0], pts[i + 1][1]);
+        whole.moveTo(platform::roundSaturate(pts[i][0]), platform::roundSaturate(pts[i][1]));
+        whole.lineTo(platform::roundSaturate(pts[i + 1][0]),
+                     platform::roundSaturate(pts[i + 1][1]));
+    }
+    real.circleF(30.4L, 29.6L, 41.2L, 35.5L);
+    // The radius of the rounded points (30, 30) and (41, 36): sqrt(157), 12.53, rounded 13.
+    whole.circle(30, 30, 13);
+    EXPECT_EQ(real.image(), whole.image());
+    EXPECT_EQ(real.penX(), whole.penX());
+}
+
+TEST(SurfaceRealCoordinates, AtRatio2APointHalfwayBetweenLogicalPixelsGetsItsOwnDevicePixel) {
+    Surface s(20, 20, 2.0);
+    s.setPenColour(0);
+    s.moveToF(2.5L, 3.5L);
+    s.lineToF(2.5L, 8.5L); // device column 5, rows 7 to 16
+    for (int y = 7; y < 17; ++y)
+        EXPECT_TRUE(inked(s, 5, y)) << y;
+    EXPECT_FALSE(inked(s, 5, 17));
+    EXPECT_EQ(countNonWhite(s), 10);
+    // A circle about (10.5, 10) through (13.5, 14): device centre (21, 20), radius 10.
+    Surface c(30, 30, 2.0);
+    c.setPenColour(0);
+    c.circleF(10.5L, 10, 13.5L, 14);
+    EXPECT_TRUE(inked(c, 31, 20));
+    EXPECT_TRUE(inked(c, 11, 20));
+    EXPECT_TRUE(inked(c, 21, 10));
+    EXPECT_TRUE(inked(c, 21, 30));
+    EXPECT_FALSE(inked(c, 21, 20));
 }

@@ -257,6 +257,33 @@ INSTANTIATE_TEST_SUITE_P(AllConstructions, PlaneConstructionErase,
                                          EraseCase{kInvolute, true}, EraseCase{kEvolute, false},
                                          EraseCase{kEvolute, true}));
 
+// At a scale of 2 the marks are drawn to device pixels from their unrounded points, and taken
+// away exactly: a step to the same position removes its marks and draws them again over an
+// unchanged picture, and the end of the action leaves both surfaces as they were.
+TEST_F(PlaneConstructionTest, AtScaleTwoTheMarksVanishExactly) {
+    makeSurfaces(504, 591, 44, 51, 2.0);
+    openMainTemplate();
+    for (ConstructionKind c : {kFrenetFrame, kInvolute, kEvolute}) {
+        SCOPED_TRACE(c);
+        fillCircle(3000, 0.6L, 0.2L, 0.1L);
+        showCurve();
+        AppState.construction = c;
+        const QImage view = drawSurface->image().copy(), face = dialSurface->image().copy();
+        for (int pos : {100, 101, 103, 90, 60, 200, 255, 0, 128}) {
+            step(c, pos);
+            const QImage once = drawSurface->image().copy(), dialOnce = dialSurface->image().copy();
+            step(c, AppState.scrollPos); // the involute's first step re-expresses the position
+            EXPECT_EQ(drawSurface->image(), once) << pos;
+            EXPECT_EQ(dialSurface->image(), dialOnce) << pos;
+        }
+        ASSERT_TRUE(AppState.frameDrawn);
+        EXPECT_NE(drawSurface->image(), view);
+        erasePlaneConstruction();
+        EXPECT_EQ(drawSurface->image(), view);
+        EXPECT_EQ(dialSurface->image(), face);
+    }
+}
+
 TEST_F(PlaneConstructionTest, EvoluteOfACircleStaysAtItsCentre) {
     const Extended r = 0.6L, cx = 0.2L, cy = 0.1L;
     fillCircle(3000, r, cx, cy);

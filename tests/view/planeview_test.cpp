@@ -6,6 +6,8 @@
 #include "view/drawing.h"
 #include "view/planeview.h"
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 using namespace planetest;
@@ -358,4 +360,93 @@ TEST_F(PlaneViewTest, AxesOfHugeOrFarBoxesReturnAtOnce) {
     EXPECT_EQ(rgbAt(*drawSurface, drawSurface->width() / 2 + 3,
                     platform::roundSaturate(AppState.planeOffsetY)),
               kGrey);
+}
+
+namespace {
+
+// The mean distance, in device pixels, of the black pixels near the unit circle of the plane
+// transform in force from that circle. Device pixel i stands for the device coordinate i, as
+// the surface rounds coordinate v to rint(v * ratio).
+Extended meanDistanceFromUnitCircle(const platform::Surface& s) {
+    const Extended k = s.ratio();
+    const Extended cx = AppState.planeOffsetX * k, cy = AppState.planeOffsetY * k;
+    const Extended r = AppState.planeScale * k;
+    Extended sum = 0;
+    int count = 0;
+    for (int y = 0; y < s.image().height(); ++y)
+        for (int x = 0; x < s.image().width(); ++x) {
+            const Extended d = std::fabs(std::hypot(x - cx, y - cy) - r);
+            if (d < 8 && rgbAt(s, x, y) == kBlack) {
+                sum += d;
+                ++count;
+            }
+        }
+    return count ? sum / count : 1e9L;
+}
+
+} // namespace
+
+// At a scale of 2 the curve's points are rounded to device pixels, not to logical pixels
+// first: the unit circle lies within a third of a device pixel of the true circle on average,
+// where whole logical pixels put it more than 0.4 away.
+TEST_F(PlaneViewTest, AtScaleTwoTheCurveIsRoundedToDevicePixels) {
+    makeSurfaces(504, 591, 44, 51, 2.0);
+    fillCircle(3000);
+    fitStore();
+    drawPlaneView();
+    const Extended smooth = meanDistanceFromUnitCircle(*drawSurface);
+    EXPECT_LT(smooth, 0.3L);
+
+    // The same samples joined through their rounded logical points, as a view that rounds
+    // first would draw them.
+    drawSurface->clearWhite();
+    selectPen(Colour::Black);
+    for (int i = 1; i <= SampleStore.planeCount; ++i) {
+        const ScreenPoint a = mapPlanePoint(planeSampleAt(i - 1).x, planeSampleAt(i - 1).y);
+        const ScreenPoint b = mapPlanePoint(planeSampleAt(i).x, planeSampleAt(i).y);
+        drawSurface->moveTo(a.x, a.y);
+        drawSurface->lineTo(b.x, b.y);
+    }
+    const Extended jagged = meanDistanceFromUnitCircle(*drawSurface);
+    EXPECT_GT(jagged, 0.4L);
+    std::printf("unit circle at scale 2: %.3Lf device pixels from the true circle (rounded "
+                "to logical pixels first: %.3Lf)\n",
+                smooth, jagged);
+}
+
+// At a scale of 1 the unrounded points land on the pixels of the rounded ones: the view is
+// the picture of its rounded points, pixel for pixel.
+TEST_F(PlaneViewTest, AtScaleOneTheViewIsThePictureOfItsRoundedPoints) {
+    makeSquareSurfaces();
+    fillParabola(3000, -1.3L, 1.1L);
+    fitStore();
+    drawPlaneView();
+    const QImage view = drawSurface->image().copy();
+
+    drawSurface->clearWhite();
+    setCopyMode();
+    selectPen(Colour::Black);
+    const Rect16& d = AppState.drawRect;
+    drawSurface->rectangle(d.left + 1, d.top + 1, d.right - 1, d.bottom - 1, true);
+    selectPen(Colour::Grey);
+    auto rounded = [](Vec2f a, Vec2f b) {
+        ScreenPoint start, end;
+        drawPlaneSegment(nullptr, a, b, start, end);
+        AppState.drawDC->moveTo(start.x, start.y);
+        AppState.drawDC->lineTo(end.x, end.y);
+    };
+    const PlaneBounds& b = AppState.planeBounds;
+    const Extended dx = (static_cast<Extended>(b.xMax) - b.xMin) / 200;
+    const Extended dy = (static_cast<Extended>(b.yMax) - b.yMin) / 200;
+    rounded({b.xMin, 0}, {b.xMax, 0});
+    for (Extended x = std::trunc(b.xMin + dx); x <= std::trunc(b.xMax - dx); ++x)
+        rounded({static_cast<float>(x), -0.03f}, {static_cast<float>(x), 0.03f});
+    rounded({0, b.yMin}, {0, b.yMax});
+    for (Extended y = std::trunc(b.yMin + dy); y <= std::trunc(b.yMax - dy); ++y)
+        rounded({-0.03f, static_cast<float>(y)}, {0.03f, static_cast<float>(y)});
+    selectPen(Colour::Black);
+    for (int i = 1; i <= SampleStore.planeCount; ++i)
+        rounded({planeSampleAt(i - 1).x, planeSampleAt(i - 1).y},
+                {planeSampleAt(i).x, planeSampleAt(i).y});
+    EXPECT_EQ(drawSurface->image(), view);
 }

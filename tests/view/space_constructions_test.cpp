@@ -374,8 +374,14 @@ TEST_F(SpaceConstructionTest, ScrollEndErasesEveryMarkExactly) {
     struct Case {
         ConstructionKind construction;
         void (*step)();
-    } cases[] = {{kFrenetFrame, drawTrihedron}, {kSphereCentres, drawSphereCentresStep}};
+        double ratio; // device pixels per logical pixel: the marks are drawn to device pixels
+    } cases[] = {{kFrenetFrame, drawTrihedron, 1.0},
+                 {kSphereCentres, drawSphereCentresStep, 1.0},
+                 {kFrenetFrame, drawTrihedron, 2.0},
+                 {kSphereCentres, drawSphereCentresStep, 2.0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.ratio);
+        makeSurfaces(504, 591, 44, 51, c.ratio);
         showHelix();
         const QImage before = picture();
         AppState.construction = c.construction;

@@ -124,9 +124,14 @@ void projectEyeExact(int eye, float x, float y, float z, Extended& sx, Extended&
     sy = d * (dot(pr.downAxis, p) + pr.downOffset[eye]) + pr.screenY0[eye];
 }
 
-ScreenPoint projectEye(int eye, float x, float y, float z) {
+ScreenPointF projectEyeF(int eye, const Vec3f& p) {
     Extended sx, sy;
-    projectEyeExact(eye, x, y, z, sx, sy);
+    projectEyeExact(eye, p.x, p.y, p.z, sx, sy);
     if (!std::isfinite(sx) || !std::isfinite(sy)) return kNowhere;
-    return {platform::roundSaturate(sx), platform::roundSaturate(sy)};
+    return {sx, sy};
+}
+
+ScreenPoint projectEye(int eye, float x, float y, float z) {
+    const ScreenPointF f = projectEyeF(eye, {x, y, z});
+    return {platform::roundSaturate(f.x), platform::roundSaturate(f.y)};
 }

@@ -23,6 +23,10 @@ void projectEyeExact(int eye, float x, float y, float z, Extended& sx, Extended&
 // Where a point that is not finite projects: a far point, so that nothing is drawn to it.
 constexpr ScreenPoint kNowhere{INT32_MAX, INT32_MAX};
 
+// The unrounded screen point of projectEyeExact, or kNowhere where it is not finite: what the
+// views draw, so that the surface rounds it to its own device pixels.
+ScreenPointF projectEyeF(int eye, const Vec3f& p);
+
 // The same, rounded halves to even and saturated to 32 bits (never cut to 16 bits). A point
 // whose projection is not finite (a NaN or infinite coordinate, or a point in the plane of the
 // eye) is kNowhere.
