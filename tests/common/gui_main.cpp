@@ -1,6 +1,7 @@
 // The main of every test executable: a QApplication on the offscreen platform, so that
 // widgets and dialogs can be built and driven without a display.
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -14,9 +15,31 @@ extern "C" const char* __ubsan_default_options() {
     return "print_stacktrace=1:halt_on_error=1";
 }
 
+namespace {
+
+bool testsFinished = false;
+
+// The program ends itself with exit code 0 on errors 30 and 31, which a test runner would
+// take for a pass: an end of the process before the tests have finished fails instead, with
+// exit code 1, naming the test that was running.
+void failAnEarlyEnd() {
+    if (testsFinished) return;
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::fprintf(stderr, "FAILED: the process ended during %s%s%s, before the tests finished\n",
+                 t ? t->test_suite_name() : "the set-up", t ? "." : "", t ? t->name() : "");
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::atexit(failAnEarlyEnd);
+    std::at_quick_exit(failAnEarlyEnd);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    testsFinished = true;
+    return result;
 }
