@@ -69,6 +69,9 @@ class InputLoopTest : public TrazolaTest {
 
 TEST_F(InputLoopTest, MouseAndKeysReachOnlyTheLoop) {
     const QPoint at(5, 5);
+    // A move to where the pointer already is sends nothing, and an earlier run of this test
+    // leaves the pointer there: start from another point.
+    QTest::mouseMove(canvas, QPoint(60, 60));
     const auto got = runWith([&] {
         QTest::mouseClick(button, Qt::LeftButton, {}, at);
         QTest::mouseMove(canvas, QPoint(20, 30));
@@ -102,7 +105,13 @@ TEST_F(InputLoopTest, MouseAndKeysReachOnlyTheLoop) {
 }
 
 TEST_F(InputLoopTest, DoubleClickCountsAsAPress) {
-    const auto got = runWith([&] { QTest::mouseDClick(button, Qt::LeftButton); });
+    // QTest's double click on a widget sends the second press only and leaves the button
+    // down in its own record, where a later mouseMove would find it: the release ends it, as
+    // the user's double click ends.
+    const auto got = runWith([&] {
+        QTest::mouseDClick(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+    });
     ASSERT_FALSE(got.empty());
     int presses = 0;
     for (const InputMessage& m : got)
