@@ -116,12 +116,16 @@ MainDialog::MainDialog() {
     wheelEnd_.setSingleShot(true);
     wheelEnd_.setInterval(250);
     QObject::connect(&wheelEnd_, &QTimer::timeout, this, [this] { endScrollAction(); });
+    setUpExploring();
 }
 
 MainDialog::~MainDialog() {
     // The dialog's last events (hiding, losing the focus) find this object half destroyed.
     scrollBar_->removeEventFilter(this);
     dialog_->removeEventFilter(this);
+    if (AppState.drawArea) AppState.drawArea->removeEventFilter(this);
+    animation_.stop();
+    qApp->removeEventFilter(animationWatch_);
     QObject::disconnect(scrollBar_, nullptr, this, nullptr);
     if (AppState.mainDialog == dialog_.get()) {
         AppState.mainDialog = nullptr;
@@ -331,7 +335,10 @@ void MainDialog::scroll(int code, int thumbPos) {
     pos = pos < 0 ? 0 : (pos > 255 ? 255 : pos);
     AppState.scrollPos = static_cast<std::int16_t>(pos);
     placeThumb();
-    if (code != kEndScroll) scrolling_ = true;
+    if (code != kEndScroll) {
+        scrolling_ = true;
+        showPlainTitle(); // no coordinates while the point moves
+    }
     if (AppState.scrollPos == AppState.prevScrollPos || !AppState.curveDrawn) return;
     stepConstruction();
 }
@@ -356,6 +363,7 @@ void MainDialog::endScrollAction() {
 // of the dialog runs or a modal dialog opens): a mouse button held on it is let go, so that
 // neither the thumb nor the repeat of an arrow goes on, and the action ends.
 void MainDialog::interruptScrollAction() {
+    stopAnimation();
     if (scrollBar_->isSliderDown() || scrolling_) {
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(0, 0),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -368,13 +376,19 @@ void MainDialog::interruptScrollAction() {
 }
 
 bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == AppState.drawArea && AppState.mainDialog == dialog_.get())
+        return drawAreaEvent(event);
     if (watched == dialog_.get()) {
-        if (event->type() == QEvent::WindowDeactivate) interruptScrollAction();
+        // The play needs neither the focus nor the keyboard: it goes on in a window left
+        // for another, until its end or the user's next key, click or command.
+        if (event->type() == QEvent::WindowDeactivate && !animating()) interruptScrollAction();
         return false;
     }
     if (watched != scrollBar_) return false;
     switch (event->type()) {
     case QEvent::FocusOut:
+        if (!animating()) interruptScrollAction();
+        return false;
     case QEvent::Hide:
         interruptScrollAction();
         return false;
@@ -391,7 +405,16 @@ bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
         return false;
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (!ke->isAutoRepeat()) endScrollAction();
+        // The release of the space bar that started the play does not end it.
+        if (!ke->isAutoRepeat() && !animating()) endScrollAction();
+        return false;
+    }
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() == Qt::Key_Space && ke->modifiers() == Qt::NoModifier) {
+            if (!ke->isAutoRepeat()) startAnimation();
+            return true;
+        }
         return false;
     }
     case QEvent::Wheel: {

@@ -4,10 +4,16 @@
 
 #include "platform/dialog.h"
 
+#include "state/basics.h"
+
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointF>
 #include <QTimer>
 #include <memory>
 
+class QEvent;
+class QMenu;
 class QScrollBar;
 
 // The scroll codes of the parameter scrollbar.
@@ -58,6 +64,21 @@ class MainDialog : public platform::DialogProcedure, public QObject {
     // that drive the wheel shorten it).
     void setWheelBurstGap(int ms) { wheelEnd_.setInterval(ms); }
 
+    // The drawing area's ways of looking at the picture (explore.cpp): the view fitted to the
+    // curve again ("Vista inicial", Ctrl+0), and the play of the checked construction from the
+    // current position to the end of the curve ("Animar", the space bar on the scrollbar).
+    void showInitialView();
+    void startAnimation();
+    // Whether the play runs, and whether it can start: a curve drawn and a construction
+    // enabled for the checked kind.
+    bool animating() const { return animation_.isActive(); }
+    bool canAnimate() const;
+    // How long the play takes for the whole bar (8000 ms; tests shorten it).
+    void setAnimationLength(int ms) { animationLength_ = ms > 0 ? ms : 1; }
+    // Zooms the plane picture by `factor` about (x, y), logical pixels of the drawing area,
+    // and draws it again; nothing while the dialog is busy or no plane curve is shown.
+    void zoomPicture(Extended factor, QPointF at);
+
     // Hooks for the sub-dialogs of later work (entry dialogs, rescale, files); each runs
     // modally and returns when it is closed.
     void openEntryDialog();
@@ -74,10 +95,39 @@ class MainDialog : public platform::DialogProcedure, public QObject {
     // Lets go of any mouse button held on the scrollbar, then ends the scroll action.
     void interruptScrollAction();
 
+    // explore.cpp: the input of the drawing area, the window title, the play.
+    void setUpExploring();
+    // Whether zoom, pan, turn, reset and the coordinates must wait: a scroll action (or the
+    // play) runs, the start point is being picked, or another window is open over this one.
+    bool exploringBlocked() const;
+    bool drawAreaEvent(QEvent* event);
+    // An event anywhere in the program while the play runs: keys, clicks and the wheel stop
+    // it (the key and the wheel do nothing else). True when the event is used up.
+    bool animationInput(QEvent* event);
+    void stepAnimation();
+    // Stops the play, if it runs, and ends its scroll action.
+    void stopAnimation();
+    // The title: the coordinates of the world point under (x, y) of the drawing area, or
+    // "TRAZOLA" when there are none to show.
+    void showPointerCoordinates(QPointF at);
+    void showPlainTitle();
+    void addPictureEntries(QMenu& menu);
+
     std::unique_ptr<platform::Dialog> dialog_;
     QScrollBar* scrollBar_ = nullptr;
     QTimer wheelEnd_;
     int wheelRest_ = 0; // wheel delta not yet taken as a line, in eighths of a degree
     bool scrolling_ = false;
     bool applyingScroll_ = false;
+
+    enum class Drag { None, Pan, Turn };
+    Drag drag_ = Drag::None;
+    QPointF dragLast_;
+    int zoomRest_ = 0; // Ctrl + wheel delta not yet taken as a zoom step, eighths of a degree
+    bool titleShowsPoint_ = false;
+    QTimer animation_;
+    QObject* animationWatch_ = nullptr; // the program-wide filter that feeds animationInput
+    QElapsedTimer animationClock_;
+    int animationFrom_ = 0;
+    int animationLength_ = 8000;
 };

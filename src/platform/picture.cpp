@@ -13,8 +13,33 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <vector>
 
 namespace platform {
+
+namespace {
+
+// The entries others add to a control's context menu, kept by the control itself.
+class MenuEntries : public QObject {
+  public:
+    explicit MenuEntries(QObject* parent) : QObject(parent) {
+        setObjectName(QStringLiteral("trazolaMenuEntries"));
+    }
+    std::vector<std::function<void(QMenu&)>> adders;
+};
+
+MenuEntries* menuEntries(SurfaceControl& c) {
+    return c.findChild<MenuEntries*>(QStringLiteral("trazolaMenuEntries"),
+                                     Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void addPictureMenuEntries(SurfaceControl& c, std::function<void(QMenu&)> entries) {
+    MenuEntries* list = menuEntries(c);
+    if (!list) list = new MenuEntries(&c);
+    list->adders.push_back(std::move(entries));
+}
 
 bool savePicture(const Surface& s, const QString& path) {
     QImageWriter writer(path, "png");
@@ -46,6 +71,9 @@ QMenu* pictureMenu(SurfaceControl& c, QWidget* parent) {
         menu->addAction(QStringLiteral("Copiar imagen"), [&c] { copyPicture(c.surface()); });
     copy->setShortcut(QKeySequence::Copy);
     menu->addAction(QStringLiteral("Guardar imagen…"), [&c] { savePictureWithChooser(c); });
+    if (MenuEntries* list = menuEntries(c))
+        for (const auto& add : list->adders)
+            add(*menu);
     return menu;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QMenu;
 class QWidget;
@@ -25,6 +26,10 @@ void savePictureWithChooser(SurfaceControl& c);
 
 // The context menu of a drawing control: "Copiar imagen" (Ctrl+C) and "Guardar imagen…".
 QMenu* pictureMenu(SurfaceControl& c, QWidget* parent);
+
+// Adds `entries` to every context menu the control shows from now on: it is called with the
+// menu after the picture's own entries, in the order of the calls.
+void addPictureMenuEntries(SurfaceControl& c, std::function<void(QMenu&)> entries);
 
 // Gives the control its context menu, and its window Ctrl+C for "Copiar imagen". Once per
 // control; a second call does nothing.

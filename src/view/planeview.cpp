@@ -6,6 +6,7 @@
 #include "store/store.h"
 #include "view/drawing.h"
 #include "view/fit/fit.h"
+#include "view/fit/navigate.h"
 #include "view/pullin.h"
 
 #include <algorithm>
@@ -123,7 +124,6 @@ void drawPlaneView() {
 }
 
 void rescalePlaneView(Extended f) {
-    AppState.planeScale *= f;
-    centrePlaneView();
+    scalePlaneViewAboutCentre(f);
     drawPlaneView();
 }

@@ -40,6 +40,6 @@ void drawPlaneAxes();
 // curve always gives the same picture. Leaves copy mode selected.
 void drawPlaneView();
 
-// Multiplies AppState.planeScale by f, centres the unchanged bounding box in AppState.viewRect
-// again and draws the view.
+// Multiplies AppState.planeScale by f about the centre of AppState.viewRect (on the fitted view:
+// the unchanged bounding box centred again) and draws the view.
 void rescalePlaneView(Extended f);

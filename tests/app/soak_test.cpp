@@ -12,6 +12,7 @@
 #include "scrollbar_input.h"
 
 #include "app/filechooser.h"
+#include "platform/inputloop.h"
 #include "platform/messages.h"
 #include "state/state.h"
 
@@ -299,6 +300,9 @@ class Soak : public MainDialogFixture {
             auto* area = AppState.drawArea;
             if (!area) return;
             auto send = [area](QEvent::Type t, QPoint p, Qt::MouseButtons held) {
+                // A drag on the picture turns or pans it: the pick's input is sent only while
+                // the picker runs (an entry dialog that refused its formulas starts none).
+                if (!platform::CapturedInputLoop::active()) return;
                 QMouseEvent e(t, QPointF(p), QPointF(area->mapToGlobal(p)),
                               t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
                               Qt::NoModifier);

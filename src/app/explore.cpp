@@ -1,0 +1,302 @@
+// The main dialog's ways of looking at the picture, beside the scrollbar: zoom and pan of plane
+// pictures, the turn of space pictures, the fitted view again, the coordinates under the
+// pointer in the title, and the play of the checked construction along the curve. Each is a
+// new way in to the views and the constructions; none changes what a control does.
+#include "app/maindialog.h"
+
+#include "platform/dialog.h"
+#include "platform/inputloop.h"
+#include "platform/picture.h"
+#include "state/state.h"
+#include "view/constructions.h"
+#include "view/fit/navigate.h"
+#include "view/planeview.h"
+#include "view/readouts.h"
+#include "view/spaceview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+// One notch of the wheel (120 eighths of a degree) zooms by this factor.
+constexpr Extended kZoomPerNotch = 1.25L;
+// The play steps at about the frame rate; the position it shows follows the clock, so a late
+// step catches up and the whole bar still takes the set time.
+constexpr int kAnimationTickMs = 15;
+
+bool planePictureShown() {
+    return AppState.curveDrawn && isPlaneKind(AppState.shownKind);
+}
+
+bool spacePictureShown() {
+    return AppState.curveDrawn && isSpaceKind(AppState.shownKind);
+}
+
+QPointF areaCentre() {
+    const Rect32& v = AppState.viewRect;
+    return {(static_cast<double>(v.right) + v.left) / 2,
+            (static_cast<double>(v.bottom) + v.top) / 2};
+}
+
+// A coordinate for the title: the readouts' fixed point with `decimals` decimals, a true minus
+// sign for negative values.
+QString titleNumber(Extended v, int decimals) {
+    QString text;
+    if (std::isnan(v)) {
+        text = QStringLiteral("NaN");
+    } else if (std::isinf(v)) {
+        text = v > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf");
+    } else {
+        const int n = std::snprintf(nullptr, 0, "%3.*Lf", decimals, v);
+        std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+        std::snprintf(s.data(), s.size() + 1, "%3.*Lf", decimals, v);
+        text = QString::fromStdString(s);
+    }
+    return text.replace(QLatin1Char('-'), QChar(0x2212));
+}
+
+// Hands every event of the program to a function while it is installed on the application.
+class EventWatch : public QObject {
+  public:
+    EventWatch(QObject* parent, std::function<bool(QEvent*)> fn)
+        : QObject(parent), fn_(std::move(fn)) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override { return fn_(event); }
+
+  private:
+    std::function<bool(QEvent*)> fn_;
+};
+
+} // namespace
+
+void MainDialog::setUpExploring() {
+    animationWatch_ =
+        new EventWatch(dialog_.get(), [this](QEvent* e) { return animationInput(e); });
+    auto* area = dialog_->controlAs<platform::SurfaceControl>(ControlId::Main::kDrawArea);
+    area->setMouseTracking(true);
+    area->installEventFilter(this);
+    platform::addPictureMenuEntries(*area, [this](QMenu& menu) { addPictureEntries(menu); });
+    auto shortcut = [this](QKeySequence keys, auto action) {
+        auto* s = new QShortcut(keys, dialog_.get());
+        s->setContext(Qt::WindowShortcut);
+        QObject::connect(s, &QShortcut::activated, this, action);
+    };
+    // Ctrl++ is Ctrl+Shift+= on most keyboards; Ctrl+= and the keypad's keys count as well.
+    for (QKeyCombination keys : {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal,
+                                 Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Plus,
+                                 Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus})
+        shortcut(QKeySequence(keys), [this] { zoomPicture(kZoomPerNotch, areaCentre()); });
+    for (QKeyCombination keys :
+         {Qt::CTRL | Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus})
+        shortcut(QKeySequence(keys), [this] { zoomPicture(1 / kZoomPerNotch, areaCentre()); });
+    for (QKeyCombination keys :
+         {Qt::CTRL | Qt::Key_0, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0})
+        shortcut(QKeySequence(keys), [this] { showInitialView(); });
+    animation_.setInterval(kAnimationTickMs);
+    animation_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&animation_, &QTimer::timeout, this, [this] { stepAnimation(); });
+}
+
+void MainDialog::addPictureEntries(QMenu& menu) {
+    menu.addSeparator();
+    QAction* initial =
+        menu.addAction(QStringLiteral("Vista inicial"), [this] { showInitialView(); });
+    initial->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    initial->setEnabled(AppState.curveDrawn);
+    QAction* play = menu.addAction(QStringLiteral("Animar"), [this] { startAnimation(); });
+    play->setShortcut(QKeySequence(Qt::Key_Space));
+    play->setEnabled(canAnimate());
+}
+
+bool MainDialog::exploringBlocked() const {
+    if (scrolling_ || scrollBar_->isSliderDown() || animating()) return true;
+    if (platform::CapturedInputLoop::active()) return true;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != dialog_.get()) return true;
+    // A dialog opened over this one without its own loop (as the tests open them) counts too.
+    return AppState.activeDialog && AppState.activeDialog != dialog_.get();
+}
+
+void MainDialog::zoomPicture(Extended factor, QPointF at) {
+    if (animating()) {
+        stopAnimation(); // a key stops the play and does nothing else
+        return;
+    }
+    if (exploringBlocked() || !planePictureShown()) return;
+    if (!zoomPlaneView(factor, at.x(), at.y())) return; // out of range: refused silently
+    drawPlaneView();
+    if (titleShowsPoint_) {
+        auto* area = AppState.drawArea;
+        showPointerCoordinates(area->mapFromGlobal(QCursor::pos()));
+    }
+}
+
+void MainDialog::showInitialView() {
+    if (animating()) {
+        stopAnimation();
+        return;
+    }
+    if (exploringBlocked() || !AppState.curveDrawn) return;
+    if (isPlaneKind(AppState.shownKind)) {
+        resetPlaneView();
+        drawPlaneView();
+    } else {
+        resetSpaceView();
+        drawSpaceView();
+    }
+}
+
+bool MainDialog::drawAreaEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Wheel: {
+        auto* we = static_cast<QWheelEvent*>(event);
+        if (!(we->modifiers() & Qt::ControlModifier)) return false; // the plain wheel as ever
+        if (exploringBlocked() || !planePictureShown()) {
+            zoomRest_ = 0;
+            return true;
+        }
+        // A notch of 120 is one step of 1.25; the small deltas of a touchpad add up.
+        zoomRest_ = std::clamp(zoomRest_ + we->angleDelta().y(), -120 * 64, 120 * 64);
+        const int steps = zoomRest_ / 120;
+        zoomRest_ -= steps * 120;
+        if (steps != 0)
+            zoomPicture(std::pow(kZoomPerNotch, static_cast<Extended>(steps)), we->position());
+        return true;
+    }
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::LeftButton || exploringBlocked()) return false;
+        if (planePictureShown())
+            drag_ = Drag::Pan;
+        else if (spacePictureShown())
+            drag_ = Drag::Turn;
+        else
+            return false;
+        dragLast_ = me->position();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPointF at = me->position();
+        if (drag_ != Drag::None && (me->buttons() & Qt::LeftButton) && !exploringBlocked()) {
+            const QPointF d = at - dragLast_;
+            dragLast_ = at;
+            if (d.x() != 0 || d.y() != 0) {
+                if (drag_ == Drag::Pan && planePictureShown()) {
+                    if (panPlaneView(d.x(), d.y())) drawPlaneView();
+                } else if (drag_ == Drag::Turn && spacePictureShown()) {
+                    turnSpaceView(d.x() * kTurnPerPixel, d.y() * kTurnPerPixel);
+                    drawSpaceView();
+                }
+            }
+        }
+        showPointerCoordinates(at);
+        return drag_ != Drag::None;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::LeftButton || drag_ == Drag::None) return false;
+        drag_ = Drag::None;
+        return true;
+    }
+    case QEvent::Enter:
+        showPointerCoordinates(static_cast<QEnterEvent*>(event)->position());
+        return false;
+    case QEvent::Leave:
+        showPlainTitle();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void MainDialog::showPointerCoordinates(QPointF at) {
+    QWidget* area = AppState.drawArea;
+    if (platform::CapturedInputLoop::active()) return; // the picker owns the title meanwhile
+    if (!area || exploringBlocked() || !planePictureShown() ||
+        !area->rect().contains(at.toPoint())) {
+        showPlainTitle();
+        return;
+    }
+    const Vec2 w = planeWorldPoint(at.x(), at.y());
+    const int decimals = planeCoordinateDecimals(area->devicePixelRatioF());
+    dialog_->setWindowTitle(QStringLiteral("TRAZOLA — x = %1  y = %2")
+                                .arg(titleNumber(w.x, decimals), titleNumber(w.y, decimals)));
+    titleShowsPoint_ = true;
+}
+
+void MainDialog::showPlainTitle() {
+    if (!titleShowsPoint_) return;
+    titleShowsPoint_ = false;
+    dialog_->setWindowTitle(QStringLiteral("TRAZOLA"));
+}
+
+bool MainDialog::canAnimate() const {
+    return AppState.curveDrawn && constructionEnabled(AppState.construction, AppState.selectedKind);
+}
+
+void MainDialog::startAnimation() {
+    if (animating() || !canAnimate()) return;
+    if (scrolling_ || scrollBar_->isSliderDown() || platform::CapturedInputLoop::active()) return;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != dialog_.get()) return;
+    drag_ = Drag::None;
+    // From the end of the curve there is nowhere to go: the play starts again at its beginning.
+    animationFrom_ = AppState.scrollPos >= 255 ? 0 : AppState.scrollPos;
+    qApp->installEventFilter(animationWatch_);
+    animationClock_.start();
+    animation_.start();
+    // The play is a scroll action: its first step puts the point where the play starts.
+    scroll(kThumbTrack, 255 - animationFrom_);
+}
+
+void MainDialog::stepAnimation() {
+    if (AppState.scrollPos >= 255) { // the end of the curve was shown at the last step
+        stopAnimation();
+        return;
+    }
+    const qint64 elapsed = animationClock_.elapsed();
+    const qint64 target =
+        std::min<qint64>(255, animationFrom_ + elapsed * 255 / std::max(animationLength_, 1));
+    if (target > AppState.scrollPos) scroll(kThumbTrack, static_cast<int>(255 - target));
+}
+
+void MainDialog::stopAnimation() {
+    if (!animating()) return;
+
+    animation_.stop();
+    qApp->removeEventFilter(animationWatch_);
+    endScrollAction();
+}
+
+bool MainDialog::animationInput(QEvent* event) {
+
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->isAutoRepeat()) return true;
+        stopAnimation();
+        return true;
+    case QEvent::Wheel:
+        stopAnimation();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        stopAnimation(); // the click goes on to do what it does
+        return false;
+    default:
+        return false;
+    }
+}
