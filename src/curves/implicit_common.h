@@ -107,7 +107,7 @@ Parabola<V> fitParabola(const V& A, const V& B, const V& C, Extended maxStep) {
     Parabola<V> r;
     r.h = norm(C - B);
     if (!(r.h >= 1e-8L)) return r;
-    r.tangent = (1 / r.h) * (C - B);
+    r.tangent = (C - B) / r.h;
     const V ac = A - C;
     const Extended a = dot(ac, r.tangent);
     const Extended e2 = dot(ac, ac) - a * a;
@@ -115,7 +115,7 @@ Parabola<V> fitParabola(const V& A, const V& B, const V& C, Extended maxStep) {
         r.s = 1.5L * maxStep; // straight: no normal
     } else {
         if (a + r.h > -1e-6L) return r;
-        r.normal = (1 / std::sqrt(e2)) * (ac - a * r.tangent);
+        r.normal = (ac - a * r.tangent) / std::sqrt(e2);
         r.c = dot(ac, r.normal) / (a * (a + r.h));
         const Extended g = std::fabs(0.08L * r.c);
         const Extended m = 2 * (1 - r.h * g);
@@ -149,7 +149,8 @@ Projection<V> predictStep(Tracer& t, const V& A, const V& B, const V& C) {
 
 // Follows the curve from the seed P (in cell seedCell) both ways; false when the store filled
 // up. A branch starts with pen 0 at the seed and ends where it leaves the domain (its last
-// point pulled back onto the chord, 1e-8 inside the border), where the tracer's crossing rule
+// point pulled back onto the chord, 1e-8 inside the border; a first neighbour pulled back ends
+// the seed's tracing), where the tracer's crossing rule
 // says it ran into a traced part, or when the predictor fails. A seed without neighbours gives
 // a dot of two samples and leaves its cell unmarked. A point whose cell lies outside the grid
 // ends its branch unmarked: in a domain thinner than the pull-back of 1e-8 the pulled-back point
@@ -174,9 +175,12 @@ bool traceFromSeed(Tracer& t, const V& p, const Cell& seedCell) {
         Cell cell = t.cellOf(nb[k]);
         if (!t.store(1, nb[k])) return false;
         if (!t.inGrid(cell)) return true;
-        if (!(cell == seedCell) &&
-            (Tracer::endsBranch(t.markCellPath(seedCell, cell), crossings) || clipped))
+        if (!(cell == seedCell) && Tracer::endsBranch(t.markCellPath(seedCell, cell), crossings))
             return true;
+        // A pulled-back first neighbour ends the branch even in the seed's cell: the border
+        // distance the next pull-back would start from is that of the point before its
+        // pull-back, and would throw the next point outside the domain.
+        if (clipped) return true;
 
         V A, B = p, C = nb[k];
         Projection<V> d;
@@ -204,15 +208,15 @@ bool traceFromSeed(Tracer& t, const V& p, const Cell& seedCell) {
             if (!t.store(1, D)) return false;
             if (!t.inGrid(cell)) break;
             if (!(cell == prevCell) &&
-                Tracer::endsBranch(t.markCellPath(prevCell, cell), crossings))
+                (Tracer::endsBranch(t.markCellPath(prevCell, cell), crossings) || clipped))
                 break;
-            // A clipped point ends the branch even in the cell of the point before it.
-            if (clipped) break;
             A = B;
             B = C;
             C = D;
+            // A clipped point in the cell of the point before it still gets its prediction,
+            // whose evaluations count, and then ends the branch.
             d = predictStep(t, A, B, C);
-            if (!d.ok) break;
+            if (!d.ok || clipped) break;
             D = d.point;
         }
         // The second branch starts from the seed cell again.

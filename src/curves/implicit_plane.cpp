@@ -9,7 +9,6 @@
 #include "store/store.h"
 
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -72,26 +71,20 @@ class PlaneTracer {
         return true;
     }
 
-    Projection projectToCurve(const Vec2& start, const Vec2& ref, Mode mode) {
-        return projectFrom(start, ref, mode, value(start));
-    }
-    // The same for the value f0 at start, already known.
-    Projection projectFrom(const Vec2& start, const Vec2& ref, Mode mode, Extended f0);
-    // The index of the point of `count` with the smallest |f|, with its f: the first one on
-    // ties and when none lies below 1e100.
-    template <typename PointOf> std::pair<int, Extended> bestOf(int count, PointOf pointOf) {
-        Extended best = 1e100L, bestValue = 0;
+    Projection projectToCurve(const Vec2& start, const Vec2& ref, Mode mode);
+    // The index of the point of `count` with the smallest |f|: the first one on ties and when
+    // none lies below 1e100.
+    template <typename PointOf> int bestOf(int count, PointOf pointOf) {
+        Extended best = 1e100L;
         int bestIndex = 0;
         for (int k = 0; k < count; ++k) {
-            const Extended v = value(pointOf(k));
-            if (k == 0) bestValue = v;
-            if (std::fabs(v) < best) {
-                best = std::fabs(v);
+            const Extended v = std::fabs(value(pointOf(k)));
+            if (v < best) {
+                best = v;
                 bestIndex = k;
-                bestValue = v;
             }
         }
-        return {bestIndex, bestValue};
+        return bestIndex;
     }
     Projection findSeed(int I, int J);
     int firstNeighbours(const Vec2& p, Vec2 nb[2]);
@@ -181,7 +174,8 @@ void PlaneTracer::setup(int pixelWidth, int pixelHeight) {
 // fixed direction n = start - ref turned by -90 degrees (chord mode), where |corr| is then the
 // distance moved over |start - ref|. Fails when a step is not shorter than 0.9 times the one
 // before (or is not a number), on a vanishing denominator, or on a point that is not finite.
-Projection PlaneTracer::projectFrom(const Vec2& start, const Vec2& ref, Mode mode, Extended f0) {
+// f is evaluated at start, even where the caller has just done so.
+Projection PlaneTracer::projectToCurve(const Vec2& start, const Vec2& ref, Mode mode) {
     Projection r;
     Vec2 n;
     if (mode == Mode::Chord) {
@@ -189,7 +183,7 @@ Projection PlaneTracer::projectFrom(const Vec2& start, const Vec2& ref, Mode mod
         if (std::fabs(n.x) + std::fabs(n.y) < 1e-12L) return r;
     }
     Vec2 z = start;
-    Extended fz = f0;
+    Extended fz = value(z);
     if (std::fabs(fz) < kEps) {
         r.ok = isFinite(z);
         r.point = z;
@@ -225,16 +219,14 @@ Projection PlaneTracer::findSeed(int I, int J) {
     const auto pointOf = [&](int k) {
         return Vec2{gridLineX_[I] + seedOffsetX_[k / 3], gridLineY_[J] + seedOffsetY_[k % 3]};
     };
-    const auto [k, f0] = bestOf(9, pointOf);
-    return projectFrom(pointOf(k), {}, Mode::Free, f0);
+    return projectToCurve(pointOf(bestOf(9, pointOf)), {}, Mode::Free);
 }
 
 // The curve's points one pixel size from P on either side: nb[0] near the best of sixteen
 // directions, nb[1] opposite it through P. Returns how many count (0, 1 or 2).
 int PlaneTracer::firstNeighbours(const Vec2& p, Vec2 nb[2]) {
     const auto pointOf = [&](int s) { return Vec2{p.x + neighbourX_[s], p.y + neighbourY_[s]}; };
-    const auto [b, f0] = bestOf(16, pointOf);
-    const Projection first = projectFrom(pointOf(b), p, Mode::Chord, f0);
+    const Projection first = projectToCurve(pointOf(bestOf(16, pointOf)), p, Mode::Chord);
     if (!first.ok || !(norm(p - first.point) < 2 * pixelSize_)) return 0;
     nb[0] = first.point;
     const Projection second = projectToCurve(2 * p - first.point, p, Mode::Chord);
@@ -243,8 +235,9 @@ int PlaneTracer::firstNeighbours(const Vec2& p, Vec2 nb[2]) {
     return 2;
 }
 
-// Marks the cells on the digital line from a to b (both included). True when a cell on the
-// way, other than b, was already marked.
+// Marks the cells on the digital line from a to b (both included). True when any cell after
+// a, b included, was already marked: a loop drawn in steps shorter than the cells' diagonal
+// closes on the marked end cell.
 bool PlaneTracer::markCellPath(const Cell& a, const Cell& b) {
     visit(a) = 1;
     if (a == b) return false;
@@ -258,7 +251,7 @@ bool PlaneTracer::markCellPath(const Cell& a, const Cell& b) {
         const std::int32_t minor = implicit::pathCoordinate(alongI ? a.j : a.i, t, slope);
         const Cell c = alongI ? Cell{a.i + t, minor} : Cell{minor, a.j + t};
         std::uint8_t& byte = visit(c);
-        if (byte == 1 && !(c == b)) crossed = true;
+        if (byte == 1) crossed = true;
         byte = 1;
         if (t == major) break;
     }

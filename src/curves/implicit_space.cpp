@@ -9,7 +9,6 @@
 #include "store/store.h"
 
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -56,34 +55,28 @@ class SpaceTracer {
         ++implicit::evaluations;
         return evaluateXYZ(g_, p.x, p.y, p.z);
     }
-    // f and g at a point with its score |f|/meanAbsF + |g|/meanAbsG: how far the point is from
-    // both surfaces, in their own scales.
-    struct Scored {
-        Extended f, g, score;
-    };
-    Scored scoreAt(const Vec3& p) {
+    // The score |f|/meanAbsF + |g|/meanAbsG of a point: how far it is from both surfaces, in
+    // their own scales.
+    Extended scoreAt(const Vec3& p) {
         const Extended f = valueF(p), g = valueG(p);
-        return {f, g, std::fabs(f) / meanAbsF_ + std::fabs(g) / meanAbsG_};
+        return std::fabs(f) / meanAbsF_ + std::fabs(g) / meanAbsG_;
     }
-    // The index of the best-scoring of `count` points with its values: the first one on ties
-    // and when none scores below 1e100.
-    template <typename PointOf> std::pair<int, Scored> bestOf(int count, PointOf pointOf) {
+    // The index of the best-scoring of `count` points: the first one on ties and when none
+    // scores below 1e100.
+    template <typename PointOf> int bestOf(int count, PointOf pointOf) {
         Extended best = 1e100L;
         int bestIndex = 0;
-        Scored bestValues{};
         for (int s = 0; s < count; ++s) {
-            const Scored v = scoreAt(pointOf(s));
-            if (s == 0) bestValues = v;
-            if (v.score < best) {
-                best = v.score;
+            const Extended score = scoreAt(pointOf(s));
+            if (score < best) {
+                best = score;
                 bestIndex = s;
-                bestValues = v;
             }
         }
-        return {bestIndex, bestValues};
+        return bestIndex;
     }
-    // The gradients and the direction at X, for the values f0, g0 already known there.
-    void completeBoth(const Vec3& x, BothValues& r);
+    // f and g at X with their gradients and the direction there: eight evaluations.
+    BothValues evaluateBoth(const Vec3& x);
     std::uint8_t& visit(const Cell& c) {
         return grid_.at((static_cast<std::int64_t>(c.v) * kGridSide + c.u) * kGridSide + c.w);
     }
@@ -114,11 +107,7 @@ class SpaceTracer {
         return true;
     }
 
-    Projection projectToCurve(const Vec3& start, const Vec3& ref, Mode mode) {
-        return projectFrom(start, ref, mode, valueF(start), valueG(start));
-    }
-    // The same for the values f0, g0 at start, already known.
-    Projection projectFrom(const Vec3& start, const Vec3& ref, Mode mode, Extended f0, Extended g0);
+    Projection projectToCurve(const Vec3& start, const Vec3& ref, Mode mode);
     Projection findSeed(int I, int J, int K);
     int firstNeighbours(const Vec3& p, Vec3 nb[2]);
     bool markCellPath(const Cell& a, const Cell& b);
@@ -243,7 +232,10 @@ void SpaceTracer::setup(int pixelWidth, int pixelHeight) {
     }
 }
 
-void SpaceTracer::completeBoth(const Vec3& x, BothValues& r) {
+BothValues SpaceTracer::evaluateBoth(const Vec3& x) {
+    BothValues r;
+    r.f = valueF(x);
+    r.g = valueG(x);
     const Vec3 ex{x.x + diffStep_.x, x.y, x.z};
     const Vec3 ey{x.x, x.y + diffStep_.y, x.z};
     const Vec3 ez{x.x, x.y, x.z + diffStep_.z};
@@ -252,27 +244,25 @@ void SpaceTracer::completeBoth(const Vec3& x, BothValues& r) {
     r.gradG = {(valueG(ex) - r.g) / diffStep_.x, (valueG(ey) - r.g) / diffStep_.y,
                (valueG(ez) - r.g) / diffStep_.z};
     r.tau = cross(r.gradF, r.gradG);
+    return r;
 }
 
 // Newton's iteration for f = g = 0 from `start`: the shortest step that solves both linearised
 // equations (free mode), kept perpendicular to v = start - ref in chord mode, where corr is
 // then |Z - start| / |v|. Ends when a step is shorter than eps; fails when a step is not
 // shorter than 0.9 times the one before (or is not a number), when the gradients are nearly
-// parallel or the curve nearly perpendicular to v, or on a point that is not finite.
-Projection SpaceTracer::projectFrom(const Vec3& start, const Vec3& ref, Mode mode, Extended f0,
-                                    Extended g0) {
+// parallel or the curve nearly perpendicular to v, or on a point that is not finite. f and g
+// and their gradients are evaluated at start and after every step, the last one included.
+Projection SpaceTracer::projectToCurve(const Vec3& start, const Vec3& ref, Mode mode) {
     Projection r;
     const Vec3 v = start - ref;
     Vec3 z = start;
-    BothValues e;
-    e.f = f0;
-    e.g = g0;
+    BothValues e = evaluateBoth(z);
     if (std::fabs(e.f) + std::fabs(e.g) < 1e-6L) {
         r.ok = isFinite(z);
         r.point = z;
         return r;
     }
-    completeBoth(z, e);
     Extended prevStep = (coarseStep_.x + coarseStep_.y + coarseStep_.z) / 4;
     for (int k = 0; k < kMaxNewtonSteps; ++k) {
         const Extended lastStep = prevStep;
@@ -289,17 +279,14 @@ Projection SpaceTracer::projectFrom(const Vec3& start, const Vec3& ref, Mode mod
         }
         z = z + delta;
         prevStep = std::fabs(delta.x) + std::fabs(delta.y) + std::fabs(delta.z);
+        e = evaluateBoth(z);
         if (!(prevStep <= 0.9L * lastStep)) return r; // diverging
         if (prevStep < eps_) {
-            // The values at the last point are not needed: the run ends here.
             r.ok = isFinite(z);
             r.point = z;
             if (mode == Mode::Chord) r.corr = norm(z - start) / norm(v);
             return r;
         }
-        e.f = valueF(z);
-        e.g = valueG(z);
-        completeBoth(z, e);
     }
     return r;
 }
@@ -308,16 +295,15 @@ Projection SpaceTracer::projectFrom(const Vec3& start, const Vec3& ref, Mode mod
 // on ties), projected onto the curve.
 Projection SpaceTracer::findSeed(int I, int J, int K) {
     const Vec3 corner{gridLine_[0][I], gridLine_[1][J], gridLine_[2][K]};
-    const auto [s, values] = bestOf(16, [&](int k) { return corner + seedOffset_[k]; });
-    return projectFrom(corner + seedOffset_[s], {}, Mode::Free, values.f, values.g);
+    const int s = bestOf(16, [&](int k) { return corner + seedOffset_[k]; });
+    return projectToCurve(corner + seedOffset_[s], {}, Mode::Free);
 }
 
 // The curve's points about one pixel size from P on either side: nb[0] from the best-scoring
 // of the 26 lattice directions, nb[1] from the opposite one. Returns how many count.
 int SpaceTracer::firstNeighbours(const Vec3& p, Vec3 nb[2]) {
-    const auto [b, values] = bestOf(26, [&](int k) { return p + neighbourOffset_[k]; });
-    const Projection first =
-        projectFrom(p + neighbourOffset_[b], p, Mode::Chord, values.f, values.g);
+    const int b = bestOf(26, [&](int k) { return p + neighbourOffset_[k]; });
+    const Projection first = projectToCurve(p + neighbourOffset_[b], p, Mode::Chord);
     if (!first.ok || !(first.corr < 1)) return 0;
     nb[0] = first.point;
     const Projection second = projectToCurve(p - neighbourOffset_[b], p, Mode::Chord);

@@ -33,6 +33,9 @@ inline Vec2 operator-(const Vec2& a, const Vec2& b) {
 inline Vec2 operator*(Extended k, const Vec2& a) {
     return {k * a.x, k * a.y};
 }
+inline Vec2 operator/(const Vec2& a, Extended k) {
+    return {a.x / k, a.y / k};
+}
 inline Vec3f operator+(const Vec3f& a, const Vec3f& b) {
     return {a.x + b.x, a.y + b.y, a.z + b.z};
 }

@@ -26,6 +26,9 @@ class ImplicitPlaneTest : public ImplicitTest {
     std::vector<Piece> pieces() const {
         return piecesOf(SampleStore.planeCount, [](int i) { return planeSampleAt(i).t; });
     }
+    // The drawing area of the sample counts that an independent computation of the tracing
+    // rules gave: 588 x 591 pixels, the main dialog's drawing area in its template font.
+    void useFigureArea() { makeSurfaces(588, 591); }
     // The longest segment a step draws: 1.5 times the largest step of 8 pixel sizes.
     Extended longestStep() const {
         return 12 * ((xUpper - xLower) + (yUpper - yLower)) / kPixelSum;
@@ -43,13 +46,17 @@ class ImplicitPlaneTest : public ImplicitTest {
     }
     // Every sample lies on the curve within the tracer's tolerance 1e-7 on |f|, except the
     // last sample of a branch that left the rectangle: that one lies 1e-8 inside the border.
-    // Every branch starts with pen 0, and no drawn segment is longer than one step.
+    // Every branch starts with pen 0, and no drawn segment is longer than one step. Every
+    // sample lies inside the rectangle or on its border.
     void expectSoundPolylines() const {
         ASSERT_GE(SampleStore.planeCount, 2);
         EXPECT_EQ(planeSampleAt(1).t, 0.0f);
         const std::vector<Piece> all = pieces();
         for (const Piece& p : all) {
-            EXPECT_GE(p.size(), 2) << p.first;
+            // The piece the full store cut short may hold only its seed.
+            if (p.last < 3000) {
+                EXPECT_GE(p.size(), 2) << p.first;
+            }
             for (int i = p.first; i <= p.last; ++i) {
                 const PlaneSample& s = planeSampleAt(i);
                 ASSERT_TRUE(s.t == 0.0f || s.t == 1.0f) << i;
@@ -58,11 +65,17 @@ class ImplicitPlaneTest : public ImplicitTest {
                     ASSERT_LE(std::hypot(s.x - r.x, s.y - r.y), 1.1L * longestStep()) << i;
                 }
                 if (i == p.last && borderDistance(s) < 1e-6L) {
-                    EXPECT_NEAR(borderDistance(s), 1e-8L, 1e-8L * 1e-4 + roundingSlack(s)) << i;
+                    // A single resolves about 2^-24 of the coordinate's size.
+                    const Extended slack =
+                        0x1p-23L * std::max(std::fabs(s.x), std::fabs(s.y)) + roundingSlack(s);
+                    EXPECT_NEAR(borderDistance(s), 1e-8L, 1e-8L * 1e-4 + slack) << i;
                 } else {
                     ASSERT_LT(residual(s), 1e-7L + roundingSlack(s)) << i;
                     ASSERT_GT(borderDistance(s), 0) << i;
                 }
+                ASSERT_TRUE(s.x >= toSingle(xLower) && s.x <= toSingle(xUpper) &&
+                            s.y >= toSingle(yLower) && s.y <= toSingle(yUpper))
+                    << i << " at " << s.x << ", " << s.y;
             }
         }
     }
@@ -212,6 +225,109 @@ TEST_F(ImplicitPlaneTest, RectangleThinnerThanThePullBackEndsItsBranchesQuietly)
         EXPECT_LE(std::fabs(planeSampleAt(i).y), 1.1e-8f) << i;
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ImplicitPlaneTest, ScaledCircleFollowsTheWrittenTangentAndNormal) {
+    // With f a trillion times the unit circle's, one ulp of the tangent or the normal decides
+    // a corrector attempt: the unit tangent and normal are quotients by h and e, not products
+    // with their reciprocals.
+    useFigureArea();
+    trace("1000000000000*(x^2+y^2-1)", -2, 2, -2, 2);
+    expectSoundPolylines();
+    EXPECT_EQ(SampleStore.planeCount, 206);
+}
+
+// Circles and the samples that trace them, as an independent computation of the rules gives.
+struct Circle {
+    Extended cx, r; // centre (cx, 0) and radius
+};
+struct LoopCase {
+    const char* text;
+    Extended lower, upper; // of both axes
+    int samples;
+    std::vector<Circle> circles;
+};
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.text << " in " << static_cast<double>(c.lower) << ".." << static_cast<double>(c.upper);
+}
+class ImplicitPlaneLoops : public ImplicitPlaneTest,
+                           public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(ImplicitPlaneLoops, LoopsCloseOnTheirMarkedStartCell) {
+    // A loop drawn in steps shorter than the diagonal of a visit cell reaches its marked start
+    // cell without passing another marked cell first: reaching it ends the branch, so no circle
+    // is traced round twice and the store keeps room for every other component.
+    const LoopCase& c = GetParam();
+    useFigureArea();
+    trace(c.text, c.lower, c.upper, c.lower, c.upper);
+    expectSoundPolylines();
+    EXPECT_EQ(SampleStore.planeCount, c.samples);
+    // Each circle is drawn all round, and less than twice: the segments on it, together.
+    const std::vector<Piece> all = pieces();
+    for (const Circle& circle : c.circles) {
+        const auto onIt = [&](const PlaneSample& s) {
+            return std::fabs(std::hypot(s.x - circle.cx, s.y) - circle.r) < 1e-3L;
+        };
+        Extended length = 0;
+        for (const Piece& p : all) {
+            for (int i = p.first + 1; i <= p.last; ++i) {
+                const PlaneSample& a = planeSampleAt(i - 1);
+                const PlaneSample& b = planeSampleAt(i);
+                if (onIt(a) && onIt(b)) length += std::hypot(b.x - a.x, b.y - a.y);
+            }
+        }
+        const Extended round = 2 * M_PI * circle.r;
+        EXPECT_GT(length, round - 2 * longestStep()) << static_cast<double>(circle.cx);
+        EXPECT_LT(length, 2 * round) << static_cast<double>(circle.cx);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Small, ImplicitPlaneLoops,
+    ::testing::Values(
+        LoopCase{"x^2+y^2-0.09", -2, 2, 111, {{0, 0.3L}}},
+        LoopCase{"x^2+y^2-1", -50, 50, 45, {{0, 1}}},
+        LoopCase{"((x-1)^2+y^2-0.09)*((x+1)^2+y^2-0.09)", -2, 2, 178, {{-1, 0.3L}, {1, 0.3L}}},
+        LoopCase{"x^2+y^2-1", -2, 2, 191, {{0, 1}}}));
+
+TEST_F(ImplicitPlaneTest, FirstNeighbourPulledBackEndsItsBranch) {
+    // A seed near the bottom border whose first neighbour lies below it: pulled back onto the
+    // border, the neighbour stays in the seed's cell. Its branch ends there; followed on, the
+    // next pull-back would start from the neighbour's border distance before its pull-back and
+    // throw the next point about a pixel size outside.
+    trace("asin(x**pi)", -4.682L, 6.944L, -1.076L, 0.243L);
+    expectSoundPolylines();
+}
+
+TEST_F(ImplicitPlaneTest, ThinRectanglesKeepTheirPulledBackNeighboursInside) {
+    // x = 0 crosses -1000 < x < 1000 over 1 in y, less than a pixel size: the first neighbour
+    // of every seed lies outside and is pulled back onto its chord, where the branch ends.
+    // Every sample lies inside; a neighbour pulled back toward y = 0 lies 1e-8 inside it, which
+    // a single resolves there.
+    int atZero = 0;
+    for (const Extended y0 : {0.0L, -1.0L}) {
+        trace("x", -1000, 1000, y0, y0 + 1);
+        expectSoundPolylines();
+        for (const Piece& p : pieces()) {
+            EXPECT_EQ(p.size(), 2) << p.first;
+            const float y = planeSampleAt(p.last).y;
+            if (std::fabs(y) < 1e-6f) {
+                EXPECT_NEAR(y, y0 == 0 ? 1e-8 : -1e-8, 1e-12) << p.last;
+                ++atZero;
+            }
+        }
+    }
+    EXPECT_GT(atZero, 0);
+}
+
+TEST_F(ImplicitPlaneTest, ProjectionEvaluatesItsStartPoint) {
+    // f = 1 has no zero and no gradient: the setup probe evaluates 11 x 11 x 5 values, and each
+    // of the 21 x 21 coarse cells (the probe sees no bending) 9 seed candidates, then its
+    // projection f at the start point, even though the candidate search had just evaluated
+    // it, and the two differences whose zero gradient fails it.
+    trace("1", -1, 1, -1, 1);
+    EXPECT_EQ(SampleStore.planeCount, 0);
+    EXPECT_EQ(implicitEvaluationCount(), 11 * 11 * 5 + 21 * 21 * (9 + 1 + 2));
 }
 
 } // namespace

@@ -53,7 +53,13 @@ class ImplicitSpaceTest : public ImplicitTest {
         return (std::fabs(hx * p.x) + std::fabs(hy * p.y) + std::fabs(hz * p.z)) / (2 * d) *
                0x1p-24L;
     }
-    // Every branch starts with pen 0; no drawn segment is longer than one straight step of 28.5
+    // True when the stored sample lies in the box or on its border, as singles.
+    bool insideOrOnBorder(const SpaceSample& s) const {
+        return s.x >= toSingle(lower.x) && s.x <= toSingle(upper.x) && s.y >= toSingle(lower.y) &&
+               s.y <= toSingle(upper.y) && s.z >= toSingle(lower.z) && s.z <= toSingle(upper.z);
+    }
+    // Every branch starts with pen 0; every sample lies in the box or on its border; no drawn
+    // segment is longer than one straight step of 28.5
     // pixel sizes; every sample but the last of a branch that left the box satisfies
     // `onCurve`, and that one lies 1e-8 inside the box.
     template <typename OnCurve> void expectSoundPolylines(OnCurve onCurve) const {
@@ -76,6 +82,8 @@ class ImplicitSpaceTest : public ImplicitTest {
                     ASSERT_GT(bd, 0) << i;
                     ASSERT_TRUE(onCurve(p)) << i << " at " << p.x << ", " << p.y << ", " << p.z;
                 }
+                ASSERT_TRUE(insideOrOnBorder(spaceSampleAt(i)))
+                    << i << " at " << p.x << ", " << p.y << ", " << p.z;
             }
         }
     }
@@ -234,6 +242,39 @@ TEST_F(ImplicitSpaceTest, BoxThinnerThanThePullBackEndsItsBranchesQuietly) {
         EXPECT_LE(std::fabs(spaceSampleAt(i).z), 1.1e-8f) << i;
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ImplicitSpaceTest, ThinBoxesKeepTheirPulledBackNeighboursInside) {
+    // The line x = z = 0 crosses a box that is 1 deep in y and 2000 wide: the first neighbour of
+    // every seed lies outside and is pulled back onto its chord, where its branch ends. Were
+    // the branch followed on, the next pull-back would start from the neighbour's border
+    // distance before its pull-back and throw the next point to y = 3.5 or so. A neighbour
+    // pulled back toward y = 0 lies 1e-8 inside it, which a single resolves there.
+    int atZero = 0;
+    for (const Extended y0 : {0.0L, -1.0L}) {
+        trace("x", "z", {-1000, y0, -1000}, {1000, y0 + 1, 1000});
+        expectSamplesOnTheCurve();
+        for (const Piece& piece : pieces()) {
+            EXPECT_EQ(piece.size(), 2) << piece.first;
+            const float y = spaceSampleAt(piece.last).y;
+            if (std::fabs(y) < 1e-6f) {
+                EXPECT_NEAR(y, y0 == 0 ? 1e-8 : -1e-8, 1e-12) << piece.last;
+                ++atZero;
+            }
+        }
+    }
+    EXPECT_GT(atZero, 0);
+}
+
+TEST_F(ImplicitSpaceTest, ProjectionEvaluatesBothFunctionsAndGradientsAtItsStart) {
+    // f = g = 1 meet nowhere and have no gradients: the setup probe evaluates both at 8 x 8 x 8
+    // points, and each of the 7 x 7 x 7 coarse cells (the probe sees no bending) scores its 16
+    // candidates with both functions, then its projection evaluates f, g and their gradients at
+    // the start point (8 values, the two the score had just found included) before the
+    // vanishing determinant fails it.
+    traceInCube("1", "1", -1, 1);
+    EXPECT_EQ(SampleStore.spaceCount, 0);
+    EXPECT_EQ(implicitEvaluationCount(), 8 * 8 * 8 * 2 + 7 * 7 * 7 * (16 * 2 + 8));
 }
 
 } // namespace
