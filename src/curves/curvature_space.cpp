@@ -69,7 +69,7 @@ std::optional<Extended> spaceStep(const CurvatureTorsion& f, SpaceState& Y, Exte
     if (!frameDerivative(f, s + h / 2, delta, k3.dr, k3.dT, k3.dTp)) return std::nullopt;
 
     auto advance = [h](Vec3& v, const Vec3& a, const Vec3& b, const Vec3& c) {
-        v = v + (h / 6) * (a + b + 4 * c);
+        v = v + (h * (a + b + 4 * c)) / 6;
     };
     advance(Y.r, k1.dr, k2.dr, k3.dr);
     advance(Y.T, k1.dT, k2.dT, k3.dT);

@@ -47,13 +47,10 @@ constexpr Extended kStartStep = 0.01L;
 // The work of the last curve traced is counted in AppState.integrationCounts.
 
 // The factor that turns a step with the error estimate e into the next step to try:
-// 0.8 (1e-4/e)^(1/3), clamped to [0.5, 2]. An error of 0 gives 2; an error that is not a
-// number gives 0.5, as a step too large. The cube root is taken in double precision: a
-// factor needs no more, and it costs a quarter of the extended exp(ln(x)/3).
+// 0.8 (1e-4/e)^(1/3) as 0.8 exp(ln(1e-4/e)/3) in extended precision, clamped to [0.5, 2]. An
+// error of 0 gives 2; an error that is not a number gives 0.5, as a step too large.
 inline Extended stepFactor(Extended e) {
-    const Extended ratio = kStepTolerance / e;
-    if (!(ratio < 1e300L)) return ratio > 0 ? 2 : 0.5L; // beyond double's range, or NaN
-    Extended factor = 0.8L * std::cbrt(static_cast<double>(ratio));
+    Extended factor = 0.8L * std::exp(std::log(kStepTolerance / e) / 3);
     if (!(factor >= 0.5L)) factor = 0.5L;
     if (factor > 2) factor = 2;
     return factor;
