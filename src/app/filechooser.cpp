@@ -1,6 +1,7 @@
 #include "app/filechooser.h"
 
 #include "app/maindialog.h"
+#include "app/settings.h"
 #include "files/files.h"
 #include "state/state.h"
 
@@ -16,8 +17,10 @@ std::function<std::optional<std::string>(ChooserPurpose)>& chooserRunner() {
 } // namespace
 
 std::unique_ptr<QFileDialog> makeFileChooser(ChooserPurpose purpose, QWidget* owner) {
-    auto chooser = std::make_unique<QFileDialog>(owner, QString::fromUtf8("Ficheros"),
-                                                 QDir::currentPath(), QStringLiteral("*.tzl"));
+    QString folder = rememberedFolder(Folder::Curves);
+    if (folder.isEmpty()) folder = QDir::currentPath();
+    auto chooser = std::make_unique<QFileDialog>(owner, QString::fromUtf8("Ficheros"), folder,
+                                                 QStringLiteral("*.tzl"));
     chooser->setOption(QFileDialog::DontUseNativeDialog);
     chooser->setFileMode(QFileDialog::AnyFile);
     if (purpose == ChooserPurpose::Save) {
@@ -43,13 +46,23 @@ void setFileChooserRunner(std::function<std::optional<std::string>(ChooserPurpos
 }
 
 void saveCurveWithChooser() {
-    if (const std::optional<std::string> name = chooseCurveFile(ChooserPurpose::Save))
-        saveCurve(*name);
+    const std::optional<std::string> name = chooseCurveFile(ChooserPurpose::Save);
+    if (!name) return;
+    rememberFolder(Folder::Curves, QFile::decodeName(QByteArray::fromStdString(*name)));
+    if (saveCurve(*name)) addRecentCurve(*name);
 }
 
 void loadCurveWithChooser() {
     const std::optional<std::string> name = chooseCurveFile(ChooserPurpose::Load);
-    if (!name || !loadCurve(*name)) return;
+    if (!name) return;
+    rememberFolder(Folder::Curves, QFile::decodeName(QByteArray::fromStdString(*name)));
+    loadCurveNamed(*name);
+}
+
+bool loadCurveNamed(const std::string& name) {
+    if (!loadCurve(name)) return false;
+    addRecentCurve(name);
     checkSelectionRadios();
     applyConstructionRules();
+    return true;
 }

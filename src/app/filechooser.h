@@ -1,5 +1,6 @@
 // The file chooser of "Grabar" and "Cargar": Qt's own file dialog (not the desktop's), with
-// the caption "Ficheros", the filter "*.tzl", opening in the current directory.
+// the caption "Ficheros", the filter "*.tzl", opening in the folder it was last used in (also
+// in an earlier run), or in the current directory.
 #pragma once
 
 #include <QString>
@@ -26,9 +27,16 @@ std::optional<std::string> chooseCurveFile(ChooserPurpose purpose);
 // Replaces the chooser's modal run (tests); an empty function puts the real chooser back.
 void setFileChooserRunner(std::function<std::optional<std::string>(ChooserPurpose)> runner);
 
-// "Grabar" with a curve drawn: the chooser, then the save under the returned name.
+// "Grabar" with a curve drawn: the chooser, then the save under the returned name. The
+// chooser's folder is remembered, and a pair saved goes first in the recent curves.
 void saveCurveWithChooser();
 
-// "Cargar": the chooser, then the load; after a load the kind radio and the construction
-// rules follow the curve loaded. A cancelled chooser, or a load that fails, changes nothing.
+// "Cargar": the chooser (its folder remembered), then loadCurveNamed. A cancelled chooser
+// changes nothing.
 void loadCurveWithChooser();
+
+// The load of "Cargar" for a name already known (the command line, a drop, a recent curve):
+// the same checks and error boxes; after a load the kind radio and the construction rules
+// follow the curve loaded and the pair goes first in the recent curves. A load that fails
+// changes nothing and returns false.
+bool loadCurveNamed(const std::string& name);

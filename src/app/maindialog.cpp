@@ -1,6 +1,7 @@
 #include "app/maindialog.h"
 
 #include "app/about.h"
+#include "app/desktop.h"
 #include "app/entrydialogs.h"
 #include "app/filechooser.h"
 #include "app/rescaledialog.h"
@@ -160,6 +161,7 @@ bool MainDialog::init() {
     auto* dialArea = d.controlAs<platform::SurfaceControl>(Id::kDial);
     AppState.drawArea = drawArea;
     platform::offerPicture(*drawArea);
+    installDesktopEntries(*this);
     setMainToolTips(d);
     applyingScroll_ = true;
     scrollBar_->setRange(0, 255);
@@ -265,6 +267,14 @@ void MainDialog::command(int id) {
         return; // ignored, no focus change
     }
     applyFocusRule();
+}
+
+bool MainDialog::loadNamed(const std::string& name) {
+    interruptScrollAction();
+    const bool loaded = loadCurveNamed(name);
+    AppState.activeDialog = dialog_.get();
+    applyFocusRule();
+    return loaded;
 }
 
 void MainDialog::openEntryDialog() {

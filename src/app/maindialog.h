@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QTimer>
 #include <memory>
+#include <string>
 
 class QEvent;
 class QMenu;
@@ -82,6 +83,10 @@ class MainDialog : public platform::DialogProcedure, public QObject {
     // Hooks for the sub-dialogs of later work (entry dialogs, rescale, files); each runs
     // modally and returns when it is closed.
     void openEntryDialog();
+
+    // "Cargar" for a name already known (the command line, a drop, "Curvas recientes"): the
+    // same load, error boxes and focus as the button's; true when the pair was loaded.
+    bool loadNamed(const std::string& name);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

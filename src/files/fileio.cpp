@@ -116,3 +116,19 @@ std::string writeFilePair(const std::string& firstPath, const std::string& first
     }
     return {};
 }
+
+std::string writeFileAtomic(const std::string& path, const std::string& bytes) {
+    std::string tmp;
+    if (const int e = writeTemporary(path, bytes, tmp)) return path + ": " + reason(e);
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::unlink(tmp.c_str());
+        return path + ": " + reason(EISDIR);
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(tmp.c_str());
+        return path + ": " + reason(e);
+    }
+    return {};
+}

@@ -21,3 +21,8 @@ std::string readFileBytes(const std::string& path, std::size_t limit, std::strin
 // text on success, else "<path>: <the system's reason>".
 std::string writeFilePair(const std::string& firstPath, const std::string& firstBytes,
                           const std::string& secondPath, const std::string& secondBytes);
+
+// Writes one file the same way: to a new temporary beside it, flushed, then renamed into
+// place, so a failed write leaves the target as it was. Returns an empty text on success,
+// else "<path>: <the system's reason>".
+std::string writeFileAtomic(const std::string& path, const std::string& bytes);

@@ -89,17 +89,18 @@ void applyPair(const CurvePair& p) {
 
 } // namespace
 
-void saveCurve(const std::string& name) {
+bool saveCurve(const std::string& name) {
     const CurveFileNames names = curveFileNames(name);
     if (names.sameFile()) {
         showFileError("No se puede grabar la curva con el nombre " + names.description +
                       ": su fichero de datos tendría el mismo nombre.");
-        return;
+        return false;
     }
     const CurvePair pair = pairFromState();
     const std::string why = writeFilePair(names.description, encodeDescription(pair),
                                           names.companion, encodeCompanion(pair));
     if (!why.empty()) showFileError("No se ha podido grabar la curva.\n" + why);
+    return why.empty();
 }
 
 bool loadCurve(const std::string& name) {

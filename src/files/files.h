@@ -10,7 +10,8 @@
 // place, so a failed save (no permission, a full disk, a directory that does not exist)
 // leaves the old pair as it was; the failure is shown with the system's reason. A name whose
 // two files would be one (curva.~zl) is refused the same way. Called only with a curve drawn.
-void saveCurve(const std::string& name);
+// Returns true when both files were written.
+bool saveCurve(const std::string& name);
 
 // Loads the pair named by `name`. Error 32 when either file is missing; a message with the
 // system's reason when one cannot be read; error 27 for any pair that is not whole and valid.

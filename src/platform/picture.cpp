@@ -19,13 +19,15 @@ namespace platform {
 
 namespace {
 
-// The entries others add to a control's context menu, kept by the control itself.
+// The entries others add to a control's context menu, and the action that may stand in for
+// the chooser of "Guardar imagen…", kept by the control itself.
 class MenuEntries : public QObject {
   public:
     explicit MenuEntries(QObject* parent) : QObject(parent) {
         setObjectName(QStringLiteral("trazolaMenuEntries"));
     }
     std::vector<std::function<void(QMenu&)>> adders;
+    std::function<void()> save;
 };
 
 MenuEntries* menuEntries(SurfaceControl& c) {
@@ -33,12 +35,26 @@ MenuEntries* menuEntries(SurfaceControl& c) {
                                      Qt::FindDirectChildrenOnly);
 }
 
+MenuEntries& ensureMenuEntries(SurfaceControl& c) {
+    MenuEntries* list = menuEntries(c);
+    return list ? *list : *new MenuEntries(&c);
+}
+
 } // namespace
 
 void addPictureMenuEntries(SurfaceControl& c, std::function<void(QMenu&)> entries) {
-    MenuEntries* list = menuEntries(c);
-    if (!list) list = new MenuEntries(&c);
-    list->adders.push_back(std::move(entries));
+    ensureMenuEntries(c).adders.push_back(std::move(entries));
+}
+
+void addMenuSection(SurfaceControl& c, MenuSection section) {
+    addPictureMenuEntries(c, [section = std::move(section)](QMenu& menu) {
+        menu.addSeparator();
+        section(menu);
+    });
+}
+
+void setPictureSaver(SurfaceControl& c, std::function<void()> save) {
+    ensureMenuEntries(c).save = std::move(save);
 }
 
 bool savePicture(const Surface& s, const QString& path) {
@@ -70,7 +86,13 @@ QMenu* pictureMenu(SurfaceControl& c, QWidget* parent) {
     QAction* copy =
         menu->addAction(QStringLiteral("Copiar imagen"), [&c] { copyPicture(c.surface()); });
     copy->setShortcut(QKeySequence::Copy);
-    menu->addAction(QStringLiteral("Guardar imagen…"), [&c] { savePictureWithChooser(c); });
+    menu->addAction(QStringLiteral("Guardar imagen…"), [&c] {
+        MenuEntries* list = menuEntries(c);
+        if (list && list->save)
+            list->save();
+        else
+            savePictureWithChooser(c);
+    });
     if (MenuEntries* list = menuEntries(c))
         for (const auto& add : list->adders)
             add(*menu);

@@ -24,7 +24,17 @@ void copyPicture(const Surface& s);
 // and saves the picture there; tells the user in a message box when the file cannot be written.
 void savePictureWithChooser(SurfaceControl& c);
 
-// The context menu of a drawing control: "Copiar imagen" (Ctrl+C) and "Guardar imagen…".
+// A block of entries of a drawing control's context menu, filled each time the menu opens.
+using MenuSection = std::function<void(QMenu&)>;
+
+// addPictureMenuEntries for a block of entries behind a separator of its own.
+void addMenuSection(SurfaceControl& c, MenuSection section);
+
+// Puts `save` in place of savePictureWithChooser behind the control's "Guardar imagen…".
+void setPictureSaver(SurfaceControl& c, std::function<void()> save);
+
+// The context menu of a drawing control: "Copiar imagen" (Ctrl+C) and "Guardar imagen…",
+// then the entries added with addPictureMenuEntries and addMenuSection, in the order added.
 QMenu* pictureMenu(SurfaceControl& c, QWidget* parent);
 
 // Adds `entries` to every context menu the control shows from now on: it is called with the

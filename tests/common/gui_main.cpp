@@ -1,6 +1,8 @@
 // The main of every test executable: a QApplication on the offscreen platform, so that
 // widgets and dialogs can be built and driven without a display.
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
     std::atexit(failAnEarlyEnd);
     std::at_quick_exit(failAnEarlyEnd);
     QApplication app(argc, argv);
+    // What the program remembers between runs goes to a folder of this run, never to the
+    // user's own settings.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     testsFinished = true;

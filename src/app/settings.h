@@ -1,0 +1,27 @@
+// What the program remembers between runs, through QSettings (on Linux the file
+// ~/.config/trazola/trazola.conf): the folder each chooser was last used in, and the curves
+// last saved or loaded.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+// The choosers that remember their folder.
+enum class Folder { Curves, Pictures, Data };
+
+// The folder the chooser last picked a file in, when it still exists; else an empty text.
+QString rememberedFolder(Folder which);
+// Remembers the folder of the file `path` (made absolute) for the chooser.
+void rememberFolder(Folder which, const QString& path);
+
+// The most recent curves shown in "Curvas recientes".
+constexpr int kRecentCurveCount = 8;
+// The description files of the last pairs saved or loaded, the most recent first, at most
+// kRecentCurveCount of them, as absolute paths.
+QStringList recentCurves();
+// Puts the pair named by `name` (its description file, made absolute) first in the list, once;
+// the oldest falls off the end.
+void addRecentCurve(const std::string& name);
+// Takes the description file `path` off the list.
+void removeRecentCurve(const QString& path);
