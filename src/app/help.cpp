@@ -4,8 +4,10 @@
 #include "state/state.h"
 
 #include <QFile>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QString helpText() {
     platform::initResources();
@@ -35,8 +37,17 @@ QWidget* showHelp() {
         layout->addWidget(text);
         window->resize(560, 620);
         if (owner) {
+            // Beside the main window when the screen has room there, else at the screen's
+            // right edge over it; never past the screen.
             const QRect r = owner->frameGeometry();
-            window->move(r.right() + 8, r.top());
+            QRect room = owner->screen() ? owner->screen()->availableGeometry() : QRect();
+            int x = r.right() + 8, y = r.top();
+            if (room.isValid()) {
+                if (x + window->width() > room.right()) x = room.right() - window->width();
+                x = std::max(x, room.left());
+                y = std::clamp(y, room.top(), std::max(room.top(), room.bottom() - 640));
+            }
+            window->move(x, y);
         }
     }
     window->show();

@@ -1,5 +1,5 @@
 // What the program remembers between runs, through QSettings (on Linux the file
-// ~/.config/trazola/trazola.conf): the folder each chooser was last used in, and the curves
+// ~/.config/trazola/trazola.ini): the folder each chooser was last used in, and the curves
 // last saved or loaded.
 #pragma once
 
