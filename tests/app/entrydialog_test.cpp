@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
 
 namespace {
 
@@ -198,14 +197,6 @@ TEST_F(EntryDialogTest, CancelBringsTheSelectionBackToTheCurveShown) {
     EXPECT_FALSE(main->window().isChecked(Main::kSpaceParametric));
     EXPECT_EQ(main->window().controlText(Main::kFrenetFrame), "Diedro de Frenet");
     EXPECT_EQ(AppState.formulaText[1], ""); // nothing typed is stored
-}
-
-TEST_F(EntryDialogTest, EscapeDoesNotCloseTheDialog) {
-    open(kPlaneParametric);
-    dialog->show();
-    QTest::keyClick(dialog.get(), Qt::Key_Escape);
-    EXPECT_FALSE(dialog->ended());
-    EXPECT_TRUE(dialog->isVisible());
 }
 
 } // namespace

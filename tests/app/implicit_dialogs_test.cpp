@@ -1,5 +1,5 @@
 // FIMPL2D and FIMPL3D end to end: the fields they open with, the checks of "Aceptar" in their
-// order, the traced curve in the views, "Cancelar" and Escape.
+// order, the traced curve in the views, "Cancelar" (Escape: escape_test.cpp).
 #include "main_fixture.h"
 
 #include "app/entrydialogs.h"
@@ -12,7 +12,6 @@
 #include "view/drawing.h"
 
 #include <QRect>
-#include <QTest>
 
 namespace {
 
@@ -198,17 +197,6 @@ TEST_F(ImplicitDialogsTest, CancelStoresNothingAndBringsBackTheKindShown) {
         EXPECT_EQ(AppState.formulaText[1], "");
         EXPECT_EQ(AppState.xFrom, 0);
         EXPECT_TRUE(boxes.empty());
-        dialog.reset();
-    }
-}
-
-TEST_F(ImplicitDialogsTest, EscapeDoesNotCloseEitherDialog) {
-    for (bool space : {false, true}) {
-        open(space);
-        dialog->show();
-        QTest::keyClick(dialog.get(), Qt::Key_Escape);
-        EXPECT_FALSE(dialog->ended());
-        EXPECT_TRUE(dialog->isVisible());
         dialog.reset();
     }
 }

@@ -183,15 +183,14 @@ TEST_F(MainDialogTest, ClosingTheWindowDoesWhatTerminarDoes) {
     EXPECT_TRUE(d().ended());
 }
 
-// The credits dialog ends only through "Continuar": Escape and the frame's close button do
-// nothing.
+// The credits dialog ends only through "Continuar": the frame's close button does nothing
+// (nor Escape: escape_test.cpp).
 TEST_F(TrazolaTest, CreditsDialogClosesOnlyThroughContinuar) {
     platform::Dialog d(platform::dialogTemplate("About"), nullptr);
     AboutDialog about;
     d.start(&about);
     EXPECT_EQ(AppState.activeDialog, &d);
     d.show();
-    QTest::keyClick(&d, Qt::Key_Escape);
     d.close();
     EXPECT_FALSE(d.ended());
     EXPECT_TRUE(d.isVisible());

@@ -1,5 +1,6 @@
 // The rescale dialog: its errors in their order, factors that multiply for plane and space
-// curves, "Cancelar" with the focus rule, Escape ignored, an empty field at every opening.
+// curves, "Cancelar" with the focus rule, an empty field at every opening (Escape:
+// escape_test.cpp).
 #include "main_fixture.h"
 
 #include "app/rescaledialog.h"
@@ -99,14 +100,12 @@ TEST_F(RescaleTest, SpaceFactorsMultiply) {
     EXPECT_EQ(AppState.planeScale, planeScale) << "the plane view was rescaled for a space curve";
 }
 
-TEST_F(RescaleTest, CancelarClosesWithTheFocusRuleAndEscapeIsIgnored) {
+TEST_F(RescaleTest, CancelarClosesWithTheFocusRule) {
     filetest::showCurveOfKind(kPlaneParametric, 40);
     const Extended scale = AppState.planeScale;
     main->window().control(ControlId::Main::kQuit)->setFocus();
     open();
     dialog->setControlText(Id::kFactor, "2");
-    QTest::keyClick(dialog.get(), Qt::Key_Escape);
-    EXPECT_FALSE(dialog->ended());
     dialog->command(Id::kCancel);
     EXPECT_TRUE(dialog->ended());
     EXPECT_EQ(AppState.planeScale, scale);

@@ -27,7 +27,7 @@ class ScrollEndTest : public MainDialogFixture {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main->window()));
         enterUnitCircle();
         ASSERT_TRUE(AppState.curveDrawn);
-        QTest::qWait(20);
+        QApplication::sendPostedEvents(); // the repaint that follows the curve
         drawBefore = AppState.drawDC->image().copy();
         dialBefore = AppState.dialDC->image().copy();
         bar()->setFocus();
@@ -56,6 +56,11 @@ class ScrollEndTest : public MainDialogFixture {
                 return;
             }
         ADD_FAILURE() << "no button " << text.toStdString();
+    }
+    // The end of a wheel burst comes on a timer: once it has come, the readouts are empty.
+    void waitForTheBurstsEnd() {
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return main->window().controlText(Main::kTValue).empty(); }));
     }
     // After the action: the picture, the dial and the readouts as before it.
     void expectActionEnded() {
@@ -103,13 +108,13 @@ TEST_F(ScrollEndTest, AKindCheckedDuringAWheelBurstLeavesNoMarks) {
     ASSERT_FALSE(AppState.drawDC->image() == drawBefore);
     QTest::mouseClick(button(Main::kSpaceParametric), Qt::LeftButton);
     ASSERT_EQ(AppState.selectedKind, kSpaceParametric);
-    QTest::qWait(400); // the burst is over
+    waitForTheBurstsEnd();
     expectActionEnded();
     // And with the space kind checked, five more notches run the space construction, whose
     // marks the end of the action removes as well.
     for (int i = 0; i < 5; ++i)
         sendWheel(bar(), 120);
-    QTest::qWait(400);
+    waitForTheBurstsEnd();
     expectActionEnded();
 }
 

@@ -235,7 +235,8 @@ class ScrollInputTest : public ScrollTest {
         enterUnitCircle();
         ASSERT_TRUE(AppState.curveDrawn);
         main->window().show();
-        QTest::qWait(20); // the repaint that follows the show
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main->window()));
+        QApplication::sendPostedEvents(); // the repaint that follows the show
         before = AppState.drawDC->image().copy();
     }
     QImage before;
@@ -249,8 +250,8 @@ TEST_F(ScrollInputTest, AWheelBurstStepsByLinesAndEndsOnce) {
     wheel(120);
     EXPECT_EQ(AppState.scrollPos, 98);
     EXPECT_NE(AppState.drawDC->image(), before);
-    QTest::qWait(400); // the burst is over
-    EXPECT_EQ(AppState.drawDC->image(), before);
+    // When the burst is over, the action ends.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return AppState.drawDC->image() == before; }));
     EXPECT_EQ(main->window().controlText(Main::kTValue), "");
 }
 
@@ -292,8 +293,7 @@ TEST_F(ScrollInputTest, SmallWheelDeltasAddUpToLines) {
         EXPECT_EQ(AppState.scrollPos, st.scrollPos) << st.delta;
         EXPECT_EQ(bar()->value(), 255 - AppState.scrollPos);
     }
-    QTest::qWait(400);
-    EXPECT_EQ(AppState.drawDC->image(), before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return AppState.drawDC->image() == before; }));
 }
 
 } // namespace
@@ -366,7 +366,8 @@ TEST_F(ScrollInputTest, EveryInputKeepsTheThumbAndEndsItsAction) {
         SCOPED_TRACE(step++);
         act();
         EXPECT_EQ(bar()->value(), 255 - AppState.scrollPos);
-        QTest::qWait(300); // past the end of a wheel burst
+        // A wheel burst ends on a timer, every other action at once.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return AppState.drawDC->image() == before; }));
         EXPECT_EQ(bar()->value(), 255 - AppState.scrollPos);
         EXPECT_EQ(bar()->sliderPosition(), bar()->value());
         EXPECT_TRUE(AppState.drawDC->image() == before);

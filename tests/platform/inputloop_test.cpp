@@ -187,7 +187,7 @@ TEST_F(InputLoopTest, DialogKeepsItsPictureAndIgnoresItsFrameWhileTheLoopRuns) {
     EXPECT_TRUE(d.isVisible());
     d.hide();
     d.show();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return proc.paints > 0; }));
     EXPECT_EQ(proc.paints, 1);
 }
 
