@@ -84,7 +84,7 @@ const std::array<AcceptRow, 7> kAcceptRows = {{
     {kPlaneField, 1, "xy", generateCurvatureField, MarkDrawn::BeforeGenerating, false},
     {kSpaceParametric, 3, "t", generateParametricSpace, MarkDrawn::AfterGenerating, true},
     {kSpaceImplicit, 2, "xyz", generateImplicitSpace, MarkDrawn::AfterGenerating, true},
-    {kSpaceCurvatureTorsion, 2, "t", generateCurvatureTorsion, MarkDrawn::AfterDrawingIfSamples,
+    {kSpaceCurvatureTorsion, 2, "t", generateCurvatureTorsion, MarkDrawn::AfterGeneratingIfSamples,
      true},
 }};
 
@@ -113,12 +113,15 @@ void runAcceptTail(platform::Dialog& d, const AcceptRow& row) {
     resetOverflowCounters();
     row.generate();
     if (row.drawn == MarkDrawn::AfterGenerating) AppState.curveDrawn = true;
+    // Whatever curve was drawn before is gone from the store now.
+    if (row.drawn == MarkDrawn::AfterGeneratingIfSamples)
+        AppState.curveDrawn = SampleStore.spaceCount > 0;
+    // A view that refuses the figure clears AppState.curveDrawn, and nothing after it sets the
+    // flag again: a refused curve has no constructions and cannot be saved.
     if (isPlaneKind(row.kind))
         drawPlaneView();
     else
         drawSpaceView();
     AppState.shownKind = row.kind;
-    if (row.drawn == MarkDrawn::AfterDrawingIfSamples && SampleStore.spaceCount > 0)
-        AppState.curveDrawn = true;
     if (row.applyRules) applyConstructionRules();
 }

@@ -22,9 +22,10 @@ class Dialog;
 
 // When the tail sets AppState.curveDrawn.
 enum class MarkDrawn {
-    AfterGenerating,       // once the store holds the curve (most kinds)
-    BeforeGenerating,      // before the counters are reset: kind 109, whose picker runs first
-    AfterDrawingIfSamples, // after the view, and only when the space store is not empty (114)
+    AfterGenerating,          // once the store holds the curve (most kinds)
+    BeforeGenerating,         // before the counters are reset: kind 109, whose picker runs first
+    AfterGeneratingIfSamples, // likewise, but only when the curve has more than one sample
+                              // (114, whose first step can fail): a single point is no curve
 };
 
 struct AcceptRow {

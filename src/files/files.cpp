@@ -66,7 +66,9 @@ void applyPair(const CurvePair& p) {
             planeSampleAt(i) = p.plane[static_cast<std::size_t>(i)];
         AppState.planeImplicit = p.kind == kPlaneImplicit;
         AppState.curveDrawn = true;
-        finishPlaneCurve(true);
+        // An implicit curve keeps its domain as its box, as when it was traced, so that the
+        // loaded picture is the computed one.
+        finishPlaneCurve(!AppState.planeImplicit);
         drawPlaneView();
     } else {
         resetSpaceStore();
@@ -82,7 +84,7 @@ void applyPair(const CurvePair& p) {
             spaceSampleAt(i) = p.space[static_cast<std::size_t>(i)];
         AppState.spaceImplicit = p.kind == kSpaceImplicit;
         AppState.curveDrawn = true;
-        finishSpaceCurve(true);
+        finishSpaceCurve(!AppState.spaceImplicit);
         drawSpaceView();
     }
 }

@@ -18,8 +18,9 @@ bool saveCurve(const std::string& name);
 // In all those cases nothing changes. A valid pair sets the three formula texts (not
 // recompiled), the kind shown and selected, the limits, the store of its dimension and that
 // dimension's implicit flag, clears the overflow counters (a loaded curve was not computed),
-// sets AppState.curveDrawn and AppState.construction (126), runs the finishing pass with
-// widening and draws the view, which may still refuse the figure (error 128 or 129).
+// sets AppState.curveDrawn and AppState.construction (126), runs the finishing pass (with
+// widening, except for an implicit curve, whose box is its domain as when it was traced) and
+// draws the view, which may still refuse the figure (error 128 or 129).
 // Returns true when the pair was loaded; the caller then applies the construction rules.
 bool loadCurve(const std::string& name);
 

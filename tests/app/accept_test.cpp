@@ -117,13 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  false},
         // A space curve from curvature and torsion is marked drawn only when it has samples.
-        TailCase{{kSpaceCurvatureTorsion, 0, "", generateNothing, MarkDrawn::AfterDrawingIfSamples,
+        TailCase{{kSpaceCurvatureTorsion, 0, "", generateNothing, MarkDrawn::AfterGeneratingIfSamples,
                   true},
                  false,
                  false,
                  true},
         TailCase{
-            {kSpaceCurvatureTorsion, 0, "", generateSpace, MarkDrawn::AfterDrawingIfSamples, true},
+            {kSpaceCurvatureTorsion, 0, "", generateSpace, MarkDrawn::AfterGeneratingIfSamples, true},
             false,
             true,
             true}));

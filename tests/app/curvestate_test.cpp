@@ -3,6 +3,7 @@
 #include "main_fixture.h"
 
 #include "app/entrydialogs.h"
+#include "app/filechooser.h"
 #include "common/pixels.h"
 #include "platform/text.h"
 #include "state/errors.h"
@@ -10,6 +11,7 @@
 #include "store/store.h"
 #include "view/drawing.h"
 
+#include <QImage>
 #include <cmath>
 
 namespace {
@@ -30,6 +32,26 @@ class CurveStateTest : public OpenDialogFixture {
         type(Param::kUpperLimit, t1);
         dialog->command(Param::kAccept);
         ASSERT_TRUE(dialog->ended());
+    }
+    // The scrollbar draws nothing over the field and "Grabar" refuses with error 21.
+    void expectNoCurve(CurveKind kind) {
+        const QImage before = AppState.drawDC->image().copy();
+        for (int i = 0; i < 3; ++i) {
+            main->scroll(kPageDown);
+            EXPECT_TRUE(AppState.drawDC->image() == before) << kind << ": a construction drawn";
+        }
+        main->scroll(kEndScroll);
+        boxes.clear();
+        int choosers = 0;
+        setFileChooserRunner([&](ChooserPurpose) -> std::optional<std::string> {
+            ++choosers;
+            return std::nullopt;
+        });
+        main->window().command(ControlId::Main::kSave);
+        setFileChooserRunner({});
+        EXPECT_EQ(choosers, 0) << kind << ": a chooser opened to save the curve";
+        ASSERT_EQ(boxes.size(), 1u) << kind;
+        EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(kNoCurveToSave))) << kind;
     }
     ParamEntryDialog proc;
 };
@@ -74,6 +96,43 @@ TEST_F(CurveStateTest, APlaneCurveIsJudgedByItsFinitePart) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(kDisproportionate)));
     EXPECT_FALSE(AppState.curveDrawn);
+}
+
+// After a refusal (here error 129: the power overflows at every evaluation) no kind counts as
+// drawn: no construction follows the scrollbar and "Grabar" says there is no curve.
+TEST_F(CurveStateTest, ARefusedCurveIsNotDrawn) {
+    struct Case {
+        CurveKind kind;
+        const char *f1, *f2, *f3;
+    };
+    const Case cases[] = {
+        {kPlaneParametric, "t+0*t^1000.5", "t", ""},
+        {kPlaneCurvature, "1+0*t^1000.5", "", ""},
+        {kSpaceParametric, "t", "t", "t+0*t^1000.5"},
+        {kSpaceCurvatureTorsion, "1+0*t^1000.5", "0", ""},
+    };
+    for (const Case& c : cases) {
+        enterUnitCircle();
+        boxes.clear();
+        enter(c.kind, c.f1, c.f2, c.f3, "0", "10");
+        ASSERT_EQ(boxes.size(), 1u) << c.kind;
+        EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(kTooManyOverflows))) << c.kind;
+        EXPECT_FALSE(AppState.curveDrawn) << c.kind;
+        expectNoCurve(c.kind);
+    }
+}
+
+// A space curve from curvature and torsion whose first step fails holds one sample: that is no
+// curve, whatever curve was drawn before it.
+TEST_F(CurveStateTest, ACurveOfOneSampleIsNotDrawn) {
+    enterUnitCircle();
+    ASSERT_TRUE(AppState.curveDrawn);
+    boxes.clear();
+    enter(kSpaceCurvatureTorsion, "1-200*t", "0", "", "0", "10");
+    EXPECT_EQ(SampleStore.spaceCount, 0);
+    EXPECT_TRUE(boxes.empty()) << lastBoxText().toStdString();
+    EXPECT_FALSE(AppState.curveDrawn);
+    expectNoCurve(kSpaceCurvatureTorsion);
 }
 
 } // namespace

@@ -181,8 +181,9 @@ inline void showCurveOfKind(CurveKind kind, int last = 200) {
 
 // Computes a curve of `kind` with the program's own generator, as its entry dialog does, and
 // draws it: the same texts and limits as showCurveOfKind (the field curve from (0.5, 0) along
-// +y, where the picker would have put it).
-inline void computeCurveOfKind(CurveKind kind) {
+// +y, where the picker would have put it). With `awayFromOrigin` an implicit kind traces the
+// circle of radius 4 in a domain that holds neither the origin nor the standard square.
+inline void computeCurveOfKind(CurveKind kind, bool awayFromOrigin = false) {
     struct Texts {
         CurveKind kind;
         const char *f1, *f2, *f3, *letters;
@@ -207,6 +208,11 @@ inline void computeCurveOfKind(CurveKind kind) {
     AppState.xFrom = -2, AppState.xTo = 2.5, AppState.yFrom = -1.5, AppState.yTo = 3;
     AppState.zFrom = -1.5, AppState.zTo = 2.5;
     if (kind == 113) AppState.xFrom = AppState.yFrom = -1.5, AppState.xTo = AppState.yTo = 2.5;
+    if (awayFromOrigin) { // the circle of radius 4 in [1.5, 4]^2 (at z = 2 in space)
+        AppState.formulaText = {"", "x^2+y^2-16", kind == 113 ? "z-2" : "", ""};
+        AppState.xFrom = AppState.yFrom = 1.5, AppState.xTo = AppState.yTo = 4;
+        AppState.zFrom = 1.5, AppState.zTo = 3;
+    }
     for (int i = 1; i <= 3; ++i) {
         if (AppState.formulaText[i].empty()) continue;
         ASSERT_EQ(compileFormula(AppState.formulaText[i], AppState.compiledFormula[i]).code, 0);

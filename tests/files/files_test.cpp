@@ -90,10 +90,12 @@ void forgetCurve() {
 }
 
 // A kind, and whether its curve comes from the program's generator or is written into the
-// store directly (the files do not depend on where the samples came from).
+// store directly (the files do not depend on where the samples came from); an implicit kind
+// also traced in a domain away from the origin, which a load must not widen.
 struct RoundTripCase {
     CurveKind kind;
     bool generated;
+    bool awayFromOrigin = false;
 };
 
 class RoundTrip : public FilesTest, public ::testing::WithParamInterface<RoundTripCase> {};
@@ -101,7 +103,7 @@ class RoundTrip : public FilesTest, public ::testing::WithParamInterface<RoundTr
 TEST_P(RoundTrip, SaveForgetLoadGivesTheSameCurveAndPicture) {
     const CurveKind kind = GetParam().kind;
     if (GetParam().generated)
-        computeCurveOfKind(kind);
+        computeCurveOfKind(kind, GetParam().awayFromOrigin);
     else
         showCurveOfKind(kind);
     ASSERT_TRUE(AppState.curveDrawn);
@@ -164,13 +166,16 @@ std::vector<RoundTripCase> roundTripCases() {
     for (CurveKind k : kAllKinds)
         for (bool generated : {true, false})
             cases.push_back({k, generated});
+    cases.push_back({kPlaneImplicit, true, true});
+    cases.push_back({kSpaceImplicit, true, true});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, RoundTrip, ::testing::ValuesIn(roundTripCases()),
                          [](const auto& info) {
                              return std::to_string(info.param.kind) +
-                                    (info.param.generated ? "Generated" : "Written");
+                                    (info.param.generated ? "Generated" : "Written") +
+                                    (info.param.awayFromOrigin ? "AwayFromOrigin" : "");
                          });
 
 // A load touches only the sequence of its own dimension.
