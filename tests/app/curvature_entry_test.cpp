@@ -109,15 +109,16 @@ TEST_F(CurvatureEntryTest, NoCurvatureAtTheStartShowsError23AndClearsTheCurveDra
     EXPECT_EQ(AppState.shownKind, kSpaceCurvatureTorsion);
 }
 
-TEST_F(CurvatureEntryTest, SpaceCurveOfOneSampleKeepsTheCurveDrawnAsItWas) {
-    // A curvature too large for any step: the store keeps only the first sample, silently.
+TEST_F(CurvatureEntryTest, SpaceCurveOfOneSampleIsNotDrawn) {
+    // A curvature too large for any step: the store keeps only the first sample, silently, and
+    // a single point is no curve, whatever was drawn before.
     for (const bool drawnBefore : {false, true}) {
         AppState.curveDrawn = drawnBefore;
         accept(kSpaceCurvatureTorsion, "1000000000000", "0", "1");
         EXPECT_TRUE(dialog->ended());
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(SampleStore.spaceCount, 0);
-        EXPECT_EQ(AppState.curveDrawn, drawnBefore);
+        EXPECT_FALSE(AppState.curveDrawn) << drawnBefore;
     }
 }
 
