@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionSlider>
 #include <QValidator>
 #include <map>
 #include <stdexcept>
@@ -98,18 +100,120 @@ class BevelPanel : public QFrame {
 // The vertical scrollbar of the templates. The style's own thumb is nearly the colour of its
 // track, and its keyboard focus is not shown at all: the thumb is a mid grey on the light
 // track, and a frame in the highlight colour shows the focus. Size and place are the
-// template's.
+// template's. The two arrow buttons are square, as wide as the bar, at its ends; the track
+// and the thumb lie between them, so the thumb never covers an arrow and every pixel of it
+// takes the press that drags it. The arrows' glyphs are painted here, as triangles, so they
+// are sharp at any scale.
 class TemplateScrollBar : public QScrollBar {
   public:
-    explicit TemplateScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
-        setStyleSheet(QStringLiteral(
-            "QScrollBar:vertical { background: #e6e6e6; border: 1px solid #b4b4b4; }"
-            "QScrollBar:vertical:focus { border: 1px solid palette(highlight); }"
-            "QScrollBar::handle:vertical { background: #8c8c8c; border: 1px solid #6e6e6e;"
-            " min-height: 12px; }"
-            "QScrollBar::handle:vertical:hover { background: #7d7d7d; }"
-            "QScrollBar::handle:vertical:pressed { background: #5f5f5f; }"));
+    explicit TemplateScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) { restyle(); }
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollBar::resizeEvent(e);
+        if (width() != styledWidth_) restyle();
     }
+
+    void paintEvent(QPaintEvent* e) override {
+        QScrollBar::paintEvent(e);
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(isEnabled() ? QColor(0x30, 0x30, 0x30) : QColor(0xa0, 0xa0, 0xa0));
+        for (const QStyle::SubControl sc :
+             {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
+            const QRectF r = style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, this);
+            const qreal half = r.width() * 0.3, h = half;
+            const QPointF c = r.center() + QPointF(0.5, 0.5);
+            const qreal dir = sc == QStyle::SC_ScrollBarSubLine ? -1 : 1; // up, down
+            const QPointF tri[3] = {c + QPointF(-half, -dir * h / 2),
+                                    c + QPointF(half, -dir * h / 2), c + QPointF(0, dir * h / 2)};
+            p.drawPolygon(tri, 3);
+        }
+    }
+
+    // Two faults of the mouse handling are mended here. The style sheet's track halves overlap
+    // the thumb's first and last rows by one pixel and win its hit test there, so a press on
+    // those rows would page instead of taking the thumb. And on a scaled screen the windowing
+    // system rounds a position in the lower half of a pixel to the pixel below, so a press on
+    // the thumb's lowest device pixels arrives in the row under the thumb. Such presses, and the
+    // drag that follows, are handed on moved into the thumb by as many rows.
+    void mousePressEvent(QMouseEvent* e) override {
+        shift_ = 0;
+        if (e->button() == Qt::LeftButton) {
+            QStyleOptionSlider opt;
+            initStyleOption(&opt);
+            const QPoint p = e->position().toPoint();
+            const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &opt,
+                                                        QStyle::SC_ScrollBarSlider, this);
+            const QStyle::SubControl hit =
+                style()->hitTestComplexControl(QStyle::CC_ScrollBar, &opt, p, this);
+            const bool arrow =
+                hit == QStyle::SC_ScrollBarSubLine || hit == QStyle::SC_ScrollBarAddLine;
+            const bool underThumb = devicePixelRatioF() > 1 && p.y() == thumb.bottom() + 1 &&
+                                    p.x() >= thumb.left() && p.x() <= thumb.right() && !arrow;
+            if (thumb.height() > 2 && hit != QStyle::SC_ScrollBarSlider &&
+                (thumb.contains(p) || underThumb))
+                shift_ = p.y() <= thumb.center().y() ? thumb.top() + 1 - p.y()
+                                                     : thumb.bottom() - 1 - p.y();
+        }
+        forward(e, &TemplateScrollBar::basePress);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { forward(e, &TemplateScrollBar::baseMove); }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        forward(e, &TemplateScrollBar::baseRelease);
+        if (!(e->buttons() & Qt::LeftButton)) shift_ = 0;
+    }
+
+  private:
+    void basePress(QMouseEvent* e) { QScrollBar::mousePressEvent(e); }
+    void baseMove(QMouseEvent* e) { QScrollBar::mouseMoveEvent(e); }
+    void baseRelease(QMouseEvent* e) { QScrollBar::mouseReleaseEvent(e); }
+    // Hands the event on, moved by the shift in force.
+    void forward(QMouseEvent* e, void (TemplateScrollBar::*handler)(QMouseEvent*)) {
+        const QPointF d(0, shift_);
+        if (shift_ == 0) {
+            (this->*handler)(e);
+            return;
+        }
+        QMouseEvent moved(e->type(), e->position() + d, e->scenePosition() + d,
+                          e->globalPosition() + d, e->button(), e->buttons(), e->modifiers(),
+                          e->pointingDevice());
+        moved.setTimestamp(e->timestamp());
+        (this->*handler)(&moved);
+        e->setAccepted(moved.isAccepted());
+    }
+
+    void restyle() {
+        styledWidth_ = width();
+        // The buttons' height includes their 1-pixel borders, and the track starts below it.
+        const int side = std::max(styledWidth_, 3);
+        setStyleSheet(
+            QStringLiteral(
+                "QScrollBar:vertical { background: #e6e6e6; border: 1px solid #b4b4b4;"
+                " margin: %1px 0 %1px 0; }"
+                "QScrollBar:vertical:focus { border: 1px solid palette(highlight); }"
+                "QScrollBar::handle:vertical { background: #8c8c8c; border: 1px solid #6e6e6e;"
+                " min-height: 12px; }"
+                "QScrollBar::handle:vertical:hover { background: #7d7d7d; }"
+                "QScrollBar::handle:vertical:pressed { background: #5f5f5f; }"
+                "QScrollBar::sub-line:vertical { subcontrol-origin: margin;"
+                " subcontrol-position: top; height: %2px; background: #dcdcdc;"
+                " border: 1px solid #b4b4b4; }"
+                "QScrollBar::add-line:vertical { subcontrol-origin: margin;"
+                " subcontrol-position: bottom; height: %2px; background: #dcdcdc;"
+                " border: 1px solid #b4b4b4; }"
+                "QScrollBar::sub-line:vertical:pressed, QScrollBar::add-line:vertical:pressed"
+                " { background: #c4c4c4; }"
+                "QScrollBar::up-arrow:vertical, QScrollBar::down-arrow:vertical"
+                " { width: 0; height: 0; }")
+                .arg(side)
+                .arg(side - 2));
+    }
+    int styledWidth_ = -1;
+    int shift_ = 0; // rows a press at the thumb's edge and its drag are moved by
 };
 
 // An edit field that does not scroll: it takes what the user types or pastes only while the
