@@ -1,6 +1,7 @@
 // The space view and its constructions on the helix x = cos t, y = sin t, z = t/4 over
 // 0 < t < 12.6 with the store full (3001 samples), on a drawing area of the main dialog's size
-// (504 x 591): a full redraw of the stereo view, one trihedron step and one sphere-centre step.
+// (504 x 591): a full redraw of the stereo view (also at scales 1 and 2, and after each step of a
+// turning drag), one trihedron step and one sphere-centre step.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "store/store.h"
 #include "view/constructions.h"
 #include "view/drawing.h"
+#include "view/fit/navigate.h"
 #include "view/space_samples.h"
 #include "view/spaceconstructions.h"
 #include "view/spaceview.h"
@@ -18,9 +20,10 @@ namespace {
 
 struct SpaceScene {
     std::unique_ptr<platform::Surface> draw, dial;
-    SpaceScene() {
+    // `ratio` device pixels per logical pixel: 2 on a screen scaled by two.
+    explicit SpaceScene(double ratio = 1) {
         resetAppState();
-        draw = std::make_unique<platform::Surface>(504, 591);
+        draw = std::make_unique<platform::Surface>(504, 591, ratio);
         dial = std::make_unique<platform::Surface>(44, 51);
         AppState.drawDC = draw.get();
         AppState.dialDC = dial.get();
@@ -47,6 +50,32 @@ void BM_SpaceViewRedraw(benchmark::State& state) {
     state.counters["samples"] = SampleStore.spaceCount + 1;
 }
 BENCHMARK(BM_SpaceViewRedraw)->Unit(benchmark::kMicrosecond);
+
+// The same redraw on a surface of 1 and of 2 device pixels per logical pixel.
+void BM_SpaceViewRedrawAtScale(benchmark::State& state) {
+    SpaceScene scene(static_cast<double>(state.range(0)));
+    for (auto _ : state) {
+        drawSpaceView();
+        benchmark::DoNotOptimize(scene.draw->image().constBits());
+    }
+    state.counters["samples"] = SampleStore.spaceCount + 1;
+}
+BENCHMARK(BM_SpaceViewRedrawAtScale)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// One step of a drag that turns the picture: the projection turned by a few pixels' worth
+// across and down, then the whole view redrawn, at scales 1 and 2. The drag goes back and
+// forth so that the view stays near the fitted one.
+void BM_SpaceTurnStep(benchmark::State& state) {
+    SpaceScene scene(static_cast<double>(state.range(0)));
+    int step = 0;
+    for (auto _ : state) {
+        const Extended dir = (step++ / 40) % 2 ? -1 : 1;
+        turnSpaceView(dir * 3 * kTurnPerPixel, dir * kTurnPerPixel);
+        drawSpaceView();
+        benchmark::DoNotOptimize(scene.draw->image().constBits());
+    }
+}
+BENCHMARK(BM_SpaceTurnStep)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // One step of the trihedron: the previous one erased, the new one drawn, the readouts written
 // (no main dialog here). The position walks up and down the scrollbar.

@@ -12,14 +12,17 @@ namespace platform {
 // Rounds to nearest, halves to even, and saturates to the range of T. NaN becomes 0.
 // std::rint gives what std::nearbyint gives in the default rounding mode, without saving and
 // restoring the floating-point environment (the inexact flag it may raise traps nothing here).
+// The value is clamped first and then rounded with llrint, which is the same (the limits are
+// whole numbers) and keeps the x87 rounding mode as it is: a cast of a long double would switch
+// it to truncation and back for every point drawn, the most costly step of a redraw.
 template <typename T = std::int32_t> T roundSaturate(long double v) {
+    static_assert(sizeof(T) <= sizeof(long long));
     if (std::isnan(v)) return 0;
-    long double r = std::rint(v);
-    if (r <= static_cast<long double>(std::numeric_limits<T>::min()))
-        return std::numeric_limits<T>::min();
-    if (r >= static_cast<long double>(std::numeric_limits<T>::max()))
-        return std::numeric_limits<T>::max();
-    return static_cast<T>(r);
+    const long double lo = static_cast<long double>(std::numeric_limits<T>::min());
+    const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
+    if (v <= lo) return std::numeric_limits<T>::min();
+    if (v >= hi) return std::numeric_limits<T>::max();
+    return static_cast<T>(std::llrint(v));
 }
 
 // Truncates toward zero and saturates to the range of T. NaN becomes 0.

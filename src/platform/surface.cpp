@@ -31,7 +31,9 @@ long long roundedRoot(long long n) {
 
 Surface::Surface(int w, int h, double ratio)
     : w_(std::max(w, 1)), h_(std::max(h, 1)),
-      ratio_(std::isfinite(ratio) && ratio > 1.0 ? ratio : 1.0) {
+      ratio_(std::isfinite(ratio) && ratio > 1.0 ? ratio : 1.0),
+      devLow_(std::floor(static_cast<long double>(INT32_MIN) * ratio_)),
+      devHigh_(std::floor(static_cast<long double>(INT32_MAX) * ratio_)) {
     image_ = QImage(deviceSize(w_, ratio_), deviceSize(h_, ratio_), QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio_);
     image_.fill(kWhite);
@@ -43,14 +45,16 @@ long long Surface::toDevice(long long v) const {
     return static_cast<long long>(std::floor(static_cast<long double>(v) * ratio_));
 }
 
+// The limits are whole numbers, so clamping before the rounding gives what clamping after it
+// would; llrint rounds halves to even in the rounding mode in force, without the switch of the
+// x87 rounding mode that floor and a cast to an integer each cost.
 long long Surface::toDeviceF(long double v) const {
     if (std::isnan(v)) return 0;
-    const long double lo = std::floor(static_cast<long double>(INT32_MIN) * ratio_);
-    const long double hi = std::floor(static_cast<long double>(INT32_MAX) * ratio_);
-    return static_cast<long long>(std::clamp(std::rint(v * ratio_), lo, hi));
+    return std::llrint(std::clamp(v * ratio_, devLow_, devHigh_));
 }
 
 void Surface::moveTo(int x, int y) {
+    penExact_ = false;
     curX_ = x;
     curY_ = y;
     devX_ = toDevice(x);
@@ -58,6 +62,11 @@ void Surface::moveTo(int x, int y) {
 }
 
 void Surface::moveToF(long double x, long double y) {
+    // A polyline moves to the point its last segment ended at: that is already worked out.
+    if (penExact_ && x == penFX_ && y == penFY_) return;
+    penExact_ = true;
+    penFX_ = x;
+    penFY_ = y;
     curX_ = roundSaturate(x);
     curY_ = roundSaturate(y);
     devX_ = toDeviceF(x);

@@ -112,12 +112,17 @@ class Surface {
     QImage image_;
     int w_ = 1, h_ = 1;
     double ratio_ = 1.0;
+    // The device coordinates a real point is clamped to: the device pixels of the 32-bit
+    // logical range.
+    long double devLow_ = 0, devHigh_ = 0;
     QRect clip_;    // logical
     QRect devClip_; // device
     std::uint32_t pen_ = 0;
     RasterMode mode_ = RasterMode::Copy;
     int curX_ = 0, curY_ = 0;       // logical
     long long devX_ = 0, devY_ = 0; // the same pen position in device pixels
+    bool penExact_ = false;         // the pen was last put at the real point (penFX_, penFY_)
+    long double penFX_ = 0, penFY_ = 0;
     void (*changed_)(void*) = nullptr;
     void* changedCtx_ = nullptr;
 };
