@@ -48,6 +48,13 @@ const BenchFormula kFormulas[] = {
          const long double r = x * x + y * y;
          return r * r - 2 * (x * x - y * y);
      }},
+    {"sin(t)", "sin(t)", false, [](long double t, long double) { return std::sin(t); }},
+    {"cos(t)", "cos(t)", false, [](long double t, long double) { return std::cos(t); }},
+    {"tan(t)", "tan(t)", false, [](long double t, long double) { return std::tan(t); }},
+    {"cot(t)", "1/tan(t)", false, [](long double t, long double) { return 1 / std::tan(t); }},
+    {"t*sin(t)", "t*sin(t)", false, [](long double t, long double) { return t * std::sin(t); }},
+    {"sin(3*x)*sin(3*y)-0.1", "sin(3*x)*sin(3*y)-0.1", true,
+     [](long double x, long double y) { return std::sin(3 * x) * std::sin(3 * y) - 0.1L; }},
 };
 
 constexpr std::size_t kValues = 1024;
@@ -173,10 +180,21 @@ template <int K> void native(benchmark::State& state) {
             return std::sin(std::cos(std::tan(t)));
         else if constexpr (K == 8)
             return t * t * t - 3 * t * (y * y) - 1;
-        else {
+        else if constexpr (K == 9) {
             const long double r = t * t + y * y;
             return r * r - 2 * (t * t - y * y);
-        }
+        } else if constexpr (K == 10)
+            return std::sin(t);
+        else if constexpr (K == 11)
+            return std::cos(t);
+        else if constexpr (K == 12)
+            return std::tan(t);
+        else if constexpr (K == 13)
+            return 1 / std::tan(t);
+        else if constexpr (K == 14)
+            return t * std::sin(t);
+        else
+            return std::sin(3 * t) * std::sin(3 * y) - 0.1L;
     };
     // The inlined formula is the table's formula.
     for (long double t : {0.5L, -1.25L})

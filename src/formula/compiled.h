@@ -40,7 +40,9 @@ struct Step {
 // slots, which do not change after compilation) and no reference into the tree.
 struct Program {
     std::vector<Step> steps; // postfix order; empty: the tree is walked
-    bool inlineRun = false;  // arithmetic only, for the runner the generators inline
+    // The runner the generators inline: none, or the one of arithmetic only, or the one that
+    // also takes sine and cosine (inlined apart, so that the arithmetic runner stays small).
+    enum class Inline : std::uint8_t { None, Arithmetic, Trig } inlineRun = Inline::None;
 };
 
 } // namespace formula

@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "formula/internal.h"
+#include "formula/trig.h"
 #include "platform/convert.h"
 #include "state/state.h"
 
@@ -30,11 +31,27 @@ inline Extended lnabs(Extended y) {
     return std::log(std::fabs(y) + kTiny);
 }
 
-// sin a / (cos a + TINY); sincosl gives the very same two values as sinl and cosl.
+// sin a / (cos a + TINY), sine and cosine from one reduction. The cotangent has no argument
+// guard: beyond TRIGMAX its sine and cosine are the C library's.
 inline Extended tangent(Extended a) {
+    if (std::fabs(a) <= kTrigMax) return trig::tangent(a, kTiny);
     Extended s, c;
     ::sincosl(a, &s, &c);
     return s / (c + kTiny);
+}
+
+// 1 / tan a, or BIG with the sign of tan a when |tan a| <= COTMIN. Within TRIGMAX the
+// reciprocal is cos a / sin a from the tangent's reduction, divided before either is rounded.
+inline Extended cotangent(Extended a) {
+    Extended tau, cot;
+    if (std::fabs(a) <= kTrigMax) {
+        trig::tangentCotangent(a, kTiny, tau, cot);
+    } else {
+        tau = tangent(a);
+        cot = 1 / tau;
+    }
+    if (std::fabs(tau) <= kCotMin) return tau >= 0 ? kBig : -kBig;
+    return cot;
 }
 
 // a^b for a > 0: exp(b * ln(a + TINY)), or kBig (counted) from an exponent of 1000 on.
@@ -93,9 +110,9 @@ Extended constantPower(Extended a, Extended b) {
 [[gnu::always_inline]] inline Extended function(char code, Extended a) {
     switch (code) {
     case 'A':
-        return std::fabs(a) > kTrigMax ? 0 : std::cos(a);
+        return std::fabs(a) > kTrigMax ? 0 : trig::cosine(a);
     case 'B':
-        return std::fabs(a) > kTrigMax ? 0 : std::sin(a);
+        return std::fabs(a) > kTrigMax ? 0 : trig::sine(a);
     case 'C':
         return a >= kExpMax ? kBig : std::exp(a);
     case 'D':
@@ -130,11 +147,8 @@ Extended constantPower(Extended a, Extended b) {
         return std::atan(a);
     case 'N':
         return std::fabs(a);
-    case 'O': { // no argument guard: the tangent is computed directly
-        const Extended tau = tangent(a);
-        if (std::fabs(tau) <= kCotMin) return tau >= 0 ? kBig : -kBig;
-        return 1 / tau;
-    }
+    case 'O': // no argument guard: the tangent is computed directly
+        return cotangent(a);
     case 'P':
         return a < 1 ? 0 : std::log(std::fabs(a + std::sqrt(std::fabs(a * a - 1))));
     case 'Q':
@@ -233,6 +247,7 @@ struct Builder {
     Program& program;
     int depth = 0, maxDepth = 0;
     bool inlineOnly = true;
+    bool usesTrig = false;
 
     // The index of `letter` in the binding's values, or -1.
     int boundIndex(char letter) const {
@@ -316,7 +331,10 @@ struct Builder {
             } else {
                 program.steps.push_back(
                     {.code = static_cast<std::uint8_t>(kFunctionBase + n->op - 'A')});
-                if (n->op != 'D' && n->op != 'E' && n->op != 'N') inlineOnly = false;
+                if (n->op == 'A' || n->op == 'B')
+                    usesTrig = true;
+                else if (n->op != 'D' && n->op != 'E' && n->op != 'N')
+                    inlineOnly = false;
             }
             return true;
         }
@@ -396,7 +414,8 @@ void buildProgram(const FormulaNode* root, const FormulaSlots& slots, Binding bi
         program = {};
         return;
     }
-    program.inlineRun = b.inlineOnly && b.maxDepth - 1 <= kInlineStack;
+    if (b.inlineOnly && b.maxDepth - 1 <= kInlineStack)
+        program.inlineRun = b.usesTrig ? Program::Inline::Trig : Program::Inline::Arithmetic;
 }
 
 // The out-of-line runner: every step.
@@ -405,7 +424,7 @@ Extended runFull(const Step* s, const Step* end, const Extended* v, const Extend
     int sp = 0;
     Extended acc = 0;
     for (; s != end; ++s) {
-        if (arithmeticStep(*s, v, slots, stack, sp, acc) == StepResult::Done) continue;
+        if (arithmeticStep<false>(*s, v, slots, stack, sp, acc) == StepResult::Done) continue;
         if (s->code == kPowWhole || s->code == kSquare || s->code == kCube) {
             acc = wholePower(acc, s->k);
             continue;

@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "formula/compiled.h"
+#include "formula/trig.h"
 
 namespace formula {
 
@@ -198,8 +199,9 @@ template <int N> struct Values {
 enum class StepResult : std::uint8_t { Done, Other };
 
 // One arithmetic step: a load, a push, a negation, one of + - * / > < or a whole power that
-// needs no count. Other steps are left to the caller (StepResult::Other), untouched.
-template <class V>
+// needs no count, and with Trig also a sine or a cosine. Other steps are left to the caller
+// (StepResult::Other), untouched.
+template <bool Trig, class V>
 [[gnu::always_inline]] inline StepResult
 arithmeticStep(const Step& s, const V& v, const Real* slots, Real* stack, int& sp, Real& acc) {
     switch (s.code) {
@@ -300,6 +302,15 @@ arithmeticStep(const Step& s, const V& v, const Real* slots, Real* stack, int& s
     case kFunctionBase + ('N' - 'A'):
         acc = std::fabs(acc);
         return StepResult::Done;
+    // Cosine and sine, 0 beyond TRIGMAX.
+    case kFunctionBase + ('A' - 'A'):
+        if constexpr (!Trig) return StepResult::Other;
+        acc = std::fabs(acc) > kTrigMax ? 0 : trig::cosine(acc);
+        return StepResult::Done;
+    case kFunctionBase + ('B' - 'A'):
+        if constexpr (!Trig) return StepResult::Other;
+        acc = std::fabs(acc) > kTrigMax ? 0 : trig::sine(acc);
+        return StepResult::Done;
     case kCube:
         if (!(std::fabs(acc) < kCubeBelow)) return StepResult::Other;
         acc = acc == 0 ? 0 : acc * (acc * acc); // a zero base gives +0
@@ -307,8 +318,6 @@ arithmeticStep(const Step& s, const V& v, const Real* slots, Real* stack, int& s
     // Every other code a program holds: the steps the out-of-line runner takes.
     case kUnused:
 #define TRAZOLA_OTHER_FUNCTION(C) case kFunctionBase + (C - 'A'):
-        TRAZOLA_OTHER_FUNCTION('A')
-        TRAZOLA_OTHER_FUNCTION('B')
         TRAZOLA_OTHER_FUNCTION('C')
         TRAZOLA_OTHER_FUNCTION('F')
         TRAZOLA_OTHER_FUNCTION('G')
@@ -352,14 +361,14 @@ arithmeticStep(const Step& s, const V& v, const Real* slots, Real* stack, int& s
 // The inline runner: the arithmetic steps. Returns false at the first step it does not take
 // (the program then runs out of line); it has counted nothing by then, so the program can be
 // run again from its start.
-template <int N>
+template <bool Trig, int N>
 [[gnu::always_inline]] inline bool runInline(const Step* s, const Step* end, const Values<N>& v,
                                              const Real* slots, Real& result) {
     Real stack[kInlineStack];
     int sp = 0;
     Real acc = 0;
     for (; s != end; ++s)
-        if (arithmeticStep(*s, v, slots, stack, sp, acc) == StepResult::Other) return false;
+        if (arithmeticStep<Trig>(*s, v, slots, stack, sp, acc) == StepResult::Other) return false;
     result = acc;
     return true;
 }
@@ -368,15 +377,20 @@ template <int N>
 // evaluator.cpp, the tree walk when the formula has no program).
 Real runProgram(const CompiledFormula& formula, Binding b, const Real* v);
 
-// The generators' entry: the inline runner for an arithmetic program, the out-of-line runner
-// for any other (or when a step needs it). A formula without a tree gives 0.
+// The generators' entry: an inline runner for a program of arithmetic, sines and cosines, the
+// out-of-line runner for any other (or when a step needs it). A formula without a tree gives 0.
 template <int N>
 [[gnu::always_inline]] inline Real evaluateBound(const CompiledFormula& formula, Binding b,
                                                  const Values<N>& v) {
     const Program& p = formula.program(b);
     Real r;
-    if (p.inlineRun &&
-        runInline(p.steps.data(), p.steps.data() + p.steps.size(), v, formula.slots.data(), r))
+    if (p.inlineRun == Program::Inline::Arithmetic &&
+        runInline<false>(p.steps.data(), p.steps.data() + p.steps.size(), v, formula.slots.data(),
+                         r))
+        return r;
+    if (p.inlineRun == Program::Inline::Trig &&
+        runInline<true>(p.steps.data(), p.steps.data() + p.steps.size(), v, formula.slots.data(),
+                        r))
         return r;
     const Values<N> copy = v; // only this path needs the values in memory
     return runProgram(formula, b, copy.x);

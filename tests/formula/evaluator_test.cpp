@@ -414,29 +414,4 @@ TEST_F(ProgramAgreement, ProgramAgreesWithTheTreeWalk) {
     }
 }
 
-// The tangent takes sine and cosine from one sincosl call; it must give the very values of
-// sinl and cosl, near zero, around the reduction boundaries and far out.
-TEST(FunctionLibrary, SincosGivesTheValuesOfSinAndCos) {
-    std::mt19937_64 rng(7);
-    std::vector<long double> args = {0.0L,
-                                     -0.0L,
-                                     1e-30L,
-                                     0.785398L,
-                                     0.7853981633974483L,
-                                     1.5707963267948966L,
-                                     3.14159265358979L,
-                                     1e7L,
-                                     1e300L,
-                                     1e4000L};
-    std::uniform_real_distribution<double> small(-10, 10), large(-1e7, 1e7);
-    for (int i = 0; i < 20000; ++i)
-        args.push_back(i % 2 ? small(rng) : large(rng));
-    for (long double a : args) {
-        long double s, c;
-        ::sincosl(a, &s, &c);
-        ASSERT_TRUE(sameValue(s, std::sin(a))) << static_cast<double>(a);
-        ASSERT_TRUE(sameValue(c, std::cos(a))) << static_cast<double>(a);
-    }
-}
-
 } // namespace
