@@ -78,14 +78,13 @@ int formulaField(CurveKind k, int i) {
 } // namespace
 
 const std::array<AcceptRow, 7> kAcceptRows = {{
-    {kPlaneParametric, 2, "t", generateParametricPlane, MarkDrawn::AfterGenerating, true},
-    {kPlaneImplicit, 1, "xy", generateImplicitPlane, MarkDrawn::AfterGenerating, true},
-    {kPlaneCurvature, 1, "t", generatePlaneCurvature, MarkDrawn::AfterGenerating, true},
-    {kPlaneField, 1, "xy", generateCurvatureField, MarkDrawn::BeforeGenerating, false},
-    {kSpaceParametric, 3, "t", generateParametricSpace, MarkDrawn::AfterGenerating, true},
-    {kSpaceImplicit, 2, "xyz", generateImplicitSpace, MarkDrawn::AfterGenerating, true},
-    {kSpaceCurvatureTorsion, 2, "t", generateCurvatureTorsion, MarkDrawn::AfterGeneratingIfSamples,
-     true},
+    {kPlaneParametric, 2, "t", generateParametricPlane, MarkDrawn::AfterGenerating},
+    {kPlaneImplicit, 1, "xy", generateImplicitPlane, MarkDrawn::AfterGenerating},
+    {kPlaneCurvature, 1, "t", generatePlaneCurvature, MarkDrawn::AfterGenerating},
+    {kPlaneField, 1, "xy", generateCurvatureField, MarkDrawn::BeforeGenerating},
+    {kSpaceParametric, 3, "t", generateParametricSpace, MarkDrawn::AfterGenerating},
+    {kSpaceImplicit, 2, "xyz", generateImplicitSpace, MarkDrawn::AfterGenerating},
+    {kSpaceCurvatureTorsion, 2, "t", generateCurvatureTorsion, MarkDrawn::AfterGeneratingIfSamples},
 }};
 
 const AcceptRow* acceptRow(CurveKind k) {
@@ -122,6 +121,8 @@ void runAcceptTail(platform::Dialog& d, const AcceptRow& row) {
         drawPlaneView();
     else
         drawSpaceView();
+    // The construction buttons follow the curve now shown, for every kind (a curve in a
+    // curvature field has the plane constructions like any other plane curve).
     AppState.shownKind = row.kind;
-    if (row.applyRules) applyConstructionRules();
+    applyConstructionRules();
 }

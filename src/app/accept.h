@@ -1,7 +1,7 @@
 // The end of every entry dialog's "Aceptar", once the dialog has stored the texts and read and
 // checked its numbers. One table row per kind says what differs: how many formulas are
-// compiled and which variables they may use, the generator, when the curve is marked drawn and
-// whether the construction rules follow. The rest is one tail shared by all kinds:
+// compiled and which variables they may use, the generator and when the curve is marked drawn.
+// The rest is one tail shared by all kinds:
 //
 //   close the dialog; reset the overflow counters; generate; mark the curve drawn; draw the
 //   plane or the space view; record the kind shown; apply the construction rules.
@@ -34,7 +34,6 @@ struct AcceptRow {
     const char* variables; // the letters those formulas may use
     void (*generate)();    // fills the store from AppState; null: not wired yet
     MarkDrawn drawn;
-    bool applyRules; // the construction rules follow the drawing (all kinds but 109)
 };
 
 extern const std::array<AcceptRow, 7> kAcceptRows;

@@ -245,7 +245,7 @@ void MainDialog::showPlainTitle() {
 }
 
 bool MainDialog::canAnimate() const {
-    return AppState.curveDrawn && constructionEnabled(AppState.construction, AppState.selectedKind);
+    return AppState.curveDrawn && constructionEnabled(AppState.construction, AppState.shownKind);
 }
 
 void MainDialog::startAnimation() {

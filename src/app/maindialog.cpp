@@ -44,7 +44,7 @@ void checkSelectionRadios() {
 }
 
 void applyConstructionRules() {
-    const CurveKind k = AppState.selectedKind;
+    const CurveKind k = AppState.shownKind;
     platform::Dialog* d = mainWindow();
     AppState.construction = kFrenetFrame;
     if (!d) return;
@@ -204,9 +204,9 @@ bool MainDialog::init() {
     AppState.frameDrawn = false;
     AppState.markDrawn = false;
     AppState.curveDrawn = false;
+    AppState.shownKind = AppState.selectedKind;
     applyConstructionRules();
     AppState.freshStart = true;
-    AppState.shownKind = AppState.selectedKind;
     AppState.t0 = AppState.t1 = 0;
     AppState.xFrom = AppState.xTo = AppState.yFrom = AppState.yTo = 0;
     AppState.zFrom = AppState.zTo = 0;

@@ -34,8 +34,9 @@ enum ScrollCode {
 // construction group of the main dialog (when it exists).
 void checkSelectionRadios();
 // Enables the construction buttons whose rows in the table of constructions serve
-// AppState.selectedKind, checks 126 and sets its label ("Diedro de Frenet" for plane kinds,
-// "Triedro de Frenet" otherwise).
+// AppState.shownKind (the constructions follow the curve shown; the checked kind only chooses
+// the entry dialog of "Ver Funciones"), checks 126 and sets its label ("Diedro de Frenet" for plane
+// kinds, "Triedro de Frenet" otherwise).
 void applyConstructionRules();
 // Gives the keyboard focus to the scrollbar unless an implicit curve is held.
 void applyFocusRule();

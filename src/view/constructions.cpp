@@ -67,7 +67,7 @@ void setActionRow(const ConstructionRow* row) {
 // Should the checked kind or construction change within an action, the marks of the old
 // construction are removed before the new one draws: whatever an action draws, its end removes.
 void stepConstruction() {
-    const ConstructionRow* row = constructionRow(AppState.construction, AppState.selectedKind);
+    const ConstructionRow* row = constructionRow(AppState.construction, AppState.shownKind);
     const ConstructionRow* open = actionRow();
     if (open && open != row) open->erase();
     if (row) row->step();
@@ -84,7 +84,7 @@ void eraseSpaceConstruction() {
 
 void eraseConstruction() {
     const ConstructionRow* row = actionRow();
-    if (!row) row = constructionRow(AppState.construction, AppState.selectedKind);
+    if (!row) row = constructionRow(AppState.construction, AppState.shownKind);
     if (row) row->erase();
     setActionRow(nullptr);
 }

@@ -1,7 +1,7 @@
 // The table of constructions: every construction that follows the parameter scrollbar is one
 // row, read by the scroll handling (one step at the new position), by the end of a scroll
 // action (the erase) and by the construction rules of the main dialog (which buttons are
-// enabled for the selected kind). A construction of plane and of space curves (the Frenet
+// enabled for the kind shown). A construction of plane and of space curves (the Frenet
 // frame) has a row for each.
 //
 // Adding a construction: its radio button in the main dialog's template and ControlId::Main,
@@ -14,7 +14,7 @@
 
 struct ConstructionRow {
     ConstructionKind id;
-    bool space;      // drawn over space curves (the selected kind 112..115), else over plane curves
+    bool space;      // drawn over space curves (the kind shown 112..115), else over plane curves
     void (*step)();  // one scrollbar step at AppState.scrollPos: erase the last marks, draw anew
     void (*erase)(); // the end of a scroll action: marks and readouts gone, copy mode, fresh start
     std::array<CurveKind, 3> kinds; // the kinds whose curves it serves (0: no kind)
@@ -36,7 +36,8 @@ const ConstructionRow* constructionRow(ConstructionKind c, CurveKind k);
 // Whether the button of construction c is enabled for kind k: some row of c serves k.
 bool constructionEnabled(ConstructionKind c, CurveKind k);
 
-// One scrollbar step of AppState.construction over AppState.selectedKind's curves; nothing
+// One scrollbar step of AppState.construction over the curve shown (AppState.shownKind: the
+// kind checked in the main dialog may differ until its entry dialog succeeds); nothing
 // when there is no row for them. The row is remembered for the end of the action; should it
 // differ from the row of the earlier steps, that row's erase runs first.
 void stepConstruction();
@@ -47,5 +48,5 @@ void erasePlaneConstruction();
 // The same over space curves.
 void eraseSpaceConstruction();
 // The end of a scroll action: the erase of the row the action's steps ran, or without a step
-// the row of AppState.construction for AppState.selectedKind.
+// the row of AppState.construction for AppState.shownKind.
 void eraseConstruction();

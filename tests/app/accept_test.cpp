@@ -80,7 +80,7 @@ class AcceptTest : public MainDialogFixture {
 
 struct TailCase {
     AcceptRow row;
-    bool drawnWhileGenerating, drawnAfter, rulesApplied;
+    bool drawnWhileGenerating, drawnAfter;
 };
 
 // The case's name in test listings: the kind, and whether its generator found a curve.
@@ -91,9 +91,11 @@ void PrintTo(const TailCase& c, std::ostream* os) {
 class AcceptTailTest : public AcceptTest, public ::testing::WithParamInterface<TailCase> {};
 
 // The tail closes, resets the counters before generating, draws, records the kind and applies
-// the rules; the kinds differ in when the curve is marked drawn and whether the rules follow.
+// the rules (for every kind: the construction checked before, the evolute, gives way to the
+// Frenet frame); the kinds differ in when the curve is marked drawn.
 TEST_P(AcceptTailTest, DiffersByKindOnlyWhereTheRowSays) {
     const TailCase& c = GetParam();
+    AppState.curveDrawn = true; // a curve drawn before
     runAcceptTail(*entry, c.row);
     EXPECT_TRUE(entry->ended());
     EXPECT_EQ(seen.calls, 1);
@@ -101,35 +103,29 @@ TEST_P(AcceptTailTest, DiffersByKindOnlyWhereTheRowSays) {
     EXPECT_EQ(seen.curveDrawn, c.drawnWhileGenerating);
     EXPECT_EQ(AppState.curveDrawn, c.drawnAfter);
     EXPECT_EQ(AppState.shownKind, c.row.kind);
-    EXPECT_EQ(AppState.construction, c.rulesApplied ? kFrenetFrame : kEvolute);
+    EXPECT_EQ(AppState.construction, kFrenetFrame);
     EXPECT_TRUE(boxes.empty());
 }
 
+// The flag while generating is the earlier curve's for the kinds marked after generating.
 INSTANTIATE_TEST_SUITE_P(
     Kinds, AcceptTailTest,
     ::testing::Values(
-        TailCase{{kPlaneParametric, 0, "", generatePlane, MarkDrawn::AfterGenerating, true},
-                 false,
-                 true,
-                 true},
-        TailCase{{kPlaneField, 0, "", generatePlane, MarkDrawn::BeforeGenerating, false},
-                 true,
-                 true,
-                 false},
-        // A space curve from curvature and torsion is marked drawn only when it has samples.
-        TailCase{{kSpaceCurvatureTorsion, 0, "", generateNothing, MarkDrawn::AfterGeneratingIfSamples,
-                  true},
-                 false,
-                 false,
-                 true},
+        TailCase{{kPlaneParametric, 0, "", generatePlane, MarkDrawn::AfterGenerating}, true, true},
+        TailCase{{kPlaneField, 0, "", generatePlane, MarkDrawn::BeforeGenerating}, true, true},
+        // A space curve from curvature and torsion is drawn only when it has more than one
+        // sample, whatever was drawn before it.
         TailCase{
-            {kSpaceCurvatureTorsion, 0, "", generateSpace, MarkDrawn::AfterGeneratingIfSamples, true},
-            false,
+            {kSpaceCurvatureTorsion, 0, "", generateNothing, MarkDrawn::AfterGeneratingIfSamples},
+            true,
+            false},
+        TailCase{
+            {kSpaceCurvatureTorsion, 0, "", generateSpace, MarkDrawn::AfterGeneratingIfSamples},
             true,
             true}));
 
 TEST_F(AcceptTest, AFormulaThatFailsKeepsTheDialogOpenAndGeneratesNothing) {
-    const AcceptRow row{kPlaneImplicit, 1, "xy", generatePlane, MarkDrawn::AfterGenerating, true};
+    const AcceptRow row{kPlaneImplicit, 1, "xy", generatePlane, MarkDrawn::AfterGenerating};
     AppState.formulaText[1] = "x+t";
     EXPECT_FALSE(acceptCurve(*entry, row));
     EXPECT_FALSE(entry->ended());
@@ -163,7 +159,7 @@ TEST_F(AcceptTest, AKindWithoutGeneratorDoesNothing) {
 
 // FIMPL2D reads its limits in order and refuses a rectangle without width or height.
 TEST_F(AcceptTest, ImplicitDialogChecksTheRectangleBeforeTracing) {
-    const AcceptRow row{kPlaneImplicit, 1, "xy", generatePlane, MarkDrawn::AfterGenerating, true};
+    const AcceptRow row{kPlaneImplicit, 1, "xy", generatePlane, MarkDrawn::AfterGenerating};
     ImplicitEntryDialog proc(false, &row);
     entry->start(&proc);
     entry->setControlText(Impl2D::kFormula, "x^2+y^2-1");
@@ -201,7 +197,7 @@ TEST_F(AcceptTest, ImplicitDialogRefusalSendsTheFocusToItsField) {
         {"formula does not compile", "x^2+(y", "-1", "1", "-1", "1", Impl2D::kFormula},
         {"formula uses t", "x+t", "-1", "1", "-1", "1", Impl2D::kFormula},
     };
-    const AcceptRow row{kPlaneImplicit, 1, "xy", generatePlane, MarkDrawn::AfterGenerating, true};
+    const AcceptRow row{kPlaneImplicit, 1, "xy", generatePlane, MarkDrawn::AfterGenerating};
     for (const Case& c : cases) {
         ImplicitEntryDialog proc(false, &row);
         entry = std::make_unique<platform::Dialog>(platform::dialogTemplate("FImpl2D"),
@@ -221,7 +217,7 @@ TEST_F(AcceptTest, ImplicitDialogRefusalSendsTheFocusToItsField) {
 }
 
 TEST_F(AcceptTest, ImplicitDialogWithoutItsTracerIgnoresAceptar) {
-    const AcceptRow row{kPlaneImplicit, 1, "xy", nullptr, MarkDrawn::AfterGenerating, true};
+    const AcceptRow row{kPlaneImplicit, 1, "xy", nullptr, MarkDrawn::AfterGenerating};
     ImplicitEntryDialog proc(false, &row);
     entry->start(&proc);
     entry->setControlText(Impl2D::kFormula, "x");

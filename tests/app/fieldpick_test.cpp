@@ -8,8 +8,10 @@
 #include "state/errors.h"
 #include "state/state.h"
 #include "store/store.h"
+#include "view/drawing.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTimer>
 #include <cmath>
@@ -84,7 +86,7 @@ TEST_F(FieldPickTest, FormulaMayUseOnlyXAndY) {
 }
 
 // Cur(x,y) = 1 from the picked (1, 1) along (1, 0): the unit circle about (1, 2), drawn in place
-// of the picker's frame; the construction chosen before stays as it was.
+// of the picker's frame; the construction rules follow, as after every plane curve.
 TEST_F(FieldPickTest, AcceptPicksThenTracesAndDraws) {
     AppState.construction = kEvolute;
     AppState.curveDrawn = false;
@@ -111,9 +113,65 @@ TEST_F(FieldPickTest, AcceptPicksThenTracesAndDraws) {
     EXPECT_NEAR(planeSampleAt(SampleStore.planeCount).s, 6, 1e-3);
     EXPECT_TRUE(AppState.curveDrawn);
     EXPECT_EQ(AppState.shownKind, kPlaneField);
-    EXPECT_EQ(AppState.construction, kEvolute);
+    EXPECT_EQ(AppState.construction, kFrenetFrame);
     // The view has replaced the frame (dark grey, the picker's XOR grey on white).
     EXPECT_EQ(countPixels(*AppState.drawDC, wholeImage(*AppState.drawDC), 0x373737), 0);
+}
+
+// A space helix, then Cur(x,y) = 1 picked; then the space "Implícitas" checked without "Ver
+// Funciones", and "Centros de Esferas" asked for. The plane curve shown keeps the plane
+// constructions: the buttons follow it, a scroll action draws over it and its end leaves the
+// circle, never the old helix.
+TEST_F(FieldPickTest, TheConstructionsFollowTheCurveShownNotTheKindChecked) {
+    namespace Main = ControlId::Main;
+    AppState.selectedKind = kSpaceParametric;
+    openDialog("FParam3D", &proc);
+    type(Param::kFormula1, "cos(t)");
+    type(Param::kFormula2, "sin(t)");
+    type(Param::kFormula3, "t");
+    type(Param::kLowerLimit, "0");
+    type(Param::kUpperLimit, "12.57");
+    dialog->command(Param::kAccept);
+    ASSERT_TRUE(AppState.curveDrawn);
+    ASSERT_EQ(AppState.shownKind, kSpaceParametric);
+
+    open();
+    type(Param::kFormula1, "1");
+    type(Param::kUpperLimit, "5");
+    pickLater(1, 1, 1, 0);
+    dialog->command(Param::kAccept);
+    ASSERT_TRUE(AppState.curveDrawn);
+    ASSERT_EQ(AppState.shownKind, kPlaneField);
+    platform::Dialog& m = main->window();
+    EXPECT_TRUE(m.isControlEnabled(Main::kInvolute));
+    EXPECT_TRUE(m.isControlEnabled(Main::kEvolute));
+    EXPECT_FALSE(m.isControlEnabled(Main::kSphereCentres));
+    EXPECT_EQ(m.controlText(Main::kFrenetFrame), "Diedro de Frenet");
+
+    const QImage circle = AppState.drawDC->image().copy();
+    auto stereoPixels = [] {
+        int n = 0;
+        for (Colour c : {Colour::LightCyan, Colour::LightRed})
+            n += countPixels(*AppState.drawDC, wholeImage(*AppState.drawDC),
+                             platform::toPixel(ColourTable[c].rgb()) & 0xffffffu);
+        return n;
+    };
+    m.command(Main::kSpaceImplicit);
+    ASSERT_EQ(AppState.selectedKind, kSpaceImplicit);
+    // Each construction, the sphere centres too (as when its button was still enabled).
+    for (ConstructionKind c : {kFrenetFrame, kInvolute, kEvolute, kSphereCentres}) {
+        AppState.construction = c;
+        for (int i = 0; i < 3; ++i) {
+            main->scroll(kPageDown);
+            EXPECT_EQ(stereoPixels(), 0) << c << ": the space picture over the plane curve";
+        }
+        main->scroll(kEndScroll);
+        EXPECT_TRUE(AppState.drawDC->image() == circle) << c << ": not the circle after the end";
+        for (int i = 0; i < 3; ++i)
+            main->scroll(kPageUp);
+        main->scroll(kEndScroll);
+    }
+    EXPECT_EQ(AppState.shownKind, kPlaneField);
 }
 
 } // namespace

@@ -38,11 +38,13 @@ void PrintTo(const RuleCase& c, std::ostream* os) {
 
 class ConstructionRules : public MainDialogTest, public ::testing::WithParamInterface<RuleCase> {};
 
-TEST_P(ConstructionRules, EnableCheckAndLabelFollowTheSelectedKind) {
+// The rules follow the curve shown, whatever kind is checked for "Ver Funciones".
+TEST_P(ConstructionRules, EnableCheckAndLabelFollowTheKindShown) {
     const RuleCase c = GetParam();
     AppState.construction = kEvolute;
     d().checkRadioButton(Id::kConstructionGroupFirst, Id::kConstructionGroupLast, kEvolute);
-    AppState.selectedKind = c.kind;
+    AppState.shownKind = c.kind;
+    AppState.selectedKind = isPlaneKind(c.kind) ? kSpaceParametric : kPlaneParametric;
     applyConstructionRules();
     EXPECT_EQ(d().isControlEnabled(Id::kFrenetFrame), c.e126);
     EXPECT_EQ(d().isControlEnabled(Id::kInvolute), c.e127);
