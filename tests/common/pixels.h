@@ -17,6 +17,18 @@ inline unsigned rgbAt(const platform::Surface& s, int x, int y) {
     return rgbAt(s.image(), x, y);
 }
 
+// Whether the pixel at (x, y) or one of its eight neighbours has colour `rgb` (a line's pixels
+// lie within half a pixel of the true line); pixels outside the image do not count.
+inline bool colourNear(const platform::Surface& s, int x, int y, unsigned rgb) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px >= 0 && py >= 0 && px < s.width() && py < s.height() && rgbAt(s, px, py) == rgb)
+                return true;
+        }
+    return false;
+}
+
 // The whole image, and the inside of the drawing frame: the image less the two outermost
 // pixels on every side.
 inline QRect wholeImage(const platform::Surface& s) {

@@ -3,10 +3,11 @@
 // stored single, whatever the locale.
 #include "files_fixture.h"
 
+#include "common/values.h"
+
 #include "files/csvexport.h"
 #include "files/fileio.h"
 
-#include <bit>
 #include <charconv>
 #include <limits>
 #include <locale>
@@ -51,12 +52,6 @@ float readBack(const std::string& text) {
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     EXPECT_EQ(r.ptr, text.data() + text.size()) << "not all of \"" << text << "\" is a number";
     return v;
-}
-
-// Equal as stored: the same bits, or both NaN.
-bool sameSingle(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) ||
-           (std::isnan(a) && std::isnan(b));
 }
 
 // A numpunct with a decimal comma, as a Spanish or German locale has.
@@ -105,7 +100,7 @@ TEST_P(CsvExport, EveryStoredSampleReadsBackExactly) {
         for (std::size_t c = 0; c < header.size(); ++c) {
             const float stored = plane ? planeSampleAt(row).*planeFields().at(header[c])
                                        : spaceSampleAt(row).*spaceFields().at(header[c]);
-            if (!sameSingle(readBack(values[c]), stored) && ++mismatches < 5)
+            if (!sameValue(readBack(values[c]), stored) && ++mismatches < 5)
                 ADD_FAILURE() << "row " << row << " " << header[c] << ": \"" << values[c]
                               << "\" for " << stored;
         }
@@ -139,9 +134,9 @@ TEST(CsvNumber, NineSignificantDigitsWithAPointAndTheNonFiniteValues) {
     // The singles hardest to tell from their neighbours still come back exactly.
     for (float v : {std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
                     std::numeric_limits<float>::denorm_min(), 16777217.0f, 0.3f, 1.0f / 3}) {
-        EXPECT_TRUE(sameSingle(readBack(csvNumber(v)), v)) << csvNumber(v);
+        EXPECT_TRUE(sameValue(readBack(csvNumber(v)), v)) << csvNumber(v);
         EXPECT_TRUE(
-            sameSingle(readBack(csvNumber(std::nextafter(v, 0.0f))), std::nextafter(v, 0.0f)));
+            sameValue(readBack(csvNumber(std::nextafter(v, 0.0f))), std::nextafter(v, 0.0f)));
     }
 }
 

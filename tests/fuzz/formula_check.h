@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/values.h"
 #include "formula/formula.h"
 #include "formula/internal.h"
 #include "state/state.h"
@@ -17,11 +18,6 @@ namespace fuzzcheck {
 inline constexpr long double kPoints[] = {0.0L,     1.0L, -1.0L,   0.5L,    -2.5L,
                                           1e-3L,    1e6L, -7e11L,  1e4000L, -1e-4000L,
                                           3.14159L, 1e7L, -1000.5L};
-
-inline bool sameValue(long double a, long double b) {
-    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-    return a == b && std::signbit(a) == std::signbit(b);
-}
 
 // Compiles and evaluates `text`; returns an empty text when every check holds, else what
 // failed.

@@ -59,13 +59,8 @@ class PlaneConstructionTest : public TrazolaTest {
     static ScreenPoint midpoint(ScreenPoint a, ScreenPoint b) {
         return {(a.x + b.x) / 2, (a.y + b.y) / 2};
     }
-    // Whether p or one of its eight neighbours has that colour (a line's pixels lie within
-    // half a pixel of the true line).
     static bool near(const platform::Surface& s, ScreenPoint p, unsigned rgb) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (rgbAt(s, p.x + dx, p.y + dy) == rgb) return true;
-        return false;
+        return colourNear(s, p.x, p.y, rgb);
     }
 
     unsigned pixel(ScreenPoint p) const { return rgbAt(*drawSurface, p.x, p.y); }

@@ -77,16 +77,4 @@ inline std::uint32_t xorOnWhite(Colour c) {
 }
 constexpr std::uint32_t kWhiteRgb = 0xffffffu;
 
-// Whether any pixel of the 3 x 3 block around (x, y) has colour `rgb` (a Bresenham line may
-// pass a pixel beside the exact point).
-inline bool colourNear(const platform::Surface& s, int x, int y, std::uint32_t rgb) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int px = x + dx, py = y + dy;
-            if (px >= 0 && py >= 0 && px < s.width() && py < s.height() && rgbAt(s, px, py) == rgb)
-                return true;
-        }
-    return false;
-}
-
 } // namespace spacetest
