@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "state/state.h"
 #include "store/store.h"
+#include "view/readouts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <numbers>
 
 namespace {
 
@@ -79,7 +81,12 @@ TEST_F(MainDialogTest, StartsWithKind105AndTheDihedronChecked) {
     EXPECT_EQ(AppState.mainDialog, &d());
     EXPECT_EQ(AppState.activeDialog, &d());
     EXPECT_FALSE(AppState.curveDrawn);
-    EXPECT_NEAR(static_cast<double>(AppState.halfTurn), 3.1412654, 1e-6);
+    // The start-up has set the program's half turn, in which "h =" counts: a tangent that
+    // turned 50 times reads 50.01.
+    planeSampleAt(0).theta = 0;
+    planeSampleAt(1).theta = static_cast<float>(100 * std::numbers::pi);
+    writePlaneReadouts(1);
+    EXPECT_EQ(d().controlText(Id::kHValue), "50.01");
 }
 
 TEST_F(MainDialogTest, RadioGroupsCheckOneButtonEach) {

@@ -100,11 +100,23 @@ TEST_F(PlaneConstructionTest, DihedronShowsTangentGreenAndNormalRedOnBothSurface
     EXPECT_EQ(m.normalEnd, screenOf(p.x - p.ty, p.y + p.tx)); // inward on a circle
     EXPECT_TRUE(near(*drawSurface, midpoint(m.frameBase, m.tangentEnd), kGreen));
     EXPECT_TRUE(near(*drawSurface, midpoint(m.frameBase, m.normalEnd), kRed));
-    // Hands 18 pixels long (the dial window is 44 wide) from the centre (26, 26).
-    EXPECT_EQ(m.dialTangentEnd, (ScreenPoint{26 + platform::roundSaturate(18 * p.tx),
-                                             26 - platform::roundSaturate(18 * p.ty)}));
-    EXPECT_EQ(m.dialNormalEnd, (ScreenPoint{26 - platform::roundSaturate(18 * p.ty),
-                                            26 - platform::roundSaturate(18 * p.tx)}));
+    // On the dial, two hands 18 pixels long (the dial window is 44 wide) from the centre
+    // (26, 26): the first along the tangent, the second along the normal, each end within half
+    // a pixel of the exact one in both coordinates (screen y grows downwards). Round the
+    // circle the hands point every way.
+    for (int pos = 0; pos < 255; pos += 17) {
+        step(kFrenetFrame, pos);
+        const PlaneSample& q = planeSampleAt(sampleAt(pos));
+        const struct {
+            ScreenPoint end;
+            float ux, uy;
+        } hands[] = {{m.dialTangentEnd, q.tx, q.ty}, {m.dialNormalEnd, -q.ty, q.tx}};
+        for (const auto& h : hands) {
+            EXPECT_LE(std::fabs(h.end.x - 26 - 18 * h.ux), 0.5f) << pos;
+            EXPECT_LE(std::fabs(26 - h.end.y - 18 * h.uy), 0.5f) << pos;
+        }
+    }
+    step(kFrenetFrame, 32);
     const ScreenPoint c{26, 26};
     const ScreenPoint tm = midpoint(c, m.dialTangentEnd), nm = midpoint(c, m.dialNormalEnd);
     EXPECT_TRUE(near(*dialSurface, tm, kGreen));
@@ -171,8 +183,8 @@ void PrintTo(const EraseCase& c, std::ostream* os) {
 class PlaneConstructionErase : public PlaneConstructionTest,
                                public testing::WithParamInterface<EraseCase> {};
 
-// Every moving mark vanishes exactly: while the action runs, removing the marks on screen
-// leaves the view with the trace alone; when it ends, both surfaces are as they were.
+// Every moving mark vanishes exactly: while the action runs, a step that draws no marks
+// leaves the view with the trace alone; when the action ends, both surfaces are as they were.
 TEST_P(PlaneConstructionErase, MarksVanishExactly) {
     const EraseCase c = GetParam();
     if (c.parabola)
@@ -189,33 +201,8 @@ TEST_P(PlaneConstructionErase, MarksVanishExactly) {
     ASSERT_TRUE(AppState.frameDrawn);
     EXPECT_NE(drawSurface->image(), view);
 
-    // Mid-action: take the marks away by hand.
+    // The view with the trace alone, the trace drawn apart from the construction.
     const QImage during = drawSurface->image().copy(), dialDuring = dialSurface->image().copy();
-    const ConstructionMarksRecord& m = AppState.constructionMarks;
-    setRasterMode(kXorMark);
-    auto xorLine = [](platform::Surface& s, ScreenPoint a, ScreenPoint b) {
-        s.moveTo(a.x, a.y);
-        s.lineTo(b.x, b.y);
-    };
-    if (c.construction == kFrenetFrame) {
-        selectPen(Colour::Magenta);
-        xorLine(*dialSurface, AppState.dialCentre, m.dialTangentEnd);
-        xorLine(*drawSurface, m.frameBase, m.tangentEnd);
-        selectPen(Colour::Cyan);
-        xorLine(*dialSurface, AppState.dialCentre, m.dialNormalEnd);
-        xorLine(*drawSurface, m.frameBase, m.normalEnd);
-    } else if (c.construction == kEvolute) {
-        selectPen(Colour::Cyan);
-        xorLine(*drawSurface, m.curvePoint, m.centreEnd);
-        selectPen(Colour::Magenta);
-        drawCircleThrough(m.centreEnd, m.curvePoint);
-    } else {
-        selectPen(Colour::Magenta);
-        xorLine(*drawSurface, m.curvePoint, m.involuteEnd);
-    }
-    const QImage withoutMarks = drawSurface->image().copy();
-    EXPECT_EQ(dialSurface->image(), face);
-
     drawSurface->image() = view.copy();
     setCopyMode();
     if (c.construction == kEvolute) {
@@ -231,7 +218,23 @@ TEST_P(PlaneConstructionErase, MarksVanishExactly) {
             [](int j, Vec2f& q, bool&) { return involutePoint(j, q); },
             [](bool, bool) { return true; });
     }
-    EXPECT_EQ(withoutMarks, drawSurface->image());
+    const QImage viewAndTrace = drawSurface->image().copy();
+    drawSurface->image() = during;
+
+    // Mid-action, a step to a sample without a tangent draws no marks and takes the last ones
+    // away: the view and the trace are left, not a pixel of the marks.
+    PlaneSample& bare = planeSampleAt(sampleAt(129));
+    const PlaneSample kept = bare;
+    bare.tx = bare.ty = 0;
+    step(c.construction, 129);
+    EXPECT_FALSE(AppState.frameDrawn);
+    EXPECT_EQ(drawSurface->image(), viewAndTrace);
+    EXPECT_EQ(dialSurface->image(), face);
+    // Back at the last position, the same marks come back.
+    bare = kept;
+    step(c.construction, 128);
+    EXPECT_EQ(drawSurface->image(), during);
+    EXPECT_EQ(dialSurface->image(), dialDuring);
 
     // The end of the action.
     drawSurface->image() = during;
