@@ -9,32 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 
 namespace {
-
-constexpr long double kPi = 3.14159265358979323846264338327950288L;
-
-struct Geometry {
-    Vec3 centre, eye, target;
-    long double alpha;
-};
-
-// The central eye and the target point derived from the box by hand: the eye at five box
-// diagonals along the azimuth, raised by the height of the box plus 0.4 of that distance; the
-// target 0.6 of the way from the centre away from the eye.
-Geometry geometryOf(const SpaceBounds& b) {
-    const long double rx = b.xMax - b.xMin, ry = b.yMax - b.yMin, rz = b.zMax - b.zMin;
-    Geometry g;
-    g.centre = {(b.xMax + b.xMin) / 2.0L, (b.yMax + b.yMin) / 2.0L, (b.zMax + b.zMin) / 2.0L};
-    const long double dist = 5 * std::sqrt(rx * rx + ry * ry + rz * rz);
-    g.alpha = (std::atan(ry / rx) + kPi / 4) / 2;
-    if (std::fabs(g.alpha - kPi / 4) < 0.15L) g.alpha = kPi / 4 + 0.15L;
-    g.eye = {g.centre.x + dist * std::cos(g.alpha), g.centre.y + dist * std::sin(g.alpha),
-             g.centre.z + rz + 0.4L * dist};
-    g.target = {1.6L * g.centre.x - 0.6L * g.eye.x, 1.6L * g.centre.y - 0.6L * g.eye.y,
-                1.6L * g.centre.z - 0.6L * g.eye.z};
-    return g;
-}
 
 Vec3f single(const Vec3& v) {
     return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
@@ -43,6 +20,35 @@ Vec3f single(const Vec3& v) {
 Vec3 unit(const Vec3& v) {
     const long double l = std::sqrt(dot(v, v));
     return {v.x / l, v.y / l, v.z / l};
+}
+
+Vec3 boxCentre(const SpaceBounds& b) {
+    return {(b.xMax + b.xMin) / 2.0L, (b.yMax + b.yMin) / 2.0L, (b.zMax + b.zMin) / 2.0L};
+}
+
+// The point of the central eye's line of sight through the box centre that the two eyes see
+// at the same screen x, found by bisection on the difference of the eyes' unrounded x from
+// the box centre (which they see apart) outward, away from the eyes.
+Vec3 whereTheImagesMeet(const SpaceBounds& b) {
+    const Vec3 c = boxCentre(b);
+    const Vec3& a = AppState.spaceProjection.depthAxis; // towards the eyes
+    auto along = [&](long double s) { return Vec3{c.x - s * a.x, c.y - s * a.y, c.z - s * a.z}; };
+    auto apart = [&](long double s) {
+        const Vec3f p = single(along(s));
+        Extended lx, ly, rx, ry;
+        projectEyeExact(kLeftEye, p.x, p.y, p.z, lx, ly);
+        projectEyeExact(kRightEye, p.x, p.y, p.z, rx, ry);
+        return lx - rx;
+    };
+    const bool nearSign = apart(0) > 0;
+    long double lo = 0, hi = 1;
+    for (int k = 0; k < 200 && (apart(hi) > 0) == nearSign; ++k)
+        lo = hi, hi *= 2;
+    for (int k = 0; k < 200; ++k) {
+        const long double mid = (lo + hi) / 2;
+        ((apart(mid) > 0) == nearSign ? lo : hi) = mid;
+    }
+    return along((lo + hi) / 2);
 }
 
 bool allFinite(const SpaceProjectionRecord& p) {
@@ -92,7 +98,7 @@ const SpaceBounds kBoxes[] = {
 TEST_F(SpaceProjectionTest, EqualRangesTurnTheAzimuthOffTheDiagonal) {
     fit({0, 0, 0, 2, 2, 2});
     const Vec3& a = AppState.spaceProjection.depthAxis;
-    EXPECT_NEAR(std::atan2(a.y, a.x), kPi / 4 + 0.15L, 1e-12L);
+    EXPECT_NEAR(std::atan2(a.y, a.x), std::numbers::pi_v<long double> / 4 + 0.15L, 1e-12L);
     EXPECT_GT(a.z, 0); // the eye is above the box
     EXPECT_NEAR(dot(a, a), 1.0L, 1e-15L);
 
@@ -100,7 +106,7 @@ TEST_F(SpaceProjectionTest, EqualRangesTurnTheAzimuthOffTheDiagonal) {
     fit({0, 0, 0, 0.001f, 1000, 2});
     EXPECT_NEAR(
         std::atan2(AppState.spaceProjection.depthAxis.y, AppState.spaceProjection.depthAxis.x),
-        3 * kPi / 8, 1e-5L);
+        3 * std::numbers::pi_v<long double> / 8, 1e-5L);
 }
 
 // The pixels of two points for each eye, worked out by hand (to 40 digits) for the cube 0..2
@@ -129,17 +135,21 @@ TEST_F(SpaceProjectionTest, EachEyeSeesThePixelsWorkedOutByHand) {
     setCopyMode();
 }
 
-TEST_F(SpaceProjectionTest, TargetPointLandsOnTheViewCentreForBothEyes) {
+// The two images of a point meet, on the line of sight through the box centre, beyond the
+// centre and at the centre of the view.
+TEST_F(SpaceProjectionTest, TheImagesMeetAtTheViewCentreBeyondTheBox) {
     for (const SpaceBounds& b : kBoxes) {
         fit(b);
-        const Geometry g = geometryOf(b);
-        const Vec3f t = single(g.target);
+        const Vec3 meet = whereTheImagesMeet(b), centre = boxCentre(b);
+        const Vec3f t = single(meet);
         for (ScreenPoint s : {projectLeft(t), projectRight(t)}) {
             EXPECT_LE(std::fabs(s.x - centreX()), 1.0L) << b.xMax << " " << b.yMax;
             EXPECT_LE(std::fabs(s.y - centreY()), 1.0L) << b.xMax << " " << b.yMax;
         }
+        const Vec3 out{meet.x - centre.x, meet.y - centre.y, meet.z - centre.z};
+        EXPECT_LT(dot(out, AppState.spaceProjection.depthAxis), 0);
         // The central eye looks along the line through the box centre.
-        const ScreenPoint c = projectEye(kCentralEye, single(g.centre));
+        const ScreenPoint c = projectEye(kCentralEye, single(centre));
         EXPECT_LE(std::fabs(c.x - centreX()), 1.0L);
         EXPECT_LE(std::fabs(c.y - centreY()), 1.0L);
     }
@@ -148,21 +158,20 @@ TEST_F(SpaceProjectionTest, TargetPointLandsOnTheViewCentreForBothEyes) {
 TEST_F(SpaceProjectionTest, ImagesCoincideOnlyInThePlaneThroughTheTarget) {
     const SpaceBounds b{-1, -1, 0, 2, 2, 3.15f};
     fit(b);
-    const Geometry g = geometryOf(b);
-    const Vec3 a = unit({g.eye.x - g.target.x, g.eye.y - g.target.y, g.eye.z - g.target.z});
+    const Vec3 target = whereTheImagesMeet(b), centre = boxCentre(b);
+    const Vec3& a = AppState.spaceProjection.depthAxis;
     const Vec3 u = unit(cross(a, {0, 0, 1}));
     const Vec3 w = cross(a, u);
     for (long double su : {-3.0L, -1.0L, 0.5L, 2.0L})
         for (long double sw : {-2.0L, 0.0L, 1.5L}) {
-            const Vec3f p =
-                single({g.target.x + su * u.x + sw * w.x, g.target.y + su * u.y + sw * w.y,
-                        g.target.z + su * u.z + sw * w.z});
+            const Vec3f p = single({target.x + su * u.x + sw * w.x, target.y + su * u.y + sw * w.y,
+                                    target.z + su * u.z + sw * w.z});
             const ScreenPoint l = projectLeft(p), r = projectRight(p);
             EXPECT_LE(std::abs(l.x - r.x), 1);
             EXPECT_LE(std::abs(l.y - r.y), 1);
         }
     // The box centre lies nearer the eyes than the target: its images stand apart sideways.
-    const ScreenPoint l = projectLeft(single(g.centre)), r = projectRight(single(g.centre));
+    const ScreenPoint l = projectLeft(single(centre)), r = projectRight(single(centre));
     EXPECT_GT(std::abs(l.x - r.x), 5);
     EXPECT_LE(std::abs(l.y - r.y), 2);
 }
@@ -225,14 +234,15 @@ TEST_F(SpaceProjectionTest, DegenerateBoxesGiveAFiniteView) {
 TEST_F(SpaceProjectionTest, RescaleScalesBothImagesAboutTheViewCentre) {
     spacetest::fillHelix(600);
     spacetest::fitToSamples();
-    const Geometry g = geometryOf(AppState.spaceBounds);
+    const Vec3 target = whereTheImagesMeet(AppState.spaceBounds);
+    const Vec3 centre = boxCentre(AppState.spaceBounds);
     const SpaceProjectionRecord before = AppState.spaceProjection;
 
     rescaleSpaceView(1);
     EXPECT_EQ(std::memcmp(&before, &AppState.spaceProjection, sizeof before), 0);
 
-    const Vec3f probes[] = {single(g.target), single(g.centre), {0, 0, 0},
-                            {1.5f, 0, 0},     {0, 0, 1.5f},     {2, 2, 3}};
+    const Vec3f probes[] = {single(target), single(centre), {0, 0, 0},
+                            {1.5f, 0, 0},   {0, 0, 1.5f},   {2, 2, 3}};
     ScreenPoint left1[6], right1[6];
     for (int k = 0; k < 6; ++k) {
         left1[k] = projectLeft(probes[k]);
@@ -247,7 +257,7 @@ TEST_F(SpaceProjectionTest, RescaleScalesBothImagesAboutTheViewCentre) {
         EXPECT_LE(std::fabs(r.y - (centreY() + 2 * (right1[k].y - centreY()))), 2.0L) << k;
     }
     // The two images still meet at the target point.
-    const ScreenPoint lt = projectLeft(single(g.target)), rt = projectRight(single(g.target));
+    const ScreenPoint lt = projectLeft(single(target)), rt = projectRight(single(target));
     EXPECT_LE(std::abs(lt.x - rt.x), 1);
     EXPECT_LE(std::fabs(lt.x - centreX()), 1.0L);
 }
