@@ -77,6 +77,22 @@ void drawCornerMarks() {
     }
 }
 
+const char* pickerTitle(StartPointPicker::Step step) {
+    using Step = StartPointPicker::Step;
+    switch (step) {
+    case Step::Settling:
+    case Step::Scale:
+    case Step::Following:
+        return "TRAZOLA — arrastre el borde del cuadrado para fijar la escala";
+    case Step::Animating:
+    case Step::Dragging:
+        return "TRAZOLA — pulse y arrastre desde el punto inicial en la dirección de la curva";
+    case Step::Done:
+        break;
+    }
+    return "TRAZOLA";
+}
+
 QImage pickerCursorImage(int n) {
     if (n < 1 || n > 7) return {};
     platform::initResources();
@@ -101,6 +117,7 @@ void StartPointPicker::start(std::int64_t now) {
     queue_.clear();
     cursor_ = kArrowCursor;
     marksShown_ = false;
+    idleBlinkAt_ = now + kIdleBlinkPause;
     clearDrawArea();
     const Rect16& r = AppState.drawRect;
     AppState.pickerCentre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -126,8 +143,22 @@ void StartPointPicker::receive(Input kind, ScreenPoint p, std::int64_t now) {
         queue_.push_back(m);
 }
 
+std::int64_t StartPointPicker::nextTime() const {
+    const std::int64_t w = wakeTime(), b = blinkTime();
+    return w < 0 ? b : (b < 0 ? w : std::min(w, b));
+}
+
 void StartPointPicker::advance(std::int64_t now) {
-    while (waiting_ != Wait::None && wakeAt_ <= now) {
+    for (;;) {
+        if (waiting_ == Wait::None && blinkTime() >= 0 && idleBlinkAt_ <= now) {
+            // Whole blinks leave the picture as it was: a long gap skips them but the last.
+            constexpr std::int64_t kCycle = 400 + kIdleBlinkPause;
+            idleBlinkAt_ += (now - idleBlinkAt_) / kCycle * kCycle;
+            clock_ = idleBlinkAt_;
+            beginBlink(); // the timer's blink
+            continue;
+        }
+        if (waiting_ == Wait::None || wakeAt_ > now) break;
         clock_ = wakeAt_;
         finishWait();
         while (waiting_ == Wait::None && !queue_.empty() && !done()) {
@@ -176,6 +207,7 @@ void StartPointPicker::finishWait() {
         drawCornerMarks();
         marksShown_ = false;
         setCopyMode();
+        idleBlinkAt_ = clock_ + kIdleBlinkPause;
         break;
     case Wait::Follow:
         follow(held_);
@@ -303,8 +335,18 @@ void pickStartPoint() {
     // The pick shows its own pointer shapes over whatever the dialog left (the hourglass).
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
 
+    // The main window's title says what to do at each stage, and comes back when the pick ends.
+    QWidget* window = AppState.drawArea ? AppState.drawArea->window() : nullptr;
+    const QString title = window ? window->windowTitle() : QString();
+    auto showStage = [&] {
+        if (!window) return;
+        const QString t = picker.done() ? title : QString::fromUtf8(pickerTitle(picker.step()));
+        if (window->windowTitle() != t) window->setWindowTitle(t);
+    };
+
     platform::CapturedInputLoop* loopRef = nullptr;
     std::function<void()> sync = [&] {
+        showStage();
         const int c = picker.cursor();
         if (c != shown) {
             shown = c;
@@ -317,8 +359,8 @@ void pickStartPoint() {
         }
         if (picker.done()) {
             loopRef->quit();
-        } else if (picker.wakeTime() >= 0) {
-            const std::int64_t due = picker.wakeTime() - clock.elapsed();
+        } else if (picker.nextTime() >= 0) {
+            const std::int64_t due = picker.nextTime() - clock.elapsed();
             loopRef->wakeAfter(static_cast<int>(std::max<std::int64_t>(due, 0)), [&] {
                 picker.advance(clock.elapsed());
                 sync();
@@ -349,5 +391,6 @@ void pickStartPoint() {
     picker.start(clock.elapsed());
     sync();
     loop.run();
+    showStage();
     QGuiApplication::restoreOverrideCursor();
 }

@@ -48,6 +48,9 @@ QCursor pickerCursor(int n, double ratio = 1);
 // follows the pointer) hold up the messages received meanwhile, which are handled in order
 // once the wait is over; like the window system's own queue, a pointer move that arrives
 // while the last held message is also a move replaces it.
+// While it waits for the scale drag (settling or Scale) the corners also blink on a timer,
+// kIdleBlinkPause after the last blink ended or the waiting began, so that a still pointer
+// still sees the picker at work; that timer holds up no message.
 class StartPointPicker {
   public:
     enum class Input { LeftPress, LeftRelease, Move, Other };
@@ -62,6 +65,8 @@ class StartPointPicker {
     // Pointer shapes: 1..7 are CURSOR_1..CURSOR_7.
     static constexpr int kArrowCursor = 0;
     static constexpr int kNoCursor = -1;
+    // Milliseconds without a blink, while the scale drag is awaited, before the next blink.
+    static constexpr int kIdleBlinkPause = 200;
 
     // Clears DrawArea, puts the origin at the middle of AppState.drawRect with one eighth of
     // the smaller side as the unit, and draws the frame with its axes. `now` in milliseconds.
@@ -73,6 +78,13 @@ class StartPointPicker {
     void advance(std::int64_t now);
     // When the current wait ends, or -1 when nothing waits.
     std::int64_t wakeTime() const { return waiting_ != Wait::None ? wakeAt_ : -1; }
+    // When the corners blink next on the timer, or -1 when no timer runs (a wait runs, or the
+    // scale drag is no longer awaited).
+    std::int64_t blinkTime() const {
+        return awaitingScale() && waiting_ == Wait::None ? idleBlinkAt_ : -1;
+    }
+    // The first of wakeTime() and blinkTime() that is set, or -1: when advance() has work.
+    std::int64_t nextTime() const;
     Step step() const { return step_; }
     bool done() const { return step_ == Step::Done; }
     int cursor() const { return cursor_; }
@@ -93,12 +105,14 @@ class StartPointPicker {
     void follow(const Message& m);
     void endDrag(ScreenPoint end);
     std::int32_t distanceFromCentre(ScreenPoint p) const;
+    bool awaitingScale() const { return step_ == Step::Settling || step_ == Step::Scale; }
 
     Step step_ = Step::Settling;
     Step blinkReturn_ = Step::Settling;
     Wait waiting_ = Wait::None;
     std::int64_t wakeAt_ = 0;
     std::int64_t clock_ = 0;
+    std::int64_t idleBlinkAt_ = 0;   // the timer's next blink, while the scale drag is awaited
     Message held_{Input::Other, {}}; // the message a Follow wait holds up
     std::deque<Message> queue_;      // messages received during a wait
     int cursor_ = kArrowCursor;
@@ -106,3 +120,7 @@ class StartPointPicker {
     bool marksShown_ = false;
     ScreenPoint bandEnd_; // where the rubber band ends now
 };
+
+// The main window's title while the pick is at `step` (UTF-8): what to do next, in Spanish;
+// "TRAZOLA" once it is done.
+const char* pickerTitle(StartPointPicker::Step step);

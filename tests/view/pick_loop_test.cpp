@@ -115,4 +115,62 @@ TEST_F(PickLoopTest, MouseEventsMakeTheWholePick) {
     EXPECT_EQ(clicks, 1);
 }
 
+// With the pointer still, the corners blink on the timer while the scale drag is awaited, and
+// the window's title says what to do at each stage, then comes back.
+TEST_F(PickLoopTest, AStillPointerSeesTheCornersBlinkAndTheTitleSaysWhatToDo) {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        std::fprintf(stderr, "the pick did not end\n");
+        std::_Exit(1);
+    });
+    watchdog.start(20000);
+    window.setWindowTitle("TRAZOLA");
+    const QString scaleTitle =
+        QString::fromUtf8("TRAZOLA — arrastre el borde del cuadrado para fijar la escala");
+    const QString directionTitle = QString::fromUtf8(
+        "TRAZOLA — pulse y arrastre desde el punto inicial en la dirección de la curva");
+
+    // The X mark beyond the top-left corner (163, 113) of the square.
+    const QRect corner(163 - 4 - 2, 113 - 4 - 2, 5, 5);
+    bool blinked = false, blinkedAgain = false;
+    QString titleAtScale, titleAtDirection;
+    QTimer::singleShot(0, [&] {
+        titleAtScale = window.windowTitle();
+        const QImage still = area->surface().image().copy(corner);
+        blinked =
+            QTest::qWaitFor([&] { return area->surface().image().copy(corner) != still; }, 500);
+        // And again, later, once the marks are gone.
+        const bool gone =
+            QTest::qWaitFor([&] { return area->surface().image().copy(corner) == still; }, 1000);
+        blinkedAgain =
+            gone &&
+            QTest::qWaitFor([&] { return area->surface().image().copy(corner) != still; }, 1000);
+        // The move that ends the settling waits for the blink; the marks go before it.
+        (void)QTest::qWaitFor([&] { return area->surface().image().copy(corner) == still; }, 1000);
+        move({5, 5}); // ends the settling
+        press({237, 150});
+        move({250, 150});
+        release({250, 150});
+        QTimer::singleShot(0, [&] {
+            // The release is handled after the border's short pause.
+            if (QTest::qWaitFor([&] { return window.windowTitle() == directionTitle; }, 5000))
+                titleAtDirection = window.windowTitle();
+            press({250, 100});
+            move({255, 100});
+            release({260, 100});
+        });
+    });
+    pickStartPoint();
+    watchdog.stop();
+
+    EXPECT_TRUE(blinked);
+    EXPECT_TRUE(blinkedAgain);
+    EXPECT_EQ(titleAtScale, scaleTitle);
+    EXPECT_EQ(titleAtDirection, directionTitle);
+    EXPECT_EQ(window.windowTitle(), "TRAZOLA");
+    EXPECT_EQ(AppState.pickerUnit, 50);
+    EXPECT_FLOAT_EQ(AppState.startPoint.x, 1);
+}
+
 } // namespace

@@ -147,6 +147,61 @@ TEST_F(PickerTest, SettlingBlinksForPressesAndEndsAtAnyOtherMessage) {
     EXPECT_EQ(picker.wakeTime(), -1);
 }
 
+// While the scale drag is awaited the corners blink on a timer with no message at all: the
+// marks show 400 ms after the pick starts and after every 600 ms, for 200 ms each time, and a
+// blink leaves the picture as it was. Once the border is taken the timer stops.
+TEST_F(PickerTest, TheCornersBlinkOnATimerWhileTheScaleDragIsAwaited) {
+    picker.start(now);
+    const QImage framed = drawSurface->image().copy();
+    for (const Step awaited : {Step::Settling, Step::Scale}) {
+        SCOPED_TRACE(static_cast<int>(awaited));
+        if (awaited == Step::Scale) send(Input::Move, 10, 10);
+        ASSERT_EQ(picker.step(), awaited);
+        const std::int64_t t0 = picker.blinkTime();
+        ASSERT_GE(t0, now);
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            const std::int64_t shown = t0 + 600 * cycle + 200;
+            wait(static_cast<int>(shown - 1 - now));
+            EXPECT_FALSE(picker.marksShown()) << cycle;
+            EXPECT_EQ(drawSurface->image(), framed);
+            wait(1);
+            EXPECT_TRUE(picker.marksShown()) << cycle;
+            EXPECT_NE(drawSurface->image(), framed);
+            wait(200);
+            EXPECT_FALSE(picker.marksShown()) << cycle;
+            EXPECT_EQ(drawSurface->image(), framed);
+        }
+        // A long stillness costs no more than the blink it ends in, which leaves no mark.
+        wait(1000000);
+        while (picker.wakeTime() >= 0)
+            wait(static_cast<int>(picker.wakeTime() - now));
+        EXPECT_EQ(drawSurface->image(), framed);
+    }
+    // The border taken: no timer runs from then on, to the end of the pick.
+    wait(static_cast<int>(picker.blinkTime() - now - 1));
+    send(Input::LeftPress, 237, 150);
+    ASSERT_EQ(picker.step(), Step::Following);
+    EXPECT_EQ(picker.blinkTime(), -1);
+    sendAndSettle(Input::LeftRelease, 237, 150);
+    EXPECT_EQ(picker.step(), Step::Animating);
+    EXPECT_EQ(picker.blinkTime(), -1);
+    EXPECT_FALSE(picker.marksShown());
+}
+
+// The title of each stage.
+TEST(PickerTitle, SaysWhatToDoAtEachStage) {
+    using Step = StartPointPicker::Step;
+    const std::string scale = "TRAZOLA — arrastre el borde del cuadrado para fijar la escala";
+    const std::string direction =
+        "TRAZOLA — pulse y arrastre desde el punto inicial en la dirección de la curva";
+    EXPECT_EQ(pickerTitle(Step::Settling), scale);
+    EXPECT_EQ(pickerTitle(Step::Scale), scale);
+    EXPECT_EQ(pickerTitle(Step::Following), scale);
+    EXPECT_EQ(pickerTitle(Step::Animating), direction);
+    EXPECT_EQ(pickerTitle(Step::Dragging), direction);
+    EXPECT_EQ(std::string(pickerTitle(Step::Done)), "TRAZOLA");
+}
+
 TEST_F(PickerTest, PressGrabsTheBorderOnlyWithinThreePixels) {
     // Offsets from the border in the max-norm, outside (+) and inside (-), along an axis and
     // at a corner.
