@@ -282,7 +282,7 @@ void MainDialog::openEntryDialog() {
 }
 
 void MainDialog::paint() {
-    if (AppState.mainDialog != dialog_.get()) return;
+    if (AppState.mainDialog != dialog_.get() || closed_) return;
     selectPen(Colour::Grey);
     // The dial face is always drawn in copy mode, whatever mode the last drawing left.
     AppState.drawDC->setRasterMode(platform::RasterMode::Copy);
@@ -302,7 +302,13 @@ void MainDialog::closeRequested() {
     shutdown();
 }
 
+// However the program ends ("Terminar", the frame's close button, the window manager), a
+// scroll action still open ends first, while its marks and the store are there to erase from;
+// after the release no input of the closing window (a key let go, the focus lost, the wheel's
+// timer) reaches the scroll handling or the views again.
 void MainDialog::shutdown() {
+    interruptScrollAction();
+    closed_ = true;
     releaseSampleStore();
     AppState.drawDC = nullptr;
     AppState.dialDC = nullptr;
@@ -310,6 +316,7 @@ void MainDialog::shutdown() {
 }
 
 void MainDialog::scroll(int code, int thumbPos) {
+    if (closed_) return;
     AppState.prevScrollPos = AppState.scrollPos;
     int p = 255 - AppState.scrollPos;
     switch (code) {

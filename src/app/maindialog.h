@@ -125,6 +125,7 @@ class MainDialog : public platform::DialogProcedure, public QObject {
     int wheelRest_ = 0; // wheel delta not yet taken as a line, in eighths of a degree
     bool scrolling_ = false;
     bool applyingScroll_ = false;
+    bool closed_ = false; // shut down: the store and the surfaces are released
 
     enum class Drag { None, Pan, Turn };
     Drag drag_ = Drag::None;

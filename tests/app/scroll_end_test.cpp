@@ -4,10 +4,14 @@
 #include "scrollbar_input.h"
 
 #include "app/entrydialogs.h"
+#include "platform/dialog.h"
 #include "state/state.h"
+#include "store/store.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -116,6 +120,72 @@ TEST_F(ScrollEndTest, AKindCheckedDuringAWheelBurstLeavesNoMarks) {
         sendWheel(bar(), 120);
     waitForTheBurstsEnd();
     expectActionEnded();
+}
+
+// The window closed from its frame while a scroll action runs, with each construction over a
+// plane and a space curve, the action held by a key or by a wheel burst: the action ends (its
+// marks erased) before the store is released, and whatever input comes after the close (the
+// key let go, the focus lost, more wheel steps) draws nothing.
+TEST_F(ScrollEndTest, ClosingTheWindowDuringAnActionEndsItFirst) {
+    const struct {
+        CurveKind kind;
+        ConstructionKind construction;
+    } cases[] = {{kPlaneParametric, kFrenetFrame},
+                 {kPlaneParametric, kInvolute},
+                 {kPlaneParametric, kEvolute},
+                 {kSpaceParametric, kFrenetFrame},
+                 {kSpaceParametric, kSphereCentres}};
+    for (const auto& c : cases)
+        for (const bool wheel : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.construction << (wheel ? " wheel" : " key"));
+            main = std::make_unique<MainDialog>();
+            main->start();
+            main->window().show();
+            main->window().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&main->window()));
+            if (c.kind == kPlaneParametric) {
+                enterUnitCircle();
+            } else {
+                AppState.formulaText = {"", "cos(t)", "sin(t)", "t/5"};
+                AppState.selectedKind = kSpaceParametric;
+                platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
+                ParamEntryDialog proc;
+                entry.start(&proc);
+                entry.setControlText(ControlId::Param::kUpperLimit, "12");
+                entry.command(ControlId::Param::kAccept);
+            }
+            ASSERT_TRUE(AppState.curveDrawn);
+            ASSERT_EQ(AppState.shownKind, c.kind);
+            QApplication::sendPostedEvents();
+            const QImage before = AppState.drawDC->image().copy();
+            QTest::mouseClick(button(c.construction), Qt::LeftButton);
+            ASSERT_EQ(AppState.construction, c.construction);
+            bar()->setFocus();
+            if (wheel) {
+                for (int i = 0; i < 3; ++i)
+                    sendWheel(bar(), -120);
+            } else {
+                QTest::keyPress(bar(), Qt::Key_PageDown);
+                QTest::keyPress(bar(), Qt::Key_PageDown, Qt::NoModifier, -1);
+            }
+            const QImage& picture = main->window()
+                                        .controlAs<platform::SurfaceControl>(Main::kDrawArea)
+                                        ->surface()
+                                        .image();
+            ASSERT_FALSE(picture == before);
+
+            main->window().close();
+            EXPECT_TRUE(main->window().ended());
+            EXPECT_EQ(SampleStore.planeBlocks[0], nullptr);
+            EXPECT_TRUE(picture == before) << "the marks outlived the close";
+            QTest::keyRelease(bar(), Qt::Key_PageDown);
+            QTest::keyClick(bar(), Qt::Key_PageDown);
+            sendWheel(bar(), -120);
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(bar(), &out);
+            QTest::qWait(0);
+            EXPECT_TRUE(picture == before) << "drawn after the close";
+        }
 }
 
 } // namespace
