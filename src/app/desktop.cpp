@@ -157,6 +157,8 @@ void installDesktopEntries(MainDialog& main) {
         recent->setEnabled(!paths.isEmpty());
         menu.addAction(QStringLiteral("Exportar datos…"), [] { exportDataWithChooser(); })
             ->setEnabled(AppState.curveDrawn);
+        menu.addAction(QStringLiteral("Imprimir…"), [] { printPictureWithDialog(); })
+            ->setShortcut(QKeySequence::Print);
     });
     platform::addMenuSection(*drawArea, [](QMenu& menu) {
         menu.addAction(QStringLiteral("Ayuda"), [] { showHelp(); })
@@ -169,6 +171,7 @@ void installDesktopEntries(MainDialog& main) {
     addShortcut(window, QKeySequence::Save, [] { runCommand(Id::kSave); });
     addShortcut(window, QKeySequence(Qt::CTRL | Qt::Key_Q), [] { runCommand(Id::kQuit); });
     addShortcut(window, QKeySequence::HelpContents, [] { showHelp(); });
+    addShortcut(window, QKeySequence::Print, [] { printPictureWithDialog(); });
 
     window.setAcceptDrops(true);
     window.installEventFilter(new CurveDrop(main));

@@ -9,7 +9,8 @@
 class MainDialog;
 
 // Adds to the drawing area's context menu a block "Cargar" (Ctrl+O), "Grabar" (Ctrl+S),
-// "Curvas recientes" (the last pairs saved or loaded) and "Exportar datos…", and a block
+// "Curvas recientes" (the last pairs saved or loaded), "Exportar datos…" and "Imprimir…"
+// (Ctrl+P), and a block
 // "Ayuda" (F1) and "Terminar" (Ctrl+Q); gives the window those shortcuts (the entries run the
 // dialog's own commands, so they behave as its buttons); and lets the window take a dropped
 // curve file. Once per dialog; a second call does nothing.

@@ -1,5 +1,7 @@
-// "Guardar imagen…" of the drawing area: the picture as a PNG file (the surface's pixels),
-// through Qt's own chooser opening in the folder last used for pictures.
+// The pictures of the drawing area: "Guardar imagen…" as PNG (the surface's pixels), SVG or
+// PDF (the same picture as vectors), and "Imprimir…". One description of the picture: the
+// views draw the vector pictures themselves, their surface sending its operations to a
+// QPainter (platform/vectorsink.h) while the image on the screen is left as it is.
 #pragma once
 
 #include <QString>
@@ -7,17 +9,48 @@
 #include <string>
 
 class QFileDialog;
+class QPainter;
+class QPrinter;
 class QWidget;
 
-// Writes the drawing area's picture to `path`, in the format its extension names (.png; a
-// name without one gets nothing added here). Returns an empty text, or "<path>: <reason>".
+// The formats of "Guardar imagen…", by the file's extension (case ignored); Unknown for any
+// other.
+enum class PictureFormat { Unknown, Png, Svg, Pdf };
+PictureFormat pictureFormatOf(const QString& path);
+
+// Paints the picture of the drawing area as it stands (the curve shown in its current view,
+// with its axes and ticks, the domain rectangle, the stereo pair in its drawing order; a field
+// without a curve when none is drawn) on `painter`, whose coordinates are the drawing area's
+// logical pixels. Nothing on the screen changes.
+void paintPicture(QPainter& painter);
+// The same on any vector back end (the SVG writer).
+namespace platform {
+class VectorSink;
+}
+void paintPictureOn(platform::VectorSink& sink);
+
+// Writes the picture to `path` in the format its extension names: PNG the image pixel for
+// pixel; SVG and PDF a page the size of the drawing area, one point per pixel, with lines 0.5
+// wide; the SVG's coordinates have 9 significant digits. Returns an empty text, or "<path>:
+// <reason>".
 std::string writePicture(const QString& path);
 
+// Paints the picture on the printer's page, as large as fits with its proportions kept,
+// centred. Returns false when the printer cannot be painted on.
+bool printPicture(QPrinter& printer);
+
 // The chooser of "Guardar imagen…", set up but not shown: Qt's own dialog titled "Guardar
-// imagen", with the filter "Imágenes PNG (*.png)", opening in the folder last used for
-// pictures (else the user's pictures folder, else the home folder) with the name trazola.png.
+// imagen" with the filters "Imágenes PNG (*.png)", "Dibujos SVG (*.svg)" and "Documentos PDF
+// (*.pdf)", opening in the folder last used for pictures (else the user's pictures folder,
+// else the home folder) with the name trazola.png.
 std::unique_ptr<QFileDialog> makePictureChooser(QWidget* owner);
 
-// The chooser, then the file (".png" added to a name without an extension); a failure is
-// told in a box.
+// The name the chooser's answer is saved under: as typed when its extension names a format,
+// else with the extension of the filter chosen added (figura -> figura.svg with the SVG filter).
+QString pictureFileName(const QString& typed, const QString& filter);
+
+// The chooser, then the file; a failure is told in a box.
 void savePictureAs();
+
+// "Imprimir…" (Ctrl+P): Qt's print dialog, then the picture on the page.
+void printPictureWithDialog();

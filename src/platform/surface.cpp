@@ -1,5 +1,7 @@
 #include "platform/surface.h"
 
+#include "platform/vectorsink.h"
+
 #include "platform/convert.h"
 
 #include <algorithm>
@@ -53,7 +55,13 @@ long long Surface::toDeviceF(long double v) const {
     return std::llrint(std::clamp(v * ratio_, devLow_, devHigh_));
 }
 
+void Surface::setVectorSink(VectorSink* sink) {
+    vector_ = sink;
+    if (vector_) vector_->setClip(clip_);
+}
+
 void Surface::moveTo(int x, int y) {
+    if (vector_) vector_->moveTo(x, y);
     penExact_ = false;
     curX_ = x;
     curY_ = y;
@@ -62,6 +70,7 @@ void Surface::moveTo(int x, int y) {
 }
 
 void Surface::moveToF(long double x, long double y) {
+    if (vector_) vector_->moveTo(x, y);
     // A polyline moves to the point its last segment ended at: that is already worked out.
     if (penExact_ && x == penFX_ && y == penFY_) return;
     penExact_ = true;
@@ -75,6 +84,7 @@ void Surface::moveToF(long double x, long double y) {
 
 void Surface::setClip(const QRect& r) {
     clip_ = r.intersected(QRect(0, 0, w_, h_));
+    if (vector_) vector_->setClip(clip_);
     if (clip_.isEmpty()) {
         devClip_ = QRect();
         return;
@@ -92,6 +102,7 @@ void Surface::setClip(const QRect& r) {
 }
 
 void Surface::clearWhite() {
+    if (vector_) return vector_->clearWhite(w_, h_);
     image_.fill(kWhite);
     changed();
 }
@@ -109,6 +120,7 @@ void Surface::plotDevice(long long x, long long y) {
 
 void Surface::plot(int x, int y) {
     if (!clip_.contains(x, y)) return;
+    if (vector_) return vector_->plot(x, y, pen_, mode_);
     // The last column and row also take the device pixels the rounding up of the size added.
     const long long x1 = x + 1 == w_ ? image_.width() : toDevice(x + 1LL);
     const long long y1 = y + 1 == h_ ? image_.height() : toDevice(y + 1LL);
@@ -118,6 +130,10 @@ void Surface::plot(int x, int y) {
 }
 
 void Surface::lineTo(int x1, int y1) {
+    if (vector_) {
+        vector_->lineTo(x1, y1, pen_, mode_);
+        return moveTo(x1, y1);
+    }
     const long long x0 = devX_, y0 = devY_;
     moveTo(x1, y1);
     deviceLine(x0, y0, devX_, devY_);
@@ -125,6 +141,10 @@ void Surface::lineTo(int x1, int y1) {
 }
 
 void Surface::lineToF(long double x1, long double y1) {
+    if (vector_) {
+        vector_->lineTo(x1, y1, pen_, mode_);
+        return moveToF(x1, y1);
+    }
     const long long x0 = devX_, y0 = devY_;
     moveToF(x1, y1);
     deviceLine(x0, y0, devX_, devY_);
@@ -176,6 +196,7 @@ void Surface::deviceLine(long long x0, long long y0, long long x1, long long y1)
 void Surface::rectangle(int left, int top, int right, int bottom, bool filled) {
     if (static_cast<long long>(right) - left < 1 || static_cast<long long>(bottom) - top < 1)
         return;
+    if (vector_) return vector_->rectangle(left, top, right, bottom, filled, pen_, mode_);
     const long long l = toDevice(left), t = toDevice(top);
     const long long r = toDevice(right) - 1, b = toDevice(bottom) - 1;
     if (filled) {
@@ -206,6 +227,7 @@ void Surface::rectangle(int left, int top, int right, int bottom, bool filled) {
 void Surface::ellipse(int left, int top, int right, int bottom, bool filled) {
     if (static_cast<long long>(right) - left < 1 || static_cast<long long>(bottom) - top < 1)
         return;
+    if (vector_) return vector_->ellipse(left, top, right, bottom, filled, pen_, mode_);
     deviceEllipse(toDevice(left), toDevice(top), toDevice(right), toDevice(bottom), filled);
     changed();
 }
@@ -274,12 +296,16 @@ void Surface::deviceEllipse(long long left, long long top, long long right, long
 
 void Surface::circle(long long cx, long long cy, long long f) {
     if (f < 0) return;
+    if (vector_)
+        return vector_->circle(static_cast<long double>(cx), static_cast<long double>(cy),
+                               static_cast<long double>(f), pen_, mode_);
     const long long r = ratio_ == 1.0 ? f : std::llrint(static_cast<long double>(f) * ratio_);
     deviceCircle(toDevice(cx), toDevice(cy), r);
     changed();
 }
 
 void Surface::circleF(long double cx, long double cy, long double px, long double py) {
+    if (vector_) return vector_->circle(cx, cy, std::hypot(px - cx, py - cy), pen_, mode_);
     const long long c0 = toDeviceF(cx), c1 = toDeviceF(cy);
     // The differences need 34 bits and their squares more than 64: summed in extended reals.
     const long double dx = static_cast<long double>(toDeviceF(px) - c0);

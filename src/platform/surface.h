@@ -22,6 +22,7 @@
 namespace platform {
 
 enum class RasterMode { Copy, Xor };
+class VectorSink;
 
 class Surface {
   public:
@@ -90,6 +91,12 @@ class Surface {
     // lie in the clip rectangle.
     void plot(int x, int y);
 
+    // With a sink set, every drawing operation goes to it (as vectors, with the pen, the mode
+    // and the real coordinates it was given) instead of to the image, which stays as it is:
+    // the SVG, PDF and printed pictures are the views' own drawing. Null puts the image back.
+    void setVectorSink(VectorSink* sink);
+    VectorSink* vectorSink() const { return vector_; }
+
     // Called after every drawing operation, so a control can repaint (may be empty).
     void setChangedCallback(void (*cb)(void*), void* ctx) {
         changed_ = cb;
@@ -125,6 +132,7 @@ class Surface {
     long double penFX_ = 0, penFY_ = 0;
     void (*changed_)(void*) = nullptr;
     void* changedCtx_ = nullptr;
+    VectorSink* vector_ = nullptr;
 };
 
 // The RGB value red + green*256 + blue*65536 as a QRgb pixel (0xffRRGGBB).

@@ -112,9 +112,10 @@ TEST_F(DesktopTest, MenuEntriesRunTheCommandsAndShowTheirShortcuts) {
         const char* text;
         QKeySequence keys;
     };
-    const Row rows[] = {{"Cargar", QKeySequence("Ctrl+O")},  {"Grabar", QKeySequence("Ctrl+S")},
-                        {"Ayuda", QKeySequence("F1")},       {"Terminar", QKeySequence("Ctrl+Q")},
-                        {"Exportar datos…", QKeySequence()}, {"Curvas recientes", QKeySequence()}};
+    const Row rows[] = {{"Cargar", QKeySequence("Ctrl+O")},   {"Grabar", QKeySequence("Ctrl+S")},
+                        {"Ayuda", QKeySequence("F1")},        {"Terminar", QKeySequence("Ctrl+Q")},
+                        {"Exportar datos…", QKeySequence()},  {"Curvas recientes", QKeySequence()},
+                        {"Imprimir…", QKeySequence("Ctrl+P")}};
     for (const Row& r : rows) {
         QAction* a = entry(QString::fromUtf8(r.text));
         ASSERT_NE(a, nullptr) << r.text;

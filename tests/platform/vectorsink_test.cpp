@@ -1,0 +1,95 @@
+// A surface with a vector sink: the operations reach the SVG as the image would take them
+// (pixel centres, real coordinates kept, XOR as its colour on white), joined lines of one
+// colour form one path, and the image itself is not touched.
+#include "platform/surface.h"
+#include "platform/vectorsink.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The SVG of what `draw` does on a 40 x 30 surface with a sink, and checks the image stayed.
+template <class Draw> std::string svgOf(Draw draw) {
+    platform::Surface s(40, 30);
+    const QImage before = s.image().copy();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    {
+        platform::SvgSink sink(out, 40, 30, "prueba");
+        s.setVectorSink(&sink);
+        draw(s);
+        s.setVectorSink(nullptr);
+        EXPECT_TRUE(sink.finish());
+    }
+    EXPECT_TRUE(s.image() == before) << "the image was drawn on";
+    return out.data().toStdString();
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(VectorSink, JoinedLinesOfOneColourAreOnePathAtPixelCentres) {
+    const std::string svg = svgOf([](platform::Surface& s) {
+        s.setPenColour(0x0000ff); // red
+        s.moveToF(1.25L, 2);
+        s.lineToF(10.123456789L, 2);
+        s.lineTo(10, 20);
+        s.moveTo(30, 5); // a jump: the same path, a new piece
+        s.lineTo(35, 5);
+        s.setPenColour(0xff0000); // blue: a new path
+        s.lineTo(35, 25);
+    });
+    EXPECT_EQ(count(svg, "<path"), 2u) << svg;
+    EXPECT_NE(svg.find("stroke=\"#ff0000\" d=\"M1.75,2.5 L10.6234568,2.5 10.5,20.5 M30.5,5.5 "
+                       "L35.5,5.5\""),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("stroke=\"#0000ff\" d=\"M35.5,5.5 L35.5,25.5\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("width=\"40pt\" height=\"30pt\" viewBox=\"0 0 40 30\""), std::string::npos);
+    EXPECT_NE(svg.find("stroke-width=\"0.5\""), std::string::npos);
+}
+
+TEST(VectorSink, XorMarksShowTheirColourOnWhiteAndShapesKeepTheirBoxes) {
+    const std::string svg = svgOf([](platform::Surface& s) {
+        s.setClip(QRect(1, 1, 38, 28));
+        s.clearWhite();
+        s.setRasterMode(platform::RasterMode::Xor);
+        s.setPenColour(0xffff00); // cyan XOR on white shows red
+        s.moveTo(2, 2);
+        s.lineTo(8, 8);
+        s.setRasterMode(platform::RasterMode::Copy);
+        s.setPenColour(0);
+        s.rectangle(1, 1, 39, 29, true);
+        s.ellipse(10, 10, 21, 17);
+        s.circleF(20, 15, 23, 19); // radius 5
+        s.plot(3, 4);
+    });
+    // The clip in force when the marks are drawn; the field's white, though, covers the page.
+    EXPECT_NE(svg.find("<clipPath id=\"clip2\"><rect x=\"1\" y=\"1\" width=\"38\" "
+                       "height=\"28\"/></clipPath>"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("clip-path=\"url(#clip2)\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"40\" height=\"30\" fill=\"#ffffff\""),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("stroke=\"#ff0000\" d=\"M2.5,2.5 L8.5,8.5\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<rect x=\"1.5\" y=\"1.5\" width=\"37\" height=\"27\" fill=\"none\" "
+                       "stroke=\"#000000\"/>"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("<ellipse cx=\"15.5\" cy=\"13.5\" rx=\"5\" ry=\"3\""), std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("<ellipse cx=\"20.5\" cy=\"15.5\" rx=\"5\" ry=\"5\""), std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("<rect x=\"3\" y=\"4\" width=\"1\" height=\"1\" fill=\"#000000\""),
+              std::string::npos)
+        << svg;
+}
