@@ -8,12 +8,55 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QMimeDatabase>
 
 namespace {
 std::function<std::optional<std::string>(ChooserPurpose)>& chooserRunner() {
     static std::function<std::optional<std::string>(ChooserPurpose)> runner;
     return runner;
 }
+
+// The chooser's "Tipo" column in the program's language: the MIME database's comment for every
+// entry, folders included (Qt's own word for a folder has no Spanish translation), with a
+// capital letter as the chooser's other words ("carpeta" becomes "Carpeta").
+class MimeCommentTypes : public QFileIconProvider {
+  public:
+    static QString capitalised(QString s) {
+        if (!s.isEmpty()) s[0] = s[0].toUpper();
+        return s;
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir() && !info.isRoot()) {
+            const QString comment =
+                mimes_.mimeTypeForName(QStringLiteral("inode/directory")).comment();
+            if (!comment.isEmpty()) return capitalised(comment);
+        }
+        return capitalised(QFileIconProvider::type(info));
+    }
+
+  private:
+    QMimeDatabase mimes_;
+};
+
+// The chooser's dates in the program's locale (Qt writes them in the system's), day, month
+// name and year: "25 dic 2026 16:13".
+class LocaleDates : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole && index.column() == 3) {
+            const QDateTime when = files->lastModified(mapToSource(index));
+            if (when.isValid()) return QLocale().toString(when, QStringLiteral("d MMM yyyy H:mm"));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 } // namespace
 
 std::unique_ptr<QFileDialog> makeFileChooser(ChooserPurpose purpose, QWidget* owner) {
@@ -22,6 +65,9 @@ std::unique_ptr<QFileDialog> makeFileChooser(ChooserPurpose purpose, QWidget* ow
     auto chooser = std::make_unique<QFileDialog>(owner, QString::fromUtf8("Ficheros"), folder,
                                                  QStringLiteral("*.tzl"));
     chooser->setOption(QFileDialog::DontUseNativeDialog);
+    static MimeCommentTypes types; // the chooser keeps a pointer to it
+    chooser->setIconProvider(&types);
+    chooser->setProxyModel(new LocaleDates(chooser.get()));
     chooser->setFileMode(QFileDialog::AnyFile);
     if (purpose == ChooserPurpose::Save) {
         chooser->setAcceptMode(QFileDialog::AcceptSave);

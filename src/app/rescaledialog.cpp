@@ -30,6 +30,7 @@ void RescaleDialog::command(int id) {
         }
         if (!AppState.curveDrawn) {
             showError(kNoCurveToRescale);
+            d.focusAndSelect(ControlId::Rescale::kFactor);
             return;
         }
         if (!(r.value > 0)) {

@@ -17,6 +17,9 @@ QString& loadedFrom() {
 bool installSpanishTranslation() {
     if (!loadedFrom().isEmpty()) return true;
     if (!QCoreApplication::instance()) return false;
+    // The program speaks Spanish whatever the environment's language: numbers, dates and the
+    // MIME database's names of file types follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     // Lives as long as the application; Qt keeps a pointer to it.
     static QTranslator translator;
     const QStringList folders = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
@@ -24,7 +27,6 @@ bool installSpanishTranslation() {
     for (const QString& folder : folders) {
         if (translator.load(QStringLiteral("qtbase_es"), folder)) {
             QCoreApplication::installTranslator(&translator);
-            QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
             loadedFrom() = folder;
             return true;
         }

@@ -7,9 +7,14 @@
 #include "files/files.h"
 #include "files/files_fixture.h"
 #include "platform/text.h"
+#include "platform/translations.h"
 #include "state/errors.h"
 
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -150,3 +155,49 @@ TEST_F(FileChooserTest, FailedLoadLeavesTheCurveFlagAndTheButtons) {
 }
 
 } // namespace
+
+namespace {
+
+// The chooser's text in `column` on the row of `name`, once the folder is read, from what its
+// views show.
+QString shownInChooser(QFileDialog& chooser, const QString& name, int column) {
+    QAbstractItemModel* model = chooser.proxyModel();
+    if (!model) return {};
+    QString text;
+    const bool read = QTest::qWaitFor(
+        [&] {
+            const QModelIndex root = chooser.findChild<QAbstractItemView*>("treeView")->rootIndex();
+            for (int r = 0; r < model->rowCount(root); ++r)
+                if (model->index(r, 0, root).data().toString() == name) {
+                    text = model->index(r, column, root).data().toString();
+                    return !text.isEmpty();
+                }
+            return false;
+        },
+        5000);
+    return read ? text : QString();
+}
+
+} // namespace
+
+// The chooser's type names come from the MIME database in Spanish and its dates are Spanish,
+// whatever the environment's language: a folder is a "Carpeta", December is "dic".
+TEST_F(FileChooserTest, TypesAndDatesReadInSpanish) {
+    ASSERT_TRUE(platform::installSpanishTranslation());
+    fs::create_directory(dir / "curvas");
+    const QString file = QString::fromStdString((dir / "a.tzl").string());
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush(); // before the time is set, or the write would set it again
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 25), QTime(16, 13)),
+                                  QFileDevice::FileModificationTime));
+    }
+    const auto chooser = makeFileChooser(ChooserPurpose::Load, nullptr);
+    chooser->setDirectory(QString::fromStdString(dir.string()));
+    chooser->show();
+    EXPECT_EQ(shownInChooser(*chooser, "curvas", 2), "Carpeta");
+    EXPECT_EQ(shownInChooser(*chooser, "a.tzl", 3), "25 dic 2026 16:13");
+    chooser->hide();
+}

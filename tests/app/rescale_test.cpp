@@ -54,9 +54,9 @@ TEST_F(RescaleTest, ErrorsInTheirOrder) {
         dialog->control(Id::kAccept)->setFocus();
         accept(c.factor);
         EXPECT_FALSE(dialog->ended());
-        // The field is not at fault when there is no curve; an empty field has nothing to select.
-        if (c.error == kNoCurveToRescale) {
-        } else if (*c.factor) {
+        // After every refusal the field has the focus, its text selected for the next try
+        // (with no curve too); an empty field has nothing to select.
+        if (*c.factor) {
             EXPECT_TRUE(focusedWithTextSelected(*dialog, Id::kFactor));
         } else {
             EXPECT_EQ(dialog->focusWidget(), dialog->control(Id::kFactor));

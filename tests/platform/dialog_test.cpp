@@ -81,3 +81,28 @@ TEST_F(DialogTest, TheCreditsFrameIsABlackFrame) {
 }
 
 } // namespace
+
+// The implicit curves' dialogs keep their templates' words as they are: the space dialog's
+// caption "Funciones " with its trailing space and its lower-case "anchura" and "altura", the
+// plane dialog's "Funciones" and capitalised "Anchura" and "Altura".
+TEST_F(TrazolaTest, ImplicitDialogsKeepTheirTemplatesCaptionsAndLabels) {
+    struct Case {
+        const char* name;
+        const char* caption;
+        std::vector<std::string> labels; // the static texts, in template order
+    } cases[] = {
+        {"FImpl2D", "Funciones", {"f(x,y) =", "< Altura <", "< Anchura <"}},
+        {"FImpl3D",
+         "Funciones ",
+         {"g(x,y,z)=", "< anchura <", "< altura <", "< profundidad <", "f(x,y,z)="}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Dialog d(platform::dialogTemplate(c.name), nullptr);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
+        std::vector<std::string> labels;
+        for (const platform::ControlTemplate& t : d.dialogTemplateData().controls)
+            if (t.kind == platform::ControlKind::Static) labels.push_back(t.text.toStdString());
+        EXPECT_EQ(labels, c.labels);
+    }
+}
