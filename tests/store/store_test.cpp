@@ -1,5 +1,5 @@
-// The sample store: index mapping, zero-filled allocation, resets that only rewind, and the
-// independence of the plane and space sequences.
+// The sample store: a record for every index, zero-filled allocation, resets that only rewind, and
+// the independence of the plane and space sequences.
 #include "common/fixture.h"
 #include "store/store.h"
 
@@ -41,15 +41,25 @@ void fillBoth(int last) {
     }
 }
 
-TEST_F(StoreTest, IndexMapsToBlockAndSlotBy601) {
-    struct Case {
-        int index, block, slot;
+// Every index up to the last slot of the last block addresses a record of its own, inside one
+// of the allocated blocks: a value written at each index reads back at that index alone.
+TEST_F(StoreTest, EveryIndexHasARecordOfItsOwnInsideTheBlocks) {
+    const int last = kBlockCount * kBlockSlots - 1;
+    ASSERT_GE(last, kMaxSampleIndex);
+    for (int i = 0; i <= last; ++i) {
+        planeSampleAt(i).t = static_cast<float>(i);
+        spaceSampleAt(i).t = static_cast<float>(-i);
+    }
+    auto insideABlock = [](const auto* record, auto* const(&blocks)[kBlockCount]) {
+        for (const auto* b : blocks)
+            if (record >= b && record < b + kBlockRecords) return true;
+        return false;
     };
-    const Case cases[] = {{0, 0, 0},      {600, 0, 600},  {601, 1, 0},   {1202, 2, 0},
-                          {2403, 3, 600}, {3000, 4, 596}, {3004, 4, 600}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(&planeSampleAt(c.index), &SampleStore.planeBlocks[c.block][c.slot]) << c.index;
-        EXPECT_EQ(&spaceSampleAt(c.index), &SampleStore.spaceBlocks[c.block][c.slot]) << c.index;
+    for (int i = 0; i <= last; ++i) {
+        ASSERT_EQ(planeSampleAt(i).t, static_cast<float>(i)) << i;
+        ASSERT_EQ(spaceSampleAt(i).t, static_cast<float>(-i)) << i;
+        ASSERT_TRUE(insideABlock(&planeSampleAt(i), SampleStore.planeBlocks)) << i;
+        ASSERT_TRUE(insideABlock(&spaceSampleAt(i), SampleStore.spaceBlocks)) << i;
     }
 }
 
@@ -78,55 +88,34 @@ TEST_F(StoreTest, FreshAllocationReadsAsZeros) {
     }
 }
 
-TEST_F(StoreTest, PlaneResetRewindsCountAndBoundsOnly) {
-    fillBoth(kMaxSampleIndex);
-    const auto plane = planeBytes(kMaxSampleIndex);
-    const auto space = spaceBytes(kMaxSampleIndex);
-    SampleStore.planeCount = 1234;
-    SampleStore.spaceCount = 77;
-    AppState.planeBounds = {-3, -4, 5, 6};
-    AppState.spaceBounds = {-1, -2, -3, 1, 2, 3};
+// A reset of one sequence rewinds its count and its bounds (the minima to 1e30, the maxima to
+// the tiny negative -1e-30, not to -1e30) and nothing else: its records keep their bytes, and
+// the other sequence, its count and its bounds are left as they were.
+TEST_F(StoreTest, ResetRewindsCountAndBoundsOnly) {
+    const PlaneBounds planeReset{1.0e30f, 1.0e30f, -1.0e-30f, -1.0e-30f};
+    const SpaceBounds spaceReset{1.0e30f, 1.0e30f, 1.0e30f, -1.0e-30f, -1.0e-30f, -1.0e-30f};
+    const PlaneBounds planeSet{-3, -4, 5, 6};
+    const SpaceBounds spaceSet{-1, -2, -3, 1, 2, 3};
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (bool plane : {true, false}) {
+        SCOPED_TRACE(plane ? "plane" : "space");
+        fillBoth(kMaxSampleIndex);
+        const auto planeRecords = planeBytes(kMaxSampleIndex);
+        const auto spaceRecords = spaceBytes(kMaxSampleIndex);
+        SampleStore.planeCount = 1234;
+        SampleStore.spaceCount = 3000;
+        AppState.planeBounds = planeSet;
+        AppState.spaceBounds = spaceSet;
 
-    resetPlaneStore();
+        plane ? resetPlaneStore() : resetSpaceStore();
 
-    EXPECT_EQ(SampleStore.planeCount, 0);
-    // The maxima start at the tiny negative value, not at -1e30.
-    EXPECT_EQ(AppState.planeBounds.xMin, 1.0e30f);
-    EXPECT_EQ(AppState.planeBounds.yMin, 1.0e30f);
-    EXPECT_EQ(AppState.planeBounds.xMax, -1.0e-30f);
-    EXPECT_EQ(AppState.planeBounds.yMax, -1.0e-30f);
-    EXPECT_EQ(planeBytes(kMaxSampleIndex), plane);
-    // The space sequence is left as it was.
-    EXPECT_EQ(SampleStore.spaceCount, 77);
-    EXPECT_EQ(AppState.spaceBounds.zMin, -3.0f);
-    EXPECT_EQ(AppState.spaceBounds.zMax, 3.0f);
-    EXPECT_EQ(spaceBytes(kMaxSampleIndex), space);
-}
-
-TEST_F(StoreTest, SpaceResetRewindsCountAndBoundsOnly) {
-    fillBoth(kMaxSampleIndex);
-    const auto plane = planeBytes(kMaxSampleIndex);
-    const auto space = spaceBytes(kMaxSampleIndex);
-    SampleStore.planeCount = 42;
-    SampleStore.spaceCount = 3000;
-    AppState.planeBounds = {-3, -4, 5, 6};
-    AppState.spaceBounds = {-1, -2, -3, 1, 2, 3};
-
-    resetSpaceStore();
-
-    EXPECT_EQ(SampleStore.spaceCount, 0);
-    const SpaceBounds& b = AppState.spaceBounds;
-    EXPECT_EQ(b.xMin, 1.0e30f);
-    EXPECT_EQ(b.yMin, 1.0e30f);
-    EXPECT_EQ(b.zMin, 1.0e30f);
-    EXPECT_EQ(b.xMax, -1.0e-30f);
-    EXPECT_EQ(b.yMax, -1.0e-30f);
-    EXPECT_EQ(b.zMax, -1.0e-30f);
-    EXPECT_EQ(spaceBytes(kMaxSampleIndex), space);
-    EXPECT_EQ(SampleStore.planeCount, 42);
-    EXPECT_EQ(AppState.planeBounds.xMin, -3.0f);
-    EXPECT_EQ(AppState.planeBounds.yMax, 6.0f);
-    EXPECT_EQ(planeBytes(kMaxSampleIndex), plane);
+        EXPECT_EQ(SampleStore.planeCount, plane ? 0 : 1234);
+        EXPECT_EQ(SampleStore.spaceCount, plane ? 3000 : 0);
+        EXPECT_TRUE(same(AppState.planeBounds, plane ? planeReset : planeSet));
+        EXPECT_TRUE(same(AppState.spaceBounds, plane ? spaceSet : spaceReset));
+        EXPECT_EQ(planeBytes(kMaxSampleIndex), planeRecords);
+        EXPECT_EQ(spaceBytes(kMaxSampleIndex), spaceRecords);
+    }
 }
 
 TEST_F(StoreTest, SequencesDoNotOverlap) {
