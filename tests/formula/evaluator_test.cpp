@@ -308,21 +308,18 @@ TEST_F(Evaluator, ReplacedTreeRunsItsOwnProgram) {
 }
 
 // The slots and the tree of a compiled formula are read-only from outside: the programs,
-// which hold the constants, cannot fall out of step with them.
-TEST(CompiledFormulaAccess, SlotsAndTreeAreReadOnly) {
-    static_assert(
-        !std::is_assignable_v<decltype((std::declval<CompiledFormula&>().slots[1])), long double>);
-    static_assert(!std::is_assignable_v<FormulaSlots&, const FormulaSlots&>);
-    static_assert(!std::is_assignable_v<FormulaTree&, std::unique_ptr<FormulaNode>>);
-    static_assert(!std::is_assignable_v<FormulaTree&, FormulaTree&&>);
-    static_assert(!std::is_constructible_v<FormulaTree, FormulaTree&&>);
-    // A whole formula moves with its programs.
-    static_assert(std::is_move_constructible_v<CompiledFormula>);
-    static_assert(std::is_move_assignable_v<CompiledFormula>);
-    static_assert(
-        std::is_same_v<decltype(std::declval<CompiledFormula&>().root.get()), const FormulaNode*>);
-    SUCCEED();
-}
+// which hold the constants, cannot fall out of step with them (checked when this compiles).
+static_assert(
+    !std::is_assignable_v<decltype((std::declval<CompiledFormula&>().slots[1])), long double>);
+static_assert(!std::is_assignable_v<FormulaSlots&, const FormulaSlots&>);
+static_assert(!std::is_assignable_v<FormulaTree&, std::unique_ptr<FormulaNode>>);
+static_assert(!std::is_assignable_v<FormulaTree&, FormulaTree&&>);
+static_assert(!std::is_constructible_v<FormulaTree, FormulaTree&&>);
+// A whole formula moves with its programs.
+static_assert(std::is_move_constructible_v<CompiledFormula>);
+static_assert(std::is_move_assignable_v<CompiledFormula>);
+static_assert(
+    std::is_same_v<decltype(std::declval<CompiledFormula&>().root.get()), const FormulaNode*>);
 
 // Values next to the limits of the guards and of the whole powers, and beyond the range.
 const long double kSpecial[] = {-1, 0, 1, -0.0L, 1.4e217L, -3e145L, 1e-300L, 2e30L,
