@@ -349,7 +349,7 @@ void MainDialog::scroll(int code, int thumbPos) {
         break;
     }
     int pos = 255 - p;
-    pos = pos < 0 ? 0 : (pos > 255 ? 255 : pos);
+    pos = std::clamp(pos, 0, 255);
     AppState.scrollPos = static_cast<std::int16_t>(pos);
     placeThumb();
     if (code != kEndScroll) {

@@ -11,15 +11,11 @@ namespace implicit {
 std::int64_t evaluations = 0;
 
 VisitGrid::VisitGrid(std::size_t cells) : cells_(cells) {
-    bytes_ = static_cast<std::uint8_t*>(std::calloc(cells, 1));
-    if (!bytes_) {
-        showError(kOutOfMemory);
-        std::exit(0);
-    }
+    bytes_ = static_cast<std::uint8_t*>(allocateZeroed(cells, 1));
 }
 
 VisitGrid::~VisitGrid() {
-    std::free(bytes_);
+    releaseZeroed(bytes_);
 }
 
 void VisitGrid::outOfRange() {

@@ -9,6 +9,7 @@
 #include "store/store.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -164,7 +165,7 @@ void PlaneTracer::setup(int pixelWidth, int pixelHeight) {
     pixelSize_ = (size_.x + size_.y) / (pixelWidth + pixelHeight);
     maxStep = 8 * pixelSize_;
     for (int s = 0; s < 16; ++s) {
-        const Extended angle = s * 3.14159265358979323846264338327950288L / 8;
+        const Extended angle = s * std::numbers::pi_v<Extended> / 8;
         neighbourX_[s] = pixelSize_ * std::cos(angle);
         neighbourY_[s] = pixelSize_ * std::sin(angle);
     }

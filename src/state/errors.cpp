@@ -5,6 +5,8 @@
 #include "platform/text.h"
 #include "state/state.h"
 
+#include <cstdlib>
+
 namespace {
 
 struct ErrorEntry {
@@ -71,6 +73,19 @@ void showError(std::int16_t code) {
     if (buffer.empty()) return;
     if (buffer.size() > 200) buffer.resize(200);
     showStopBox(platform::fromWin1252(buffer));
+}
+
+void* allocateZeroed(std::size_t count, std::size_t size) {
+    void* p = std::calloc(count, size);
+    if (!p) {
+        showError(kOutOfMemory);
+        std::exit(0);
+    }
+    return p;
+}
+
+void releaseZeroed(void* p) {
+    std::free(p);
 }
 
 void showFileError(const std::string& text) {

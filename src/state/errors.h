@@ -1,6 +1,7 @@
 // The numbered error messages: the program's complete vocabulary of user-visible errors.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -46,6 +47,14 @@ std::string errorText(int code);
 // by AppState.activeDialog: a stop sound before the box, a beep after it. A code without
 // text (0, 13, 15..18, 33..127, ...) does nothing at all. Never decides what happens next.
 void showError(std::int16_t code);
+
+// Zero-filled memory for `count` records of `size` bytes each, given back with releaseZeroed.
+// When it cannot be had, error 30 is shown and the program ends with exit code 0: this is the
+// one place where the program asks for such memory (the sample store's blocks, the tracers'
+// visit grids).
+void* allocateZeroed(std::size_t count, std::size_t size);
+// Gives back what allocateZeroed gave; a null pointer is ignored.
+void releaseZeroed(void* p);
 
 // Shows a message of the system's own (`text` in UTF-8, for example a file name and the
 // system's reason for a failed write) in a box captioned and sounded like the numbered errors.

@@ -3,40 +3,29 @@
 #include "state/errors.h"
 #include "state/state.h"
 
-#include <cstdlib>
 #include <cstring>
 
 SampleStoreRecord SampleStore;
 
-namespace {
-// Where a failed allocation goes: shows error 30 and ends the program.
-[[noreturn]] void outOfMemory() {
-    showError(kOutOfMemory);
-    std::exit(0);
-}
-} // namespace
-
 bool allocateSampleStore() {
     for (auto& b : SampleStore.planeBlocks) {
         if (b) continue;
-        b = static_cast<PlaneSample*>(std::calloc(kBlockRecords, sizeof(PlaneSample)));
-        if (!b) outOfMemory();
+        b = static_cast<PlaneSample*>(allocateZeroed(kBlockRecords, sizeof(PlaneSample)));
     }
     for (auto& b : SampleStore.spaceBlocks) {
         if (b) continue;
-        b = static_cast<SpaceSample*>(std::calloc(kBlockRecords, sizeof(SpaceSample)));
-        if (!b) outOfMemory();
+        b = static_cast<SpaceSample*>(allocateZeroed(kBlockRecords, sizeof(SpaceSample)));
     }
     return true;
 }
 
 void releaseSampleStore() {
     for (auto& b : SampleStore.planeBlocks) {
-        std::free(b);
+        releaseZeroed(b);
         b = nullptr;
     }
     for (auto& b : SampleStore.spaceBlocks) {
-        std::free(b);
+        releaseZeroed(b);
         b = nullptr;
     }
 }

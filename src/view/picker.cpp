@@ -222,8 +222,7 @@ void StartPointPicker::finishWait() {
 std::int32_t StartPointPicker::distanceFromCentre(ScreenPoint p) const {
     const std::int64_t dx = static_cast<std::int64_t>(p.x) - AppState.pickerCentre.x;
     const std::int64_t dy = static_cast<std::int64_t>(p.y) - AppState.pickerCentre.y;
-    // The max-norm, max(|dx|, |dy|).
-    return static_cast<std::int32_t>((std::llabs(dx - dy) + std::llabs(dx + dy)) / 2);
+    return static_cast<std::int32_t>(std::max(std::llabs(dx), std::llabs(dy))); // the max-norm
 }
 
 void StartPointPicker::handle(const Message& m) {

@@ -10,6 +10,7 @@
 #include "view/planeview.h"
 #include "view/readouts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -195,7 +196,7 @@ void drawInvoluteStep(Extended v) {
         AppState.traceLow = i0;
         // The position on the 254-step scale; the scrollbar control itself does not move.
         const std::int32_t pos = platform::floorSaturate((v - planeSampleAt(0).t) / step);
-        AppState.scrollPos = static_cast<std::int16_t>(pos < 0 ? 0 : (pos > 255 ? 255 : pos));
+        AppState.scrollPos = static_cast<std::int16_t>(std::clamp(pos, 0, 255));
         AppState.prevScrollPos = AppState.scrollPos;
         AppState.freshStart = false;
     }

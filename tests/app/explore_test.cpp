@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 
 namespace Main = ControlId::Main;
 namespace Param = ControlId::Param;
@@ -281,7 +282,7 @@ TEST_F(ExploreTest, DragTurnsASpaceCurveAndVistaInicialRestoresItPixelForPixel) 
     EXPECT_NEAR(static_cast<double>(norm(AppState.spaceProjection.rightAxis)),
                 static_cast<double>(norm(before.rightAxis)), 1e-9);
     EXPECT_LT(static_cast<double>(dot(AppState.spaceProjection.depthAxis, before.depthAxis)),
-              std::cos(0.5 * 60 * 3.14159265 / 180) + 1e-9);
+              std::cos(0.5 * 60 * std::numbers::pi / 180) + 1e-9);
     // The trihedron drawn on the turned picture is erased when the action ends.
     const QImage turned = picture();
     bar()->setFocus();

@@ -11,7 +11,9 @@
 // (scripts/test, ctest in the build folder, a test binary alone); the environment's
 // ASAN_OPTIONS and UBSAN_OPTIONS still come on top. Unused in a build without sanitizers.
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=1";
+    // A request that cannot be met returns null, as without the sanitizer, so that the
+    // program's own answer to it (error 30) can be tested.
+    return "detect_leaks=1:allocator_may_return_null=1";
 }
 extern "C" const char* __ubsan_default_options() {
     return "print_stacktrace=1:halt_on_error=1";

@@ -19,11 +19,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <string>
 
 namespace filetest {
-
-constexpr Extended kPi = 3.141592653589793238462643383279502884L;
 
 // The bytes of a regular file; nothing for anything else.
 inline std::string readBytes(const std::filesystem::path& p) {
@@ -79,7 +78,7 @@ inline void showCurveOfKind(CurveKind kind, int last = 200) {
     switch (kind) {
     case 105:
         AppState.formulaText = {"", "cos(t)", "sin(2*t)", ""};
-        AppState.t0 = 0, AppState.t1 = 2 * kPi;
+        AppState.t0 = 0, AppState.t1 = 2 * std::numbers::pi_v<Extended>;
         AppState.planeImplicit = false;
         if (compiled(1) && compiled(2))
             sampleParametricPlane(AppState.compiledFormula[1], AppState.compiledFormula[2],
@@ -100,7 +99,7 @@ inline void showCurveOfKind(CurveKind kind, int last = 200) {
         resetPlaneStore();
         SampleStore.planeCount = last;
         for (int i = 0; i <= last; ++i) {
-            const Extended a = 2 * kPi * i / last;
+            const Extended a = 2 * std::numbers::pi_v<Extended> * i / last;
             plane(i).t = (i == 0 || i == last / 2) ? 0.0f : 1.0f;
             plane(i).x = static_cast<float>(std::cos(a));
             plane(i).y = static_cast<float>(std::sin(a));
@@ -111,12 +110,12 @@ inline void showCurveOfKind(CurveKind kind, int last = 200) {
     case 108:   // Cur(t) = 1/2: a circle of radius 2 from the origin
     case 109: { // Cur(x,y) = x: any curve by arc length will do for the files
         AppState.formulaText = {"", kind == 108 ? "1/2" : "x", "", ""};
-        AppState.t0 = 0, AppState.t1 = 4 * kPi;
+        AppState.t0 = 0, AppState.t1 = 4 * std::numbers::pi_v<Extended>;
         AppState.planeImplicit = false;
         resetPlaneStore();
         SampleStore.planeCount = last;
         for (int i = 0; i <= last; ++i) {
-            const Extended s = 4 * kPi * i / last, th = s / 2;
+            const Extended s = 4 * std::numbers::pi_v<Extended> * i / last, th = s / 2;
             plane(i) = {static_cast<float>(s),
                         static_cast<float>(s),
                         0.5f,
@@ -137,7 +136,7 @@ inline void showCurveOfKind(CurveKind kind, int last = 200) {
         resetSpaceStore();
         SampleStore.spaceCount = last;
         for (int i = 0; i <= last; ++i) {
-            const Extended a = 2 * kPi * i / last;
+            const Extended a = 2 * std::numbers::pi_v<Extended> * i / last;
             space(i).t = i == 0 ? 0.0f : 1.0f;
             space(i).x = static_cast<float>(std::cos(a));
             space(i).y = static_cast<float>(std::sin(a));
@@ -190,7 +189,7 @@ inline void computeCurveOfKind(CurveKind kind, bool awayFromOrigin = false) {
         Extended t0, t1;
     };
     static const Texts kTexts[] = {
-        {105, "cos(t)", "sin(2*t)", "", "t", 0, 2 * kPi},
+        {105, "cos(t)", "sin(2*t)", "", "t", 0, 2 * std::numbers::pi_v<Extended>},
         {107, "x^2+y^2-1", "", "", "xy", 0, 0},
         {108, "1/2+t/10", "", "", "t", 0, 12},
         {109, "x", "", "", "xy", 0, 6},

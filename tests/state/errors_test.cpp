@@ -1,8 +1,12 @@
 #include "common/fixture.h"
 
 #include "platform/dialog.h"
+#include "platform/messages.h"
 #include "state/errors.h"
 #include "state/state.h"
+
+#include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -37,3 +41,19 @@ TEST_F(TrazolaTest, ErrorTextsAreWindows1252) {
 }
 
 } // namespace
+
+// Memory that cannot be had shows error 30, then the program ends through exit (here the test
+// main's guard reports that end, with exit code 1, instead of the program's 0).
+TEST(OutOfMemoryDeathTest, AnUnmetRequestShowsError30AndEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::setMessageBoxRecorder([](const platform::MessageBoxCall& c) {
+                std::fprintf(stderr, "box: %s\n", c.text.toUtf8().constData());
+            });
+            allocateZeroed(SIZE_MAX / 2, 4);
+        },
+        ::testing::ExitedWithCode(1),
+        "box: No hay suficiente memoria para ejecutar el programa\n(.|\n)*ended during "
+        "OutOfMemoryDeathTest");
+}

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -41,7 +42,7 @@ class FinishTest : public TrazolaTest {
 std::vector<std::pair<float, float>> ellipse(float cx, float cy, float rx, float ry, int n) {
     std::vector<std::pair<float, float>> out;
     for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / (n - 1);
+        const double a = 2 * std::numbers::pi * i / (n - 1);
         out.emplace_back(cx + rx * static_cast<float>(std::cos(a)),
                          cy + ry * static_cast<float>(std::sin(a)));
     }

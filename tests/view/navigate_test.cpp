@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <set>
 
 namespace {
@@ -48,8 +49,8 @@ TEST_F(PlaneNavigateTest, ZoomKeepsTheWorldPointUnderThePointer) {
     drawCircle();
     struct Case {
         Extended factor, x, y;
-    } cases[] = {{1.25L, 100, 80},   {1 / 1.25L, 100, 80}, {1.25L, 333.5L, 12.5L},
-                 {1e6L, 205, 203},   {1e-6L, 17, 390},     {std::pow(1.25L, 7), 290.25L, 51.75L},
+    } cases[] = {{1.25L, 100, 80},  {1 / 1.25L, 100, 80}, {1.25L, 333.5L, 12.5L},
+                 {1e6L, 205, 203},  {1e-6L, 17, 390},     {std::pow(1.25L, 7), 290.25L, 51.75L},
                  {1e12L, 303, 202}, {1e-300L, 3, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "factor " << static_cast<double>(c.factor));
@@ -321,7 +322,7 @@ TEST_F(SpaceNavigateTest, TheCentreOfTheBoxStaysAndTheNearSideFollowsTheDrag) {
 TEST_F(SpaceNavigateTest, AQuarterTurnAcrossBringsTheLeftSideToTheFront) {
     const SpaceProjectionRecord before = AppState.spaceProjection;
     const Extended s = norm(before.rightAxis);
-    turnSpaceView(3.141592653589793238L / 2, 0);
+    turnSpaceView(std::numbers::pi_v<Extended> / 2, 0);
     const SpaceProjectionRecord& after = AppState.spaceProjection;
     // The new direction toward the eye is the old left; the screen's vertical stays.
     EXPECT_NEAR(static_cast<double>(after.depthAxis.x + before.rightAxis.x / s), 0, 1e-15);

@@ -12,10 +12,9 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace planetest {
-
-constexpr Extended kPi = 3.141592653589793238462643383279502884L;
 
 constexpr unsigned kWhite = 0xffffff, kBlack = 0x000000, kGrey = 0xc8c8c8;
 constexpr unsigned kGreen = 0x00ff00, kRed = 0xff0000, kDarkGreen = 0x008000, kMagenta = 0xff00ff;
@@ -47,9 +46,10 @@ inline void fillStore(int last, Extended t0, Extended t1,
 
 // The circle of radius r about (cx, cy), once round counter-clockwise from angle 0.
 inline void fillCircle(int last, Extended r = 1, Extended cx = 0, Extended cy = 0) {
-    fillStore(last, 0, 2 * kPi, [=](Extended t) {
+    fillStore(last, 0, 2 * std::numbers::pi_v<Extended>, [=](Extended t) {
         return sampleFrom(t, cx + r * std::cos(t), cy + r * std::sin(t), -r * std::sin(t),
-                          r * std::cos(t), -r * std::cos(t), -r * std::sin(t), r * t, t + kPi / 2);
+                          r * std::cos(t), -r * std::cos(t), -r * std::sin(t), r * t,
+                          t + std::numbers::pi_v<Extended> / 2);
     });
 }
 

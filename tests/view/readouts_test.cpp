@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <memory>
+#include <numbers>
 
 using namespace planetest;
 
@@ -72,7 +73,7 @@ TEST_F(ReadoutTest, TurnsAreCountedInTheProgramsFullTurn) {
     fillCircle(2);
     openMainTemplate();
     planeSampleAt(0).theta = 0;
-    planeSampleAt(1).theta = static_cast<float>(100 * kPi);
+    planeSampleAt(1).theta = static_cast<float>(100 * std::numbers::pi_v<Extended>);
     planeSampleAt(2).theta = static_cast<float>(100 * AppState.halfTurn);
     writePlaneReadouts(1);
     EXPECT_EQ(readout(Main::kHValue), "50.01");

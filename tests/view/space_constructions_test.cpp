@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -24,7 +25,7 @@ using namespace spacetest;
 // exact derivatives. It lies on the sphere of radius 2 about the origin, so wherever it
 // twists, its osculating sphere is that sphere.
 void fillViviani(int n) {
-    const double t1 = 4 * 3.141592653589793;
+    const double t1 = 4 * std::numbers::pi;
     for (int i = 0; i <= n; ++i) {
         const long double t = t1 * i / n;
         const Vec3 d1{-std::sin(t), std::cos(t), std::cos(t / 2)};

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace spacetest {
 
@@ -42,7 +43,7 @@ inline void fillHelix(int n, double t0 = 0, double t1 = 12.6) {
 // The unit circle in the plane z = 0.5: kappa 1, tau 0.
 inline void fillFlatCircle(int n) {
     for (int i = 0; i <= n; ++i) {
-        const double t = 6.283185307179586 * i / n;
+        const double t = 2 * std::numbers::pi * i / n;
         SpaceSample& s = spaceSampleAt(i);
         s = SpaceSample{};
         s.t = static_cast<float>(t);

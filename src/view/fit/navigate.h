@@ -6,6 +6,8 @@
 
 #include "state/state.h"
 
+#include <numbers>
+
 // The plane scales the zoom accepts: beyond them the products of a float coordinate and the
 // scale, or the offsets, would leave the range of the extended reals.
 constexpr Extended kMinPlaneScale = 1e-4800L;
@@ -47,7 +49,7 @@ int planeCoordinateDecimals(double ratio);
 void turnSpaceView(Extended across, Extended upDown);
 
 // The angle the drag turns by: 0.5 degree per logical pixel, in radians.
-constexpr Extended kTurnPerPixel = 0.5L * 3.141592653589793238462643383279502884L / 180;
+constexpr Extended kTurnPerPixel = 0.5L * std::numbers::pi_v<Extended> / 180;
 
 // The fitted stereo projection of the curve held, as the finishing pass set it up.
 void resetSpaceView();
