@@ -82,7 +82,7 @@ CallTimes callTimes(const std::vector<const CompiledFormula*>& formulas, Extende
 }
 
 void report(benchmark::State& state, int samples, CallTimes calls) {
-    const double evaluations = static_cast<double>(implicitEvaluationCount());
+    const double evaluations = static_cast<double>(AppState.implicitEvaluations);
     const double nsPerCall = calls.latency;
     state.counters["samples"] = samples;
     state.counters["evaluations"] = evaluations;

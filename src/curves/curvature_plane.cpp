@@ -10,11 +10,11 @@
 #include <cmath>
 
 Extended planeStep(const CurvatureSource& source, PlaneState& Y, Extended s, Extended h,
-                   PlaneStages& k) {
+                   PlaneStages& stages) {
     const Extended x = Y[0], y = Y[1], tx = Y[2], ty = Y[3];
-    PlaneState& k1 = k.k1;
-    PlaneState& k2 = k.k2;
-    PlaneState& k3 = k.k3;
+    PlaneState& k1 = stages.k1;
+    PlaneState& k2 = stages.k2;
+    PlaneState& k3 = stages.k3;
 
     const Extended c1 = source.at(s, x, y);
     k1 = {tx, ty, -c1 * ty, c1 * tx};
@@ -35,31 +35,31 @@ Extended planeStep(const CurvatureSource& source, PlaneState& Y, Extended s, Ext
     Extended error = 0, size = 0;
     for (int j = 0; j < 4; ++j) {
         Y[j] += h * (k1[j] + k2[j] + 4 * k3[j]) / 6;
-        // The difference between this third-order result and the second-order one; the weight
-        // is the decimal 0.3333, not 1/3.
-        error += std::fabs(0.3333L * h * (2 * k3[j] - k1[j] - k2[j]));
+        // The difference between this third-order result and the second-order one.
+        error += std::fabs(kErrorWeight * h * (2 * k3[j] - k1[j] - k2[j]));
         size += std::fabs(Y[j]);
     }
-    return error / (size + 1e-6L);
+    return error / (size + kNormGuard);
 }
 
 bool planeAdaptiveStep(const CurvatureSource& source, Extended& s, Extended& hUsed, Extended& h,
-                       PlaneState& Y, PlaneStages& k) {
+                       PlaneState& Y, PlaneStages& stages) {
     PlaneState trial;
     const bool ok = controlStep(s, hUsed, h, [&](Extended step) -> std::optional<Extended> {
         trial = Y;
-        return planeStep(source, trial, s, step, k);
+        return planeStep(source, trial, s, step, stages);
     });
     if (ok) Y = trial;
     return ok;
 }
 
-PlanePoint planeStepPoint(const PlaneState& Y0, const PlaneStages& k, Extended hUsed,
+PlanePoint planeStepPoint(const PlaneState& Y0, const PlaneStages& stages, Extended hUsed,
                           Extended theta) {
     const StageWeights b = stageWeights(theta);
     float v[4];
     for (int j = 0; j < 4; ++j)
-        v[j] = toSingle(Y0[j] + hUsed * (b.b1 * k.k1[j] + b.b2 * k.k2[j] + b.b3 * k.k3[j]));
+        v[j] = toSingle(Y0[j] +
+                        hUsed * (b.b1 * stages.k1[j] + b.b2 * stages.k2[j] + b.b3 * stages.k3[j]));
     PlanePoint p{v[0], v[1], v[2], v[3]};
     const Extended length = norm(Vec2{v[2], v[3]});
     if (length > 0) {
@@ -71,13 +71,13 @@ PlanePoint planeStepPoint(const PlaneState& Y0, const PlaneStages& k, Extended h
 
 void tracePlaneCurve(const CurvatureSource& source, PlaneState Y, Extended t1) {
     PlaneState Y0;
-    PlaneStages k;
+    PlaneStages stages;
     auto step = [&](Extended& s, Extended& hUsed, Extended& h) {
         Y0 = Y;
-        return planeAdaptiveStep(source, s, hUsed, h, Y, k);
+        return planeAdaptiveStep(source, s, hUsed, h, Y, stages);
     };
     auto place = [&](Extended sPrev, Extended hUsed, Extended fraction, Extended arcStep) {
-        const PlanePoint p = planeStepPoint(Y0, k, hUsed, fraction);
+        const PlanePoint p = planeStepPoint(Y0, stages, hUsed, fraction);
         const float arc = toSingle(sPrev + hUsed * fraction);
         const Extended kappa = source.at(arc, p.x, p.y);
         // The angle grows from the angle stored in the sample before, a single.

@@ -48,15 +48,15 @@ bool frameDerivative(const CurvatureTorsion& f, Extended s, Extended delta, cons
     return true;
 }
 
-// One step of length h from arc length s; Y becomes the state after it and `k` its stages.
+// One step of length h from arc length s; Y becomes the state after it and `stages` its stages.
 // Returns the error estimate of the position (relative to |x| + |y| + |z| + 1e-6 of the new
 // position), or nothing when a stage has no curvature (Y is then partly advanced or not at all).
 std::optional<Extended> spaceStep(const CurvatureTorsion& f, SpaceState& Y, Extended s, Extended h,
-                                  SpaceStages& k) {
+                                  SpaceStages& stages) {
     const Extended delta = h / 1000;
-    SpaceStage& k1 = k.k1;
-    SpaceStage& k2 = k.k2;
-    SpaceStage& k3 = k.k3;
+    SpaceStage& k1 = stages.k1;
+    SpaceStage& k2 = stages.k2;
+    SpaceStage& k3 = stages.k3;
     k1.dr = Y.T;
     k1.dT = Y.Tp;
     if (!frameDerivative(f, s, delta, k1.dr, k1.dT, k1.dTp)) return std::nullopt;
@@ -75,19 +75,19 @@ std::optional<Extended> spaceStep(const CurvatureTorsion& f, SpaceState& Y, Exte
     advance(Y.T, k1.dT, k2.dT, k3.dT);
     advance(Y.Tp, k1.dTp, k2.dTp, k3.dTp);
 
-    const Vec3 e = (0.3333L * h) * (2 * k3.dr - k1.dr - k2.dr);
+    const Vec3 e = (kErrorWeight * h) * (2 * k3.dr - k1.dr - k2.dr);
     const Extended error = std::fabs(e.x) + std::fabs(e.y) + std::fabs(e.z);
-    return error / (std::fabs(Y.r.x) + std::fabs(Y.r.y) + std::fabs(Y.r.z) + 1e-6L);
+    return error / (std::fabs(Y.r.x) + std::fabs(Y.r.y) + std::fabs(Y.r.z) + kNormGuard);
 }
 
 // One accepted step with the step-size control of the plane integrator; a step whose stage has
 // no curvature ends it at once.
 bool spaceAdaptiveStep(const CurvatureTorsion& f, Extended& s, Extended& hUsed, Extended& h,
-                       SpaceState& Y, SpaceStages& k) {
+                       SpaceState& Y, SpaceStages& stages) {
     SpaceState trial;
     const bool ok = controlStep(s, hUsed, h, [&](Extended step) {
         trial = Y;
-        return spaceStep(f, trial, s, step, k);
+        return spaceStep(f, trial, s, step, stages);
     });
     if (ok) Y = trial;
     return ok;
@@ -107,12 +107,12 @@ Extended unitSingles(const Vec3f& v, float& x, float& y, float& z) {
 // The sample at the fraction theta of the accepted step of length hUsed that started at arc
 // length sPrev from Y0: position, tangent P and its derivative Q from the continuous extension
 // (as singles); speed |P|, kappa |Q|, T = P/|P|, N = Q/|Q|, tau = Tor at the arc length.
-void spaceStepPoint(const CurvatureTorsion& f, const SpaceState& Y0, const SpaceStages& k,
+void spaceStepPoint(const CurvatureTorsion& f, const SpaceState& Y0, const SpaceStages& stages,
                     Extended hUsed, Extended theta, Extended sPrev, SpaceSample& rec) {
     const StageWeights b = stageWeights(theta);
     auto at = [&](const Vec3& start, Vec3 SpaceStage::*part) {
-        return toSingle(start +
-                        hUsed * (b.b1 * (k.k1.*part) + b.b2 * (k.k2.*part) + b.b3 * (k.k3.*part)));
+        return toSingle(start + hUsed * (b.b1 * (stages.k1.*part) + b.b2 * (stages.k2.*part) +
+                                         b.b3 * (stages.k3.*part)));
     };
     const Vec3f r = at(Y0.r, &SpaceStage::dr);
     const Vec3f P = at(Y0.T, &SpaceStage::dT);
@@ -154,13 +154,14 @@ void integrateCurvatureTorsion(const CompiledFormula& cur, const CompiledFormula
     first.ny = 1;
 
     SpaceState Y0;
-    SpaceStages k;
+    SpaceStages stages;
     auto step = [&](Extended& s, Extended& hUsed, Extended& h) {
         Y0 = Y;
-        return spaceAdaptiveStep(f, s, hUsed, h, Y, k);
+        return spaceAdaptiveStep(f, s, hUsed, h, Y, stages);
     };
     auto place = [&](Extended sPrev, Extended hUsed, Extended fraction, Extended) {
-        spaceStepPoint(f, Y0, k, hUsed, fraction, sPrev, spaceSampleAt(SampleStore.spaceCount + 1));
+        spaceStepPoint(f, Y0, stages, hUsed, fraction, sPrev,
+                       spaceSampleAt(SampleStore.spaceCount + 1));
     };
     traceSteps(t1, 200, SampleStore.spaceCount, step, place);
     finishSpaceCurve(true);

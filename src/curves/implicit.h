@@ -2,10 +2,8 @@
 // f(x, y, z) = 0 and g(x, y, z) = 0 in a box, followed from seeds on a coarse lattice with a
 // parabola predictor and a Newton corrector. Each writes polylines into its store sequence,
 // every sample carrying a pen flag in its field t (0 starts a piece, 1 joins the previous
-// sample). No Qt here.
+// sample). Each counts its formula evaluations in AppState.implicitEvaluations. No Qt here.
 #pragma once
-
-#include <cstdint>
 
 #include "formula/compiled.h"
 #include "state/basics.h"
@@ -31,6 +29,3 @@ void traceImplicitPlane(const CompiledFormula& f, Extended xLower, Extended xUpp
 void traceImplicitSpace(const CompiledFormula& f, const CompiledFormula& g, Extended xLower,
                         Extended xUpper, Extended yLower, Extended yUpper, Extended zLower,
                         Extended zUpper);
-
-// The number of formula evaluations of the last trace (f and g counted one each).
-std::int64_t implicitEvaluationCount();

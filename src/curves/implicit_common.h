@@ -1,9 +1,11 @@
 // What the two implicit tracers share: the visit grid of one byte per cell, the conversion of
 // a real cell coordinate to a cell index, the predictor, the following of a branch from a
-// seed and the count of formula evaluations. No Qt here.
+// seed, and the concept a tracer meets for them. The tracers count their formula evaluations
+// in AppState.implicitEvaluations. No Qt here.
 #pragma once
 
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -11,9 +13,6 @@
 #include "state/basics.h"
 
 namespace implicit {
-
-// The evaluations of the current (or last) trace.
-extern std::int64_t evaluations;
 
 // A zero-filled byte per cell for one trace. When the memory cannot be had, error 30 is shown
 // and the program ends; an index outside the grid shows error 31 and ends the program (cells
@@ -77,6 +76,10 @@ inline bool isFinite(const Vec3& a) {
     return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
 }
 
+// How far inside the border, in border-distance terms, a point that left the domain is pulled
+// back onto its chord.
+constexpr Extended kPullBack = 1e-8L;
+
 // A Newton projection onto the curve: its point and, in chord mode, the distance moved
 // relative to the chord.
 template <typename V> struct Projection {
@@ -88,6 +91,33 @@ template <typename V> struct Projection {
 // Chord mode moves the point across the chord from a reference point; free mode along the
 // gradients.
 enum class Mode { Chord = 0, Free = 1 };
+
+// What the predictor needs of a tracer: the longest step, and the Newton projection of a
+// point onto the curve (chord mode across the chord from ref, or free mode).
+template <typename T, typename V>
+concept Corrector = requires(T& t, const V& point) {
+    { t.maxStep } -> std::convertible_to<Extended>;
+    { t.projectToCurve(point, point, Mode::Chord) } -> std::same_as<Projection<V>>;
+};
+
+// What the following of a branch needs of a tracer, besides the corrector: the curve's first
+// points beside a seed (their number, 0 to 2, into nb), the distance to the domain's border
+// (positive inside), the visit cell of a point, whether a cell lies in the grid, its byte,
+// the marking of the cells from one cell to another (true when it crossed a marked one), the
+// store of a sample with its pen flag (false when the store is full), and the rule that ends
+// a branch after a cell path, given whether it crossed and a counter kept per branch.
+template <typename T, typename V, typename Cell>
+concept Tracer = Corrector<T, V> && requires(T& t, const V& point, V* nb, const Cell& cell,
+                                             float pen, bool crossed, int& crossings) {
+    { t.firstNeighbours(point, nb) } -> std::same_as<int>;
+    { t.borderDistance(point) } -> std::same_as<Extended>;
+    { t.cellOf(point) } -> std::same_as<Cell>;
+    { t.inGrid(cell) } -> std::same_as<bool>;
+    { t.visit(cell) } -> std::same_as<std::uint8_t&>;
+    { t.markCellPath(cell, cell) } -> std::same_as<bool>;
+    { T::store(pen, point) } -> std::same_as<bool>;
+    { T::endsBranch(crossed, crossings) } -> std::same_as<bool>;
+};
 
 // The predictor's curve through the last three points A, B, C of a branch (C newest): unit
 // tangent T = (C - B)/h, and the parabola w = c sigma (sigma + h) along the unit normal Nv in
@@ -135,8 +165,8 @@ Parabola<V> fitParabola(const V& A, const V& B, const V& C, Extended maxStep) {
 // The next point after C: along the parabola through A, B, C, corrected onto the curve in
 // chord mode from C; the step is halved up to four times until the correction stays below
 // 0.08 of the chord.
-template <typename Tracer, typename V>
-Projection<V> predictStep(Tracer& t, const V& A, const V& B, const V& C) {
+template <typename V, Corrector<V> T>
+Projection<V> predictStep(T& t, const V& A, const V& B, const V& C) {
     Parabola<V> curve = fitParabola(A, B, C, t.maxStep);
     if (!curve.ok) return {};
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -150,15 +180,12 @@ Projection<V> predictStep(Tracer& t, const V& A, const V& B, const V& C) {
 // Follows the curve from the seed P (in cell seedCell) both ways; false when the store filled
 // up. A branch starts with pen 0 at the seed and ends where it leaves the domain (its last
 // point pulled back onto the chord, 1e-8 inside the border; a first neighbour pulled back ends
-// the seed's tracing), where the tracer's crossing rule
-// says it ran into a traced part, or when the predictor fails. A seed without neighbours gives
-// a dot of two samples and leaves its cell unmarked. A point whose cell lies outside the grid
-// ends its branch unmarked: in a domain thinner than the pull-back of 1e-8 the pulled-back point
-// lies outside it. The tracer supplies firstNeighbours, borderDistance, cellOf, inGrid, store,
-// markCellPath, projectToCurve, visit and endsBranch (which reads whether the last cell path
-// crossed a marked cell, with a counter kept per branch).
-template <typename Tracer, typename V, typename Cell>
-bool traceFromSeed(Tracer& t, const V& p, const Cell& seedCell) {
+// the seed's tracing), where the tracer's crossing rule says it ran into a traced part, or when
+// the predictor fails. A seed without neighbours gives a dot of two samples and leaves its cell
+// unmarked. A point whose cell lies outside the grid ends its branch unmarked: in a domain
+// thinner than the pull-back of 1e-8 the pulled-back point lies outside it.
+template <typename V, typename Cell, Tracer<V, Cell> T>
+bool traceFromSeed(T& t, const V& p, const Cell& seedCell) {
     V nb[2];
     const int n = t.firstNeighbours(p, nb);
     if (n == 0) return t.store(0, p) && t.store(1, p);
@@ -169,13 +196,13 @@ bool traceFromSeed(Tracer& t, const V& p, const Cell& seedCell) {
         int crossings = 0;
         Extended bd = t.borderDistance(nb[k]);
         if (bd < 0) {
-            nb[k] = p + ((bdP - 1e-8L) / (bdP - bd)) * (nb[k] - p);
+            nb[k] = p + ((bdP - kPullBack) / (bdP - bd)) * (nb[k] - p);
             clipped = true;
         }
         Cell cell = t.cellOf(nb[k]);
         if (!t.store(1, nb[k])) return false;
         if (!t.inGrid(cell)) return true;
-        if (!(cell == seedCell) && Tracer::endsBranch(t.markCellPath(seedCell, cell), crossings))
+        if (!(cell == seedCell) && T::endsBranch(t.markCellPath(seedCell, cell), crossings))
             return true;
         // A pulled-back first neighbour ends the branch even in the seed's cell: the border
         // distance the next pull-back would start from is that of the point before its
@@ -200,7 +227,7 @@ bool traceFromSeed(Tracer& t, const V& p, const Cell& seedCell) {
             const Extended bdPrev = bd;
             bd = t.borderDistance(D);
             if (bd < 0) {
-                D = C + ((bdPrev - 1e-8L) / (bdPrev - bd)) * (D - C);
+                D = C + ((bdPrev - kPullBack) / (bdPrev - bd)) * (D - C);
                 clipped = true;
             }
             const Cell prevCell = cell;
@@ -208,7 +235,7 @@ bool traceFromSeed(Tracer& t, const V& p, const Cell& seedCell) {
             if (!t.store(1, D)) return false;
             if (!t.inGrid(cell)) break;
             if (!(cell == prevCell) &&
-                (Tracer::endsBranch(t.markCellPath(prevCell, cell), crossings) || clipped))
+                (T::endsBranch(t.markCellPath(prevCell, cell), crossings) || clipped))
                 break;
             A = B;
             B = C;

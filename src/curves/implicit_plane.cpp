@@ -43,7 +43,7 @@ class PlaneTracer {
     Extended maxStep = 0;
 
     Extended value(const Vec2& p) {
-        ++implicit::evaluations;
+        ++AppState.implicitEvaluations;
         return evaluateXY(f_, p.x, p.y);
     }
     std::uint8_t& visit(const Cell& c) {
@@ -99,8 +99,8 @@ class PlaneTracer {
   private:
     const CompiledFormula& f_;
     Vec2 origin_, size_, half_, centre_, coarseStep_, cellSize_, diffStep_;
-    int coarseCount_ = 21; // N
-    int cellCount_ = 201;  // M
+    int coarseCount_ = 21; // coarse seed cells per side
+    int cellCount_ = 201;  // visit cells per side
     Extended gridLineX_[46] = {}, gridLineY_[46] = {};
     // The seed candidates' offsets in a coarse cell: 1/6, 1/2 and 5/6 of its sides.
     Extended seedOffsetX_[3] = {}, seedOffsetY_[3] = {};
@@ -111,49 +111,54 @@ class PlaneTracer {
     implicit::VisitGrid grid_;
 };
 
+static_assert(implicit::Tracer<PlaneTracer, Vec2, Cell>);
+
 void PlaneTracer::setup(int pixelWidth, int pixelHeight) {
-    const Extended hx = size_.x / 202, hy = size_.y / 202;
+    const Extended probeStepX = size_.x / 202, probeStepY = size_.y / 202;
     // The largest relative second difference of f over an 11 x 11 probe lattice measures how
     // sharply the curve may bend.
-    Extended Q = 0;
+    Extended sharpestBend = 0;
     for (int i = 0; i <= 10; ++i) {
         for (int j = 0; j <= 10; ++j) {
-            const Vec2 p{origin_.x + (20 * i + 1) * hx, origin_.y + (20 * j + 1) * hy};
+            const Vec2 p{origin_.x + (20 * i + 1) * probeStepX,
+                         origin_.y + (20 * j + 1) * probeStepY};
             const Extended f0 = value(p);
-            const Extended f1 = value({p.x + hx, p.y});
-            const Extended f2 = value({p.x - hx, p.y});
-            const Extended f3 = value({p.x, p.y + hy});
-            const Extended f4 = value({p.x, p.y - hy});
-            const Extended q =
+            const Extended f1 = value({p.x + probeStepX, p.y});
+            const Extended f2 = value({p.x - probeStepX, p.y});
+            const Extended f3 = value({p.x, p.y + probeStepY});
+            const Extended f4 = value({p.x, p.y - probeStepY});
+            const Extended bend =
                 std::fabs((f1 + f2 + f3 + f4 - 4 * f0) /
                           (std::fabs(f1) + std::fabs(f2) + std::fabs(f3) + std::fabs(f4) + 1e-7L));
-            if (q > Q) Q = q;
+            if (bend > sharpestBend) sharpestBend = bend;
         }
     }
-    const Extended L = Q / (hx * hx + hy * hy);
+    // The bend per squared probe step: it sets the lattices and the difference step.
+    const Extended curvatureProbe =
+        sharpestBend / (probeStepX * probeStepX + probeStepY * probeStepY);
 
-    int N = platform::roundSaturate(L / 4);
-    if (N > 45) N = 45;
-    if (N < 21) N = 21;
-    if (N % 2 == 0) ++N;
-    int M = 4 * N;
-    if (M > 301) M = 301;
-    if (M < 201) M = 201;
-    if (M % 2 == 0) ++M;
-    Extended K = 5000 * std::sqrt(L);
-    if (!(K >= 5000)) K = 5000; // NaN too
-    if (K > 200000) K = 200000;
-    coarseCount_ = N;
-    cellCount_ = M;
+    int coarseCount = platform::roundSaturate(curvatureProbe / 4);
+    if (coarseCount > 45) coarseCount = 45;
+    if (coarseCount < 21) coarseCount = 21;
+    if (coarseCount % 2 == 0) ++coarseCount;
+    int cellCount = 4 * coarseCount;
+    if (cellCount > 301) cellCount = 301;
+    if (cellCount < 201) cellCount = 201;
+    if (cellCount % 2 == 0) ++cellCount;
+    Extended diffScale = 5000 * std::sqrt(curvatureProbe);
+    if (!(diffScale >= 5000)) diffScale = 5000; // NaN too
+    if (diffScale > 200000) diffScale = 200000;
+    coarseCount_ = coarseCount;
+    cellCount_ = cellCount;
 
     half_ = {size_.x / 2, size_.y / 2};
     centre_ = origin_ + half_;
-    coarseStep_ = {size_.x / N, size_.y / N};
-    cellSize_ = {size_.x / M, size_.y / M};
-    diffStep_ = {size_.x / K, size_.y / K};
+    coarseStep_ = {size_.x / coarseCount, size_.y / coarseCount};
+    cellSize_ = {size_.x / cellCount, size_.y / cellCount};
+    diffStep_ = {size_.x / diffScale, size_.y / diffScale};
     gridLineX_[0] = origin_.x;
     gridLineY_[0] = origin_.y;
-    for (int j = 1; j <= N; ++j) {
+    for (int j = 1; j <= coarseCount; ++j) {
         gridLineX_[j] = gridLineX_[j - 1] + coarseStep_.x;
         gridLineY_[j] = gridLineY_[j - 1] + coarseStep_.y;
     }
@@ -278,7 +283,7 @@ bool PlaneTracer::scan() {
 void traceImplicitPlane(const CompiledFormula& f, Extended xLower, Extended xUpper, Extended yLower,
                         Extended yUpper) {
     AppState.planeImplicit = true;
-    implicit::evaluations = 0;
+    AppState.implicitEvaluations = 0;
     PlaneTracer tracer(f, {xLower, yLower}, {xUpper - xLower, yUpper - yLower});
 
     resetPlaneStore();

@@ -48,11 +48,11 @@ class SpaceTracer {
     Extended maxStep = 0;
 
     Extended valueF(const Vec3& p) {
-        ++implicit::evaluations;
+        ++AppState.implicitEvaluations;
         return evaluateXYZ(f_, p.x, p.y, p.z);
     }
     Extended valueG(const Vec3& p) {
-        ++implicit::evaluations;
+        ++AppState.implicitEvaluations;
         return evaluateXYZ(g_, p.x, p.y, p.z);
     }
     // The score |f|/meanAbsF + |g|/meanAbsG of a point: how far it is from both surfaces, in
@@ -118,8 +118,8 @@ class SpaceTracer {
     const CompiledFormula& f_;
     const CompiledFormula& g_;
     Vec3 origin_, size_, half_, centre_, coarseStep_, cellSize_, diffStep_;
-    int coarseCount_ = 7; // N
-    int cellCount_ = 51;  // M
+    int coarseCount_ = 7; // coarse seed cells per side
+    int cellCount_ = 51;  // visit cells per side
     Extended gridLine_[3][18] = {};
     Extended meanAbsF_ = 1, meanAbsG_ = 1;
     Extended pixelSize_ = 0, eps_ = 0;
@@ -128,22 +128,26 @@ class SpaceTracer {
     implicit::VisitGrid grid_;
 };
 
-// The mean of the relative second differences of one function over the inner 6 x 6 x 6 probe
-// points.
+static_assert(implicit::Tracer<SpaceTracer, Vec3, Cell>);
+
+// The sum of the relative second differences of one function over the inner 6 x 6 x 6 probe
+// points: at each, the three second differences against the sum of the seven values' sizes.
 Extended relativeCurvature(const float (&F)[8][8][8]) {
     Extended sum = 0;
     for (int i = 1; i <= 6; ++i) {
         for (int j = 1; j <= 6; ++j) {
             for (int k = 1; k <= 6; ++k) {
-                const Extended c = F[i][j][k], c2 = 2 * c;
+                const Extended centre = F[i][j][k], twiceCentre = 2 * centre;
                 const Extended xm = F[i - 1][j][k], xp = F[i + 1][j][k];
                 const Extended ym = F[i][j - 1][k], yp = F[i][j + 1][k];
                 const Extended zm = F[i][j][k - 1], zp = F[i][j][k + 1];
-                const Extended S = std::fabs(c) + std::fabs(xm) + std::fabs(xp) + std::fabs(ym) +
-                                   std::fabs(yp) + std::fabs(zm) + std::fabs(zp);
-                const Extended Dd =
-                    std::fabs(xp + xm - c2) + std::fabs(yp + ym - c2) + std::fabs(zp + zm - c2);
-                sum += Dd / (S + 1e-15L);
+                const Extended sizes = std::fabs(centre) + std::fabs(xm) + std::fabs(xp) +
+                                       std::fabs(ym) + std::fabs(yp) + std::fabs(zm) +
+                                       std::fabs(zp);
+                const Extended secondDifferences = std::fabs(xp + xm - twiceCentre) +
+                                                   std::fabs(yp + ym - twiceCentre) +
+                                                   std::fabs(zp + zm - twiceCentre);
+                sum += secondDifferences / (sizes + 1e-15L);
             }
         }
     }
@@ -151,14 +155,15 @@ Extended relativeCurvature(const float (&F)[8][8][8]) {
 }
 
 void SpaceTracer::setup(int pixelWidth, int pixelHeight) {
-    const Vec3 sp{size_.x / 16, size_.y / 16, size_.z / 16};
+    const Vec3 probeStep{size_.x / 16, size_.y / 16, size_.z / 16};
     float F[8][8][8], G[8][8][8];
     Extended sumAbsF = 0, sumAbsG = 0;
     for (int i = 0; i < 8; ++i) {
         for (int j = 0; j < 8; ++j) {
             for (int k = 0; k < 8; ++k) {
-                const Vec3 p{origin_.x + (2 * i + 1) * sp.x, origin_.y + (2 * j + 1) * sp.y,
-                             origin_.z + (2 * k + 1) * sp.z};
+                const Vec3 p{origin_.x + (2 * i + 1) * probeStep.x,
+                             origin_.y + (2 * j + 1) * probeStep.y,
+                             origin_.z + (2 * k + 1) * probeStep.z};
                 const Extended f = valueF(p), g = valueG(p);
                 F[i][j][k] = toSingle(f);
                 G[i][j][k] = toSingle(g);
@@ -167,36 +172,39 @@ void SpaceTracer::setup(int pixelWidth, int pixelHeight) {
             }
         }
     }
-    Extended L = ((relativeCurvature(F) + relativeCurvature(G)) / 216) /
-                 (sp.x * sp.x + sp.y * sp.y + sp.z * sp.z);
-    if (std::isnan(L)) L = 0;
+    // The mean relative bend per squared probe step: it sets the lattices and the difference
+    // step.
+    Extended curvatureProbe =
+        ((relativeCurvature(F) + relativeCurvature(G)) / 216) /
+        (probeStep.x * probeStep.x + probeStep.y * probeStep.y + probeStep.z * probeStep.z);
+    if (std::isnan(curvatureProbe)) curvatureProbe = 0;
     meanAbsF_ = sumAbsF / 512;
     meanAbsG_ = sumAbsG / 512;
     // A function that is 0 at every probe point gets the unit scale in the score.
     if (meanAbsF_ == 0) meanAbsF_ = 1;
     if (meanAbsG_ == 0) meanAbsG_ = 1;
 
-    int N = platform::roundSaturate(1.5L * L + 7);
-    if (N > 17) N = 17;
-    if (N % 2 == 0) ++N;
-    int M = 5 * N;
-    if (M < 51) M = 51;
-    Extended K = 15000 * L;
-    if (K < 15000) K = 15000;
-    if (K > 200000) K = 200000;
-    coarseCount_ = N;
-    cellCount_ = M;
+    int coarseCount = platform::roundSaturate(1.5L * curvatureProbe + 7);
+    if (coarseCount > 17) coarseCount = 17;
+    if (coarseCount % 2 == 0) ++coarseCount;
+    int cellCount = 5 * coarseCount;
+    if (cellCount < 51) cellCount = 51;
+    Extended diffScale = 15000 * curvatureProbe;
+    if (diffScale < 15000) diffScale = 15000;
+    if (diffScale > 200000) diffScale = 200000;
+    coarseCount_ = coarseCount;
+    cellCount_ = cellCount;
 
     half_ = size_ / 2;
     centre_ = origin_ + half_;
-    cellSize_ = size_ / M;
-    coarseStep_ = size_ / N;
-    diffStep_ = coarseStep_ / K;
+    cellSize_ = size_ / cellCount;
+    coarseStep_ = size_ / coarseCount;
+    diffStep_ = coarseStep_ / diffScale;
     const Extended origins[3] = {origin_.x, origin_.y, origin_.z};
     const Extended steps[3] = {coarseStep_.x, coarseStep_.y, coarseStep_.z};
     for (int a = 0; a < 3; ++a) {
         gridLine_[a][0] = origins[a];
-        for (int j = 1; j <= N; ++j)
+        for (int j = 1; j <= coarseCount; ++j)
             gridLine_[a][j] = gridLine_[a][j - 1] + steps[a];
     }
     pixelSize_ = (size_.x + size_.y + size_.z) / (pixelWidth + pixelHeight);
@@ -342,14 +350,14 @@ bool SpaceTracer::markCellPath(const Cell& a, const Cell& b) {
 }
 
 bool SpaceTracer::scan() {
-    const int N = coarseCount_, M = cellCount_;
-    for (int I = 0; I < N; ++I) {
-        for (int J = 0; J < N; ++J) {
-            for (int K = 0; K < N; ++K) {
+    const auto inCells = [&](std::int32_t c) { return c >= 0 && c < cellCount_; };
+    for (int I = 0; I < coarseCount_; ++I) {
+        for (int J = 0; J < coarseCount_; ++J) {
+            for (int K = 0; K < coarseCount_; ++K) {
                 const Projection s = findSeed(I, J, K);
                 if (!s.ok) continue;
                 const Cell c = cellOf(s.point);
-                if (c.u < 0 || c.u >= M || c.v < 0 || c.v >= M || c.w < 0 || c.w >= M) continue;
+                if (!inCells(c.u) || !inCells(c.v) || !inCells(c.w)) continue;
                 if (visit(c) != 0) continue;
                 if (!implicit::traceFromSeed(*this, s.point, c)) return false;
             }
@@ -364,7 +372,7 @@ void traceImplicitSpace(const CompiledFormula& f, const CompiledFormula& g, Exte
                         Extended xUpper, Extended yLower, Extended yUpper, Extended zLower,
                         Extended zUpper) {
     AppState.spaceImplicit = true;
-    implicit::evaluations = 0;
+    AppState.implicitEvaluations = 0;
     resetSpaceStore();
     SpaceBounds& b = AppState.spaceBounds;
     if (xLower < b.xMin) b.xMin = toSingle(xLower);

@@ -43,6 +43,12 @@ struct PlaneStages {
 constexpr Extended kStepTolerance = 1e-4L;
 constexpr int kMaxStepAttempts = 20;
 constexpr Extended kStartStep = 0.01L;
+// The weight of the difference between a step's third- and second-order results in its error
+// estimate: the decimal 0.3333, not 1/3.
+constexpr Extended kErrorWeight = 0.3333L;
+// Added to the size of the state that divides an error estimate, so that a state near zero
+// does not make every step look inexact.
+constexpr Extended kNormGuard = 1e-6L;
 
 // The work of the last curve traced is counted in AppState.integrationCounts.
 
@@ -88,11 +94,13 @@ inline StageWeights stageWeights(Extended theta) {
             (2 - 4.0L / 3 * theta) * t2};
 }
 
-// The number of samples an accepted step of length hUsed on a curve of length scale S is
-// divided into: floor(hUsed S / per + 1), at least 1, saturated to 32 bits. The spacing of the
-// samples follows from it even when the store fills before the step's end.
-inline int samplesPerStep(Extended hUsed, Extended S, Extended per) {
-    const std::int32_t n = platform::floorSaturate<std::int32_t>(hUsed * S / per + 1);
+// The number of samples an accepted step of length hUsed on a curve of length scale
+// lengthScale is divided into: floor(hUsed lengthScale / arcPerSample + 1), at least 1,
+// saturated to 32 bits. The spacing of the samples follows from it even when the store fills
+// before the step's end.
+inline int samplesPerStep(Extended hUsed, Extended lengthScale, Extended arcPerSample) {
+    const std::int32_t n =
+        platform::floorSaturate<std::int32_t>(hUsed * lengthScale / arcPerSample + 1);
     return n < 1 ? 1 : n;
 }
 
@@ -100,43 +108,44 @@ inline int samplesPerStep(Extended hUsed, Extended S, Extended per) {
 // t1. `step(s, hUsed, h)` takes one accepted step (false ends the curve); `place(sPrev, hUsed,
 // theta, arcStep)` writes the sample at the fraction theta of the step just accepted from
 // sPrev, arcStep being the arc length from the previous sample, into index `count` + 1. Each
-// step gets floor(hUsed |t1| / per + 1) samples evenly spread; a step that passes t1 has them
-// spread up to t1 only, and ends the curve. The store's last index 3000 ends it too.
+// step gets floor(hUsed |t1| / arcPerSample + 1) samples evenly spread; a step that passes t1
+// has them spread up to t1 only, and ends the curve. The store's last index 3000 ends it too.
 template <class Step, class Place>
-void traceSteps(Extended t1, Extended per, std::int32_t& count, Step&& step, Place&& place) {
-    const Extended S = std::fabs(t1);
-    Extended s = 0, hUsed = kStartStep, h = kStartStep, rem = 0;
+void traceSteps(Extended t1, Extended arcPerSample, std::int32_t& count, Step&& step,
+                Place&& place) {
+    const Extended lengthScale = std::fabs(t1);
+    Extended s = 0, hUsed = kStartStep, h = kStartStep, remaining = 0;
     AppState.integrationCounts = {};
     do {
-        const Extended sPrev = s, remPrev = t1 - s;
+        const Extended sPrev = s, remainingBefore = t1 - s;
         if (!step(s, hUsed, h)) return;
         ++AppState.integrationCounts.steps;
-        const int n = samplesPerStep(hUsed, S, per);
-        rem = t1 - s;
+        const int n = samplesPerStep(hUsed, lengthScale, arcPerSample);
+        remaining = t1 - s;
         Extended dTheta = 1.0L / n;
-        if (rem < 0) dTheta = dTheta * remPrev / (remPrev - rem);
+        if (remaining < 0) dTheta = dTheta * remainingBefore / (remainingBefore - remaining);
         for (int j = 1; j <= n && count < kMaxSampleIndex; ++j) {
             place(sPrev, hUsed, j * dTheta, hUsed * dTheta);
             ++count;
         }
-    } while (rem >= 0 && count < kMaxSampleIndex);
+    } while (remaining >= 0 && count < kMaxSampleIndex);
 }
 
 // One Runge-Kutta step of length h from arc length s: Y becomes the state after the step and
-// `k` holds the three stages. Returns the error estimate (the difference to the second-order
+// `stages` holds the three stages. Returns the error estimate (the difference to the second-order
 // result, summed over the four components, relative to |x| + |y| + |Tx| + |Ty| + 1e-6 of the
 // new state). Three curvature evaluations.
 Extended planeStep(const CurvatureSource& source, PlaneState& Y, Extended s, Extended h,
-                   PlaneStages& k);
+                   PlaneStages& stages);
 
 // One accepted step: attempts from Y with the proposed step h, each attempt proposing the next
 // h as 0.8 (1e-4/e)^(1/3) times its own, the factor clamped to [0.5, 2] (an error of 0 gives
 // 2), until an attempt's error is below 1e-4. On success (within the first 19 attempts) Y and
 // s advance by the accepted step, whose length is left in hUsed, h holds the step proposed
-// next, and `k` the stages of the accepted step. On failure Y and s are unchanged; hUsed and h
+// next, and `stages` the stages of the accepted step. On failure Y and s are unchanged; hUsed and h
 // are those of the last refused attempt.
 bool planeAdaptiveStep(const CurvatureSource& source, Extended& s, Extended& hUsed, Extended& h,
-                       PlaneState& Y, PlaneStages& k);
+                       PlaneState& Y, PlaneStages& stages);
 
 // The position and unit tangent at the fraction theta (0 < theta <= 1) of the accepted step of
 // length hUsed that started from Y0, from the continuous extension of the step (theta = 1
@@ -145,7 +154,7 @@ bool planeAdaptiveStep(const CurvatureSource& source, Extended& s, Extended& hUs
 struct PlanePoint {
     float x = 0, y = 0, tx = 0, ty = 0;
 };
-PlanePoint planeStepPoint(const PlaneState& Y0, const PlaneStages& k, Extended hUsed,
+PlanePoint planeStepPoint(const PlaneState& Y0, const PlaneStages& stages, Extended hUsed,
                           Extended theta);
 
 // Integrates from Y (sample 0 already written at index 0 with s = 0) up to arc length t1 and

@@ -209,6 +209,9 @@ struct AppStateRecord {
 
     // The integrators' work on the last curve.
     IntegrationCounts integrationCounts;
+    // The formula evaluations of the last implicit curve (f and g counted one each). Read by
+    // the tests and the benchmarks.
+    std::int64_t implicitEvaluations = 0;
 };
 
 // The one global record. Tests reset it with resetAppState().

@@ -327,7 +327,7 @@ TEST_F(ImplicitPlaneTest, ProjectionEvaluatesItsStartPoint) {
     // it, and the two differences whose zero gradient fails it.
     trace("1", -1, 1, -1, 1);
     EXPECT_EQ(SampleStore.planeCount, 0);
-    EXPECT_EQ(implicitEvaluationCount(), 11 * 11 * 5 + 21 * 21 * (9 + 1 + 2));
+    EXPECT_EQ(AppState.implicitEvaluations, 11 * 11 * 5 + 21 * 21 * (9 + 1 + 2));
 }
 
 } // namespace

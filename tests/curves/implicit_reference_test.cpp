@@ -59,7 +59,7 @@ TEST_P(ImplicitPlaneReference, SamplesAndEvaluationsMatch) {
                                   return reference::Sample{s.t, s.x, s.y, 0};
                               }),
               0);
-    EXPECT_EQ(implicitEvaluationCount(), want.result.evaluations);
+    EXPECT_EQ(AppState.implicitEvaluations, want.result.evaluations);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,7 +106,7 @@ TEST_P(ImplicitSpaceReference, SamplesAndEvaluationsMatch) {
                                   return reference::Sample{s.t, s.x, s.y, s.z};
                               }),
               0);
-    EXPECT_EQ(implicitEvaluationCount(), want.result.evaluations);
+    EXPECT_EQ(AppState.implicitEvaluations, want.result.evaluations);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -274,7 +274,7 @@ TEST_F(ImplicitSpaceTest, ProjectionEvaluatesBothFunctionsAndGradientsAtItsStart
     // vanishing determinant fails it.
     traceInCube("1", "1", -1, 1);
     EXPECT_EQ(SampleStore.spaceCount, 0);
-    EXPECT_EQ(implicitEvaluationCount(), 8 * 8 * 8 * 2 + 7 * 7 * 7 * (16 * 2 + 8));
+    EXPECT_EQ(AppState.implicitEvaluations, 8 * 8 * 8 * 2 + 7 * 7 * 7 * (16 * 2 + 8));
 }
 
 } // namespace
