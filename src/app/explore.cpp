@@ -111,6 +111,16 @@ void MainDialog::setUpExploring() {
 }
 
 void MainDialog::addPictureEntries(QMenu& menu) {
+    // The menu is a window of its own: once it is gone, the keyboard goes back to the
+    // scrollbar by the focus rule, as after a dialog, whatever entry was chosen or none.
+    QObject::connect(&menu, &QMenu::aboutToHide, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (AppState.mainDialog == dialog_.get()) applyFocusRule();
+            },
+            Qt::QueuedConnection);
+    });
     menu.addSeparator();
     QAction* initial =
         menu.addAction(QStringLiteral("Vista inicial"), [this] { showInitialView(); });

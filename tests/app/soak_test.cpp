@@ -1,6 +1,8 @@
 // The seeded soak: a model of an impatient user picks plausible actions at random from a seed
 // and plays them on the main dialog through real input events (clicks, keys, the wheel, drags),
-// answering every dialog and message box it opens. After every action it checks that no box
+// answering every dialog and message box it opens. It also looks at the picture: Ctrl + wheel,
+// drags over it (pan and turn), the zoom keys, Ctrl+0 and "Vista inicial", and the play of the
+// construction ("Animar" or the space bar), to its end or stopped by a key, a click or the wheel. After every action it checks that no box
 // is left open that it did not open, that the thumb stands at 255 - AppState.scrollPos, that
 // a scroll action once ended has left the readouts empty and the drawing area and the dial as
 // they were, that an accepted entry dialog leaves the kind checked that is shown, that the
@@ -18,11 +20,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -98,6 +102,7 @@ class Soak : public MainDialogFixture {
         MainDialogFixture::SetUp();
         platform::setMessageBoxRecorder({}); // the real boxes: the model closes them
         main->setWheelBurstGap(15);
+        main->setAnimationLength(150);
         main->window().show();
         main->window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main->window()));
@@ -470,6 +475,132 @@ class Soak : public MainDialogFixture {
         }
     }
 
+    // --- Looking at the picture: zoom, pan, turn, reset and the play. ---
+
+    QWidget* area() { return AppState.drawArea; }
+    QPoint somewhereOnArea() {
+        return {10 + roll(std::max(1, area()->width() - 20)),
+                10 + roll(std::max(1, area()->height() - 20))};
+    }
+    // Opens the drawing area's menu and triggers the entry `text` when it is enabled.
+    bool pictureMenuEntry(const QString& text) {
+        const QPoint at = somewhereOnArea();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, area()->mapToGlobal(at));
+        QApplication::sendEvent(area(), &e);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return false;
+        QAction* found = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == text) found = a;
+        menu->close();
+        const bool enabled = found && found->isEnabled();
+        if (enabled) found->trigger();
+        // Test platform: a shown menu takes the activation and leaves no window active when
+        // it goes; a desktop's window system gives it back to the window the menu belongs to
+        // (a popup never takes it there), and so does the user here.
+        QCoreApplication::processEvents();
+        if (!QApplication::activeWindow()) {
+            main->window().activateWindow();
+            QTest::qWaitForWindowActive(&main->window());
+        }
+        return enabled;
+    }
+
+    void exploreAction(bool wasOpen) {
+        // What is held is let go first, and a burst of wheel steps comes to its end: these act
+        // on the picture, which waits while a scroll action runs (the tests of the main
+        // dialog check that it waits).
+        if (heldKey) {
+            log("release " + QKeySequence(heldKey).toString().toStdString());
+            sendKey(QEvent::KeyRelease, heldKey, false);
+            heldKey = Qt::Key(0);
+        }
+        if (mouseHeld) {
+            log("release the thumb");
+            QTest::mouseRelease(bar(), Qt::LeftButton, Qt::NoModifier, mouseAt);
+            mouseHeld = false;
+        }
+        if (wasOpen) QTest::qWait(40);
+        changesPicture = true;
+        switch (roll(7)) {
+        case 0: { // Ctrl + wheel, in notches or small steps
+            static const int deltas[] = {120, -120, 40, -40, 240, -360};
+            const QPoint at = somewhereOnArea();
+            const int d = pick(deltas);
+            log("ctrl+wheel " + std::to_string(d) + " at " + std::to_string(at.x()) + "," +
+                std::to_string(at.y()));
+            QWheelEvent e(QPointF(at), QPointF(area()->mapToGlobal(at)), QPoint(), QPoint(0, d),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(area(), &e);
+            break;
+        }
+        case 1: { // a drag over the picture: pans a plane curve, turns a space curve
+            QPoint at = somewhereOnArea();
+            std::string line =
+                "drag on the picture " + std::to_string(at.x()) + "," + std::to_string(at.y());
+            QTest::mousePress(area(), Qt::LeftButton, Qt::NoModifier, at);
+            for (int n = 1 + roll(4); n > 0; --n) {
+                at += QPoint(roll(81) - 40, roll(81) - 40);
+                line += " " + std::to_string(at.x()) + "," + std::to_string(at.y());
+                QTest::mouseMove(area(), at);
+            }
+            QTest::mouseRelease(area(), Qt::LeftButton, Qt::NoModifier, at);
+            log(line);
+            break;
+        }
+        case 2: { // the zoom keys
+            const bool in = chance(50);
+            log(in ? "key Ctrl++" : "key Ctrl+-");
+            QTest::keyClick(keyTarget(), in ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
+            break;
+        }
+        case 3:
+            log("key Ctrl+0");
+            QTest::keyClick(keyTarget(), Qt::Key_0, Qt::ControlModifier);
+            break;
+        case 4:
+            log(std::string("menu Vista inicial") +
+                (pictureMenuEntry("Vista inicial") ? "" : " (disabled)"));
+            break;
+        default: { // the play, from the space bar or the menu, to its end or stopped
+            const bool fromMenu = chance(50);
+            if (fromMenu) {
+                log(std::string("menu Animar") + (pictureMenuEntry("Animar") ? "" : " (disabled)"));
+            } else {
+                if (keyTarget() != bar()) untouched = true;
+                log("key Space");
+                QTest::keyClick(keyTarget(), Qt::Key_Space);
+            }
+            if (!main->animating()) {
+                changesPicture = false; // nothing played: nothing may have changed
+                return;
+            }
+            changesPicture = false; // the end of the play leaves the picture as it was
+            QElapsedTimer clock;
+            clock.start();
+            const int stopAfter = chance(50) ? roll(120) : 100000;
+            while (main->animating() && clock.elapsed() < stopAfter && clock.elapsed() < 5000)
+                QTest::qWait(5);
+            if (main->animating()) {
+                const int how = roll(3);
+                log(how == 0   ? "  stopped by a key"
+                    : how == 1 ? "  stopped by a click"
+                               : "  stopped by the wheel");
+                if (how == 0)
+                    QTest::keyClick(keyTarget(), Qt::Key_Down);
+                else if (how == 1)
+                    QTest::mouseClick(area(), Qt::RightButton, Qt::NoModifier, somewhereOnArea());
+                else
+                    sendWheel(bar(), 120);
+                if (main->animating()) fail("the play goes on after a key, a click or the wheel");
+            } else {
+                log("  played to the end");
+            }
+            break;
+        }
+        }
+    }
+
     void mainAction() {
         static const int kinds[] = {105, 107, 108, 109, 112, 113, 114};
         static const int constructions[] = {126, 127, 128, 129};
@@ -567,12 +698,14 @@ class Soak : public MainDialogFixture {
                 dialBefore = AppState.dialDC->image().copy();
             }
             const std::size_t logged = actions.size();
-            const bool scroll = chance(55);
+            const int what = roll(100);
             open = false;
             untouched = false;
             changesPicture = false;
-            if (scroll) {
+            if (what < 50) {
                 scrollAction();
+            } else if (what < 62) {
+                exploreAction(wasOpen);
             } else {
                 mainAction();
             }
