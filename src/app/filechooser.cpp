@@ -3,6 +3,7 @@
 #include "app/maindialog.h"
 #include "app/settings.h"
 #include "files/files.h"
+#include "platform/hooks.h"
 #include "state/state.h"
 
 #include <QDir>
@@ -15,11 +16,6 @@
 #include <QMimeDatabase>
 
 namespace {
-std::function<std::optional<std::string>(ChooserPurpose)>& chooserRunner() {
-    static std::function<std::optional<std::string>(ChooserPurpose)> runner;
-    return runner;
-}
-
 // The chooser's "Tipo" column in the program's language: the MIME database's comment for every
 // entry, folders included (Qt's own word for a folder has no Spanish translation), with a
 // capital letter as the chooser's other words ("carpeta" becomes "Carpeta").
@@ -79,7 +75,8 @@ std::unique_ptr<QFileDialog> makeFileChooser(ChooserPurpose purpose, QWidget* ow
 }
 
 std::optional<std::string> chooseCurveFile(ChooserPurpose purpose) {
-    if (chooserRunner()) return chooserRunner()(purpose);
+    if (platform::PlatformHooks.chooserRunner)
+        return platform::PlatformHooks.chooserRunner(static_cast<int>(purpose));
     const std::unique_ptr<QFileDialog> chooser =
         makeFileChooser(purpose, static_cast<QWidget*>(AppState.mainDialog));
     if (chooser->exec() != QDialog::Accepted || chooser->selectedFiles().isEmpty())
@@ -88,7 +85,11 @@ std::optional<std::string> chooseCurveFile(ChooserPurpose purpose) {
 }
 
 void setFileChooserRunner(std::function<std::optional<std::string>(ChooserPurpose)> runner) {
-    chooserRunner() = std::move(runner);
+    platform::PlatformHooks.chooserRunner = nullptr;
+    if (runner)
+        platform::PlatformHooks.chooserRunner = [runner = std::move(runner)](int purpose) {
+            return runner(static_cast<ChooserPurpose>(purpose));
+        };
 }
 
 void saveCurveWithChooser() {

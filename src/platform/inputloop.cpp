@@ -1,5 +1,7 @@
 #include "platform/inputloop.h"
 
+#include "platform/hooks.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -11,8 +13,6 @@
 namespace platform {
 
 namespace {
-int activeLoops = 0;
-
 enum class Verdict { Pass, Forward, Swallow };
 
 // What the loop does with an event: hands user input on, swallows the input-like events
@@ -108,7 +108,7 @@ CapturedInputLoop::CapturedInputLoop(std::function<void(const InputMessage&)> on
 CapturedInputLoop::~CapturedInputLoop() = default;
 
 bool CapturedInputLoop::active() {
-    return activeLoops > 0;
+    return PlatformHooks.activeLoops > 0;
 }
 
 void CapturedInputLoop::run() {
@@ -116,9 +116,9 @@ void CapturedInputLoop::run() {
     QEventLoop loop;
     loop_ = &loop;
     QCoreApplication::instance()->installEventFilter(this);
-    ++activeLoops;
+    ++PlatformHooks.activeLoops;
     loop.exec();
-    --activeLoops;
+    --PlatformHooks.activeLoops;
     QCoreApplication::instance()->removeEventFilter(this);
     loop_ = nullptr;
     timer_->stop();

@@ -1,5 +1,6 @@
 #include "common/fixture.h"
 
+#include "platform/hooks.h"
 #include "store/store.h"
 #include "view/drawing.h"
 
@@ -16,8 +17,12 @@ void TrazolaTest::SetUp() {
 }
 
 void TrazolaTest::TearDown() {
-    platform::setMessageBoxRecorder({});
-    platform::setSoundRecorder({});
+    // Every hook goes, and nothing the platform counts is left running for the next test.
+    platform::PlatformHooks.messageBoxRecorder = nullptr;
+    platform::PlatformHooks.soundRecorder = nullptr;
+    platform::PlatformHooks.chooserRunner = nullptr;
+    EXPECT_EQ(platform::PlatformHooks.activeLoops, 0) << "an input loop is still running";
+    EXPECT_EQ(platform::PlatformHooks.waitCursorsShown, 0) << "an hourglass is still shown";
     AppState.drawDC = nullptr;
     AppState.dialDC = nullptr;
     AppState.mainDialog = nullptr;
