@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what the desktop gets from it: the
 # program, the menu entry (valid, opening files of the curve type), the shared-mime-info
-# package and the type's icon; then, after update-mime-database on the installed tree,
-# xdg-mime names the type of a curve file by its extension and by its first record.
+# package and the type's icon; then, after update-mime-database and update-desktop-database on
+# the installed tree, xdg-mime names the type of a curve file by its extension and by its
+# first record, and TRAZOLA as the application that opens it.
 #   install_test.sh BUILD_DIR
 # Exits 77 (skipped) when a desktop tool is missing.
 set -euo pipefail
 build=$1
-for tool in update-mime-database xdg-mime gio desktop-file-validate; do
+for tool in update-mime-database update-desktop-database xdg-mime gio desktop-file-validate; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is missing (scripts/setup tests installs it)"
     exit 77
@@ -59,4 +60,10 @@ query() { xdg-mime query filetype "$1"; }
   fail "the first record does not name the type: $(query "$work/sin extension")"
 [ "$(query "$work/otra.csv")" != application/x-trazola-curve ] || fail "a CSV file is taken"
 [ "$(query "$work/falsa")" != application/x-trazola-curve ] || fail "a text file is taken"
+# A double-click opens the type with the program: the desktop's cache of the menu entries
+# names trazola.desktop as the application for it (no user choice in the empty config).
+update-desktop-database "$prefix/share/applications"
+export XDG_CONFIG_HOME=$prefix/config
+[ "$(xdg-mime query default application/x-trazola-curve)" = trazola.desktop ] ||
+  fail "the type does not open with trazola.desktop: $(xdg-mime query default application/x-trazola-curve)"
 echo "installed tree and file type: ok"
