@@ -25,7 +25,7 @@ static_assert(+Impl2D::kAccept == +Impl3D::kAccept && +Impl2D::kCancel == +Impl3
 
 // 1e-1000 as an extended real: added to every number typed in an entry dialog, so that a typed
 // 0 is never an exact zero.
-const Extended kTiny = 1e-1000L;
+const Extended kTypedNumberNudge = 1e-1000L;
 
 // Field texts are read with a limit of 200 characters including the terminator.
 constexpr int kFieldLimit = 200;
@@ -34,7 +34,7 @@ constexpr int kFieldLimit = 200;
 // no number gets the focus, its text selected, once the error box is closed.
 bool readLimit(platform::Dialog& d, int id, Extended& target) {
     const NumberResult r = readNumber(d.controlText(id, kFieldLimit));
-    target = r.value + kTiny;
+    target = r.value + kTypedNumberNudge;
     if (!r.ok) d.focusAndSelect(id);
     return r.ok;
 }

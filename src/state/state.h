@@ -165,6 +165,12 @@ struct AppStateRecord {
     std::array<std::int32_t, 6> overflowCount{}; // index 1..5
     std::int16_t scrollPos = 255;
     std::int16_t prevScrollPos = 255;
+    // The program's value of pi for the "h =" readout, which counts the turns of the tangent in
+    // units of 2 * halfTurn. It is 2 pi sin(0.025) / 0.05 = pi sin(0.025) / 0.025, about
+    // 3.1412654: pi shrunk by the factor sin(x) / x at x = 0.025, with 2 pi written to 16 digits
+    // (6.283185307179586). It is not pi, and must not become pi: the readout has always shown
+    // turns in this unit, so a tangent that turned 50 times reads 50.01, not 50.00. Set once by
+    // initDrawing.
     Extended halfTurn = 0;
 
     // Windows, surfaces and geometry (set while the main dialog initialises).
