@@ -19,6 +19,8 @@ void initDrawing() {
     AppState.viewRect.left = static_cast<std::int32_t>(d.left) + 4;
     AppState.viewRect.bottom = static_cast<std::int32_t>(d.bottom) - 4;
     AppState.viewRect.top = static_cast<std::int32_t>(d.top) + 3;
+    // 2 pi stays written as 6.283185307179586: 2 * std::numbers::pi_v is 1100 units in the last
+    // place above it, and the readout's unit would move with it.
     AppState.halfTurn = std::sin(0.025L) * 6.283185307179586L / 0.05L;
     allocateSampleStore();
 }

@@ -5,10 +5,11 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
-constexpr Extended kQuarterPi = 0.785398163397448309615660845819875721L;
+constexpr Extended kQuarterPi = std::numbers::pi_v<Extended> / 4;
 
 // The turn of the central eye about the vertical through the box centre: the mean of the
 // direction of the box's horizontal diagonal and pi/4, pushed 0.15 radian away from pi/4
