@@ -14,7 +14,7 @@
 
 #include "curves/curvature.h"
 #include "curves/planestep.h"
-#include "formula/formula.h"
+#include "formula/fast.h"
 #include "generator_support.h"
 #include "state/state.h"
 #include "store/store.h"

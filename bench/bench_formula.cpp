@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "formula/formula.h"
+#include "formula/fast.h"
 #include "formula/internal.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "curves/implicit.h"
-#include "formula/formula.h"
+#include "formula/fast.h"
 #include "generator_support.h"
 #include "state/state.h"
 #include "store/store.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "curves/parametric.h"
-#include "formula/formula.h"
+#include "formula/fast.h"
 #include "generator_support.h"
 #include "state/state.h"
 #include "store/store.h"

@@ -4,7 +4,7 @@
 // Runge-Kutta method and places the samples inside each step. No Qt here.
 #pragma once
 
-#include "formula/compiled.h"
+#include "state/compiled.h"
 #include "state/basics.h"
 
 // Fills the plane sequence with the curve whose signed curvature at arc length t is Cur(t)

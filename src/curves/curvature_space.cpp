@@ -4,7 +4,7 @@
 #include "curves/curvature.h"
 #include "curves/planestep.h"
 
-#include "formula/formula.h"
+#include "formula/fast.h"
 #include "state/errors.h"
 #include "state/state.h"
 #include "store/finish.h"

@@ -5,7 +5,7 @@
 // sample). Each counts its formula evaluations in AppState.implicitEvaluations. No Qt here.
 #pragma once
 
-#include "formula/compiled.h"
+#include "state/compiled.h"
 #include "state/basics.h"
 
 // Traces f(x, y) = 0 for xLower < x < xUpper, yLower < y < yUpper (lower < upper on both

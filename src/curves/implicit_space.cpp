@@ -2,7 +2,7 @@
 #include "curves/implicit.h"
 
 #include "curves/implicit_common.h"
-#include "formula/formula.h"
+#include "formula/fast.h"
 #include "platform/convert.h"
 #include "state/state.h"
 #include "store/finish.h"

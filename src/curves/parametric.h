@@ -3,7 +3,7 @@
 // its Frenet data from finite differences of the formulas. No Qt here.
 #pragma once
 
-#include "formula/compiled.h"
+#include "state/compiled.h"
 #include "state/basics.h"
 
 // Fills the plane sequence from x(t), y(t) on t0 < t1 (formulas evaluated with t = the

@@ -1,7 +1,7 @@
 // The plane parametric generator.
 #include "curves/parametric.h"
 
-#include "formula/formula.h"
+#include "formula/fast.h"
 #include "state/basics.h"
 #include "state/state.h"
 #include "store/finish.h"

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "formula/compiled.h"
-#include "formula/formula.h"
+#include "state/compiled.h"
+#include "formula/fast.h"
 #include "platform/convert.h"
 #include "state/basics.h"
 #include "state/state.h"

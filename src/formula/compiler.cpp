@@ -1,5 +1,5 @@
 // The formula compiler: normalisation, tokenisation, syntax check and tree building. Each
-// stage returns an error code (0 = go on); compileFormula shows the error once, at its end.
+// stage returns an ErrorCode (kNoError: go on); compileFormula shows the error once, at its end.
 #include <algorithm>
 #include <numbers>
 #include <string>
@@ -31,9 +31,9 @@ bool isDigit(char c) {
 
 // Normalisation: upper case, implicit "*", one kind of bracket, "." as the decimal point,
 // "**" as "^", "#" for a unary minus, unary plus dropped, blanks removed.
-// Codes: 19 nothing to compile, 4 a character not allowed, 6 brackets, 29 too long.
-int normalise(std::string_view text, std::string& out) {
-    if (text.empty()) return 19;
+// Faults: nothing to compile, a character not allowed, brackets, too long.
+ErrorCode normalise(std::string_view text, std::string& out) {
+    if (text.empty()) return kNothingMeaningful;
     char last = '(';
     char prevRaw = '(';
     int depth = 0;
@@ -94,16 +94,16 @@ int normalise(std::string_view text, std::string& out) {
                 put('/');
                 break;
             default:
-                return 4;
+                return kForbiddenCharacter;
             }
         }
         prevRaw = c;
         if (depth < 0 || out.size() > kNormalisedMax) break;
     }
-    if (depth != 0) return 6;
-    if (out.size() > kNormalisedMax) return 29;
-    if (out.empty()) return 19;
-    return 0;
+    if (depth != 0) return kParentheses;
+    if (out.size() > kNormalisedMax) return kFormulaTooLong;
+    if (out.empty()) return kNothingMeaningful;
+    return kNoError;
 }
 
 // The tokeniser's output: slot letters, function codes, operators, "#" and brackets.
@@ -112,12 +112,12 @@ class Tokeniser {
     Tokeniser(std::string& out, std::array<Extended, 26>& slots) : out_(out), slots_(slots) {}
 
     // Tokenisation: names become products of variables and function codes, numbers become
-    // constant slots. Codes: 3 bad number, 5 unknown letter, 7 too many numbers, 29 too long.
-    int run(std::string_view in) {
+    // constant slots. Faults: a bad number, an unknown letter, too many numbers, too long.
+    ErrorCode run(std::string_view in) {
         std::size_t i = 0;
         while (i < in.size()) {
             const char c = in[i];
-            int code = 0;
+            ErrorCode code = kNoError;
             if (isUpper(c)) {
                 std::size_t j = i;
                 while (j < in.size() && isUpper(in[j]))
@@ -136,39 +136,39 @@ class Tokeniser {
             }
             if (code) return code;
         }
-        return 0;
+        return kNoError;
     }
 
   private:
-    int put(char c) {
-        if (out_.size() >= kTokenisedMax) return 29;
+    ErrorCode put(char c) {
+        if (out_.size() >= kTokenisedMax) return kFormulaTooLong;
         out_.push_back(c);
-        return 0;
+        return kNoError;
     }
 
     // name := [variables] [function code] ; a function name is sought at the end of a name
     // that is followed by "(", longest suffix first. The whole run of letters is used, however
     // long: cutting it would compile a formula other than the one typed (a run too long for
     // the tokenised text is refused with code 29 instead).
-    int name(std::string_view n, bool bracketFollows) {
+    ErrorCode name(std::string_view n, bool bracketFollows) {
         if (bracketFollows && n.size() >= 2) {
             for (std::size_t len = std::min<std::size_t>(n.size(), 7); len >= 2; --len) {
                 const char fn = lookupFunction(n.substr(n.size() - len));
                 if (!fn) continue;
                 const std::string_view prefix = n.substr(0, n.size() - len);
                 if (!prefix.empty()) {
-                    if (int code = product(prefix)) return code;
-                    if (int code = put('*')) return code;
+                    if (ErrorCode code = product(prefix)) return code;
+                    if (ErrorCode code = put('*')) return code;
                 }
                 return put(fn);
             }
         }
-        if (int code = product(n)) return code;
-        return bracketFollows ? put('*') : 0;
+        if (ErrorCode code = product(n)) return code;
+        return bracketFollows ? put('*') : kNoError;
     }
 
     // product := variable { "*" variable } ; variable := P..Z | "PI"
-    int product(std::string_view n) {
+    ErrorCode product(std::string_view n) {
         for (std::size_t i = 0; i < n.size(); ++i) {
             char slot;
             if (n[i] == 'P' && i + 1 < n.size() && n[i + 1] == 'I')
@@ -176,21 +176,21 @@ class Tokeniser {
             else if (n[i] >= 'P' && n[i] <= 'Z')
                 slot = static_cast<char>(n[i] - 'A' + 'a');
             else
-                return 5;
+                return kBadFunction;
             if (i > 0)
-                if (int code = put('*')) return code;
-            if (int code = put(slot)) return code;
+                if (ErrorCode code = put('*')) return code;
+            if (ErrorCode code = put(slot)) return code;
             if (slot == 'a') ++i; // the "I" of "PI"
         }
-        return 0;
+        return kNoError;
     }
 
     // number := digit { digit } [ "." digit { digit } ], at most 31 characters
-    int number(std::string_view n) {
+    ErrorCode number(std::string_view n) {
         if (n.front() == '.' || n.back() == '.' || n.size() > kNumberMax ||
             std::count(n.begin(), n.end(), '.') > 1)
-            return 3;
-        if (nextSlot_ > kLastConstant) return 7;
+            return kBadNumber;
+        if (nextSlot_ > kLastConstant) return kTooManyConstants;
         slots_[nextSlot_] = readNumber(n).value;
         return put(static_cast<char>('a' + nextSlot_++));
     }
@@ -201,8 +201,8 @@ class Tokeniser {
 };
 
 // Syntax check: each pair of neighbours, with "(" before the text and ")" after it, must be
-// one the grammar allows. Code 10 otherwise.
-int checkSyntax(std::string_view s) {
+// one the grammar allows; kNotUnderstood otherwise.
+ErrorCode checkSyntax(std::string_view s) {
     auto allowed = [](CharClass prev, CharClass next) {
         switch (prev) {
         case CharClass::Open:
@@ -225,10 +225,10 @@ int checkSyntax(std::string_view s) {
     CharClass prev = CharClass::Open;
     for (char c : s) {
         const CharClass next = charClass(c);
-        if (!allowed(prev, next)) return 10;
+        if (!allowed(prev, next)) return kNotUnderstood;
         prev = next;
     }
-    return allowed(prev, CharClass::Close) ? 0 : 10;
+    return allowed(prev, CharClass::Close) ? kNoError : kNotUnderstood;
 }
 
 NodePtr makeNode(char op, NodePtr left = nullptr, NodePtr right = nullptr) {
@@ -259,7 +259,7 @@ NodePtr parseSum(std::string_view s);
 // factor := "(" sum ")" | function "(" sum ")" | slot
 NodePtr parseFactor(std::string_view s) {
     if (s.empty()) return nullptr;
-    const bool isFunction = s[0] >= 'A' && s[0] <= 'R';
+    const bool isFunction = isFunctionCode(s[0]);
     const std::size_t open = isFunction ? 1 : 0;
     if (s.size() > open && s[open] == '(') {
         // The bracket that opens at `open` must close at the end.
@@ -326,16 +326,16 @@ CompileResult compileFormula(std::string_view text, CompiledFormula& formula) {
     slots[0] = std::numbers::pi_v<Extended>;
     std::string normalised, tokenised;
     NodePtr root;
-    int code = normalise(text, normalised);
+    ErrorCode code = normalise(text, normalised);
     if (!code) code = Tokeniser(tokenised, slots).run(normalised);
     if (!code) code = checkSyntax(tokenised);
     if (!code) {
         root = parseSum(tokenised);
-        if (!root) code = 28;
+        if (!root) code = kCannotAnalyse;
     }
     if (!code) {
         Access::assign(formula, slots, std::move(root));
     }
-    if (code) showError(static_cast<std::int16_t>(code));
+    if (code) showError(code);
     return {code, std::string(compilerMessage(code))};
 }

@@ -10,7 +10,6 @@
 #include <numbers>
 
 #include "formula/internal.h"
-#include "formula/trig.h"
 #include "platform/convert.h"
 #include "state/state.h"
 
@@ -18,40 +17,11 @@ namespace formula {
 
 namespace {
 
-constexpr Extended kPi = std::numbers::pi_v<Extended>;
-
 // Counter 1 counts powers replaced by kBig, counter 2 negative bases with a fractional
 // exponent. The counts stop at the largest 32-bit value rather than wrap.
 void countOverflow(int counter) {
     auto& c = AppState.overflowCount[counter];
     if (c < std::numeric_limits<std::int32_t>::max()) ++c;
-}
-
-inline Extended lnabs(Extended y) {
-    return std::log(std::fabs(y) + kTiny);
-}
-
-// sin a / (cos a + TINY), sine and cosine from one reduction. The cotangent has no argument
-// guard: beyond TRIGMAX its sine and cosine are the C library's.
-inline Extended tangent(Extended a) {
-    if (std::fabs(a) <= kTrigMax) return trig::tangent(a, kTiny);
-    Extended s, c;
-    ::sincosl(a, &s, &c);
-    return s / (c + kTiny);
-}
-
-// 1 / tan a, or BIG with the sign of tan a when |tan a| <= COTMIN. Within TRIGMAX the
-// reciprocal is cos a / sin a from the tangent's reduction, divided before either is rounded.
-inline Extended cotangent(Extended a) {
-    Extended tau, cot;
-    if (std::fabs(a) <= kTrigMax) {
-        trig::tangentCotangent(a, kTiny, tau, cot);
-    } else {
-        tau = tangent(a);
-        cot = 1 / tau;
-    }
-    if (std::fabs(tau) <= kCotMin) return tau >= 0 ? kBig : -kBig;
-    return cot;
 }
 
 // a^b for a > 0: exp(b * ln(a + TINY)), or kBig (counted) from an exponent of 1000 on.
@@ -62,11 +32,6 @@ Extended positivePower(Extended a, Extended b) {
         return kBig;
     }
     return std::exp(p);
-}
-
-// '^': a power only for a positive base; 0 otherwise.
-Extended power(Extended a, Extended b) {
-    return a > 0 ? positivePower(a, b) : 0;
 }
 
 // '$' by logarithms: a negative base needs a whole 32-bit exponent; a zero (or NaN) base
@@ -85,10 +50,15 @@ Extended logarithmicConstantPower(Extended a, Extended b) {
     return 0;
 }
 
-// '$' with a whole exponent k, |k| <= 64: the exact product, BIG (counted) where
-// k ln|a| >= 1000. The logarithm decides only in the binade of |a| where the binary exponent
-// does not; a base that is not finite follows the logarithmic rule.
-Extended wholePower(Extended a, int k) {
+} // namespace
+
+Real power(Real a, Real b) {
+    return a > 0 ? positivePower(a, b) : 0;
+}
+
+// The logarithm decides only in the binade of |a| where the binary exponent does not; a base
+// that is not finite follows the logarithmic rule.
+Real wholePower(Real a, int k) {
     Extended r;
     if (tryWholePower(a, k, r)) return r;
     const Extended m = std::fabs(a);
@@ -99,107 +69,22 @@ Extended wholePower(Extended a, int k) {
     return withSign(a, k, kBig);
 }
 
-// '$': a power with a constant exponent.
-Extended constantPower(Extended a, Extended b) {
+Real constantPower(Real a, Real b) {
     if (std::fabs(b) <= kWholeMax && b == std::trunc(b) && std::fabs(a) <= LDBL_MAX)
         return wholePower(a, static_cast<int>(b));
     return logarithmicConstantPower(a, b);
 }
 
-// The functions A..R; any other code gives 0.
-[[gnu::always_inline]] inline Extended function(char code, Extended a) {
-    switch (code) {
-    case 'A':
-        return std::fabs(a) > kTrigMax ? 0 : trig::cosine(a);
-    case 'B':
-        return std::fabs(a) > kTrigMax ? 0 : trig::sine(a);
-    case 'C':
-        return a >= kExpMax ? kBig : std::exp(a);
-    case 'D':
-        return a * a;
-    case 'E':
-        return a < 0 ? 0 : squareRoot(a);
-    case 'F':
-        return a <= 0 ? kLowLn : std::log(a);
-    case 'G':
-        return std::fabs(a) > kTrigMax ? 0 : tangent(a);
-    case 'H':
-        return a >= kExpMax ? kBig : (std::exp(a) - std::exp(-a)) / 2;
-    case 'I':
-        return a >= kExpMax ? kBig : (std::exp(a) + std::exp(-a)) / 2;
-    case 'J': {
-        // (e - 1)/(e + 1) is inf/inf once e overflows (a above about 5678): the value is 1.
-        const Extended e = std::exp(2 * a);
-        if (e == std::numeric_limits<Extended>::infinity()) return 1;
-        return (e - 1) / (e + 1);
-    }
-    case 'K':
-        if (std::fabs(a) >= 1) return a > 0 ? kPi / 2 : -kPi / 2;
-        return std::atan(a / (std::sqrt(std::fabs(1 - a * a)) + kTiny));
-    case 'L': {
-        if (std::fabs(a) >= 1) return a > 0 ? 0 : kPi;
-        // theta lies in (-pi/2, pi/2]; pi is added where a + TINY is negative, so that a tiny
-        // negative a (whose a + TINY is positive) gives pi/2 and not 3 pi/2.
-        const Extended theta = std::atan(std::sqrt(1 - a * a) / (a + kTiny));
-        return a + kTiny < 0 ? theta + kPi : theta;
-    }
-    case 'M':
-        return std::atan(a);
-    case 'N':
-        return std::fabs(a);
-    case 'O': // no argument guard: the tangent is computed directly
-        return cotangent(a);
-    case 'P':
-        return a < 1 ? 0 : std::log(std::fabs(a + std::sqrt(std::fabs(a * a - 1))));
-    case 'Q':
-        if (std::fabs(a) > 1) return a > 0 ? kBig : -kBig;
-        return 0.5L * lnabs((a + 1) / (1 - a + kTiny));
-    case 'R':
-        return std::log(a + std::sqrt(a * a + 1));
-    default:
-        return 0;
-    }
-}
+namespace {
 
-// The binary operators; any other code gives 0.
-Extended binary(char op, Extended a, Extended b) {
+// The binary operators of the tree, one dispatch on the character; any other code gives 0.
+Real binary(char op, Real a, Real b) {
     switch (op) {
-    case '+':
-        return a + b;
-    case '-':
-        return a - b;
-    case '*':
-        return a * b;
-    case '/':
-        return divide(a, b);
-    case '<':
-        return -a - b;
-    case '>':
-        return -a + b;
-    case '^':
-        return power(a, b);
-    case '$':
-        return constantPower(a, b);
-    default:
-        return 0;
-    }
-}
-
-// The operations of the steps other than the powers.
-Extended applyOp(Op op, Extended a, Extended b) {
-    switch (op) {
-    case kAdd:
-        return a + b;
-    case kSub:
-        return a - b;
-    case kMul:
-        return a * b;
-    case kDiv:
-        return divide(a, b);
-    case kNegAdd:
-        return -a + b;
-    case kNegSub:
-        return -a - b;
+#define TRAZOLA_OPERATOR_CASE(C, OP)                                                               \
+    case C:                                                                                        \
+        return applyOp(OP, a, b);
+        TRAZOLA_OPERATORS(TRAZOLA_OPERATOR_CASE)
+#undef TRAZOLA_OPERATOR_CASE
     default:
         return 0;
     }
@@ -210,29 +95,6 @@ Extended applyOp(Op op, Extended a, Extended b) {
 // The deepest stack the out-of-line runner gives a program; a 253-character text has at most
 // 127 leaves.
 constexpr int kStackMax = 256;
-
-int binaryOp(char op) {
-    switch (op) {
-    case '+':
-        return kAdd;
-    case '-':
-        return kSub;
-    case '*':
-        return kMul;
-    case '/':
-        return kDiv;
-    case '>':
-        return kNegAdd;
-    case '<':
-        return kNegSub;
-    case '^':
-        return kPow;
-    case '$':
-        return kPowConst;
-    default:
-        return -1;
-    }
-}
 
 bool isSlotLeaf(const FormulaNode* n) {
     return n && !n->left && !n->right && n->op >= 'a' && n->op <= 'z';
@@ -324,21 +186,21 @@ struct Builder {
             maxDepth = std::max(maxDepth, ++depth);
             return true;
         }
-        if (n->op == '#' || (n->op >= 'A' && n->op <= 'R')) {
+        if (n->op == '#' || isFunctionCode(n->op)) {
             if (n->right || !emit(n->left.get())) return false;
             if (n->op == '#') {
                 program.steps.push_back({.code = kNeg});
             } else {
                 program.steps.push_back(
-                    {.code = static_cast<std::uint8_t>(kFunctionBase + n->op - 'A')});
-                if (n->op == 'A' || n->op == 'B')
+                    {.code = static_cast<std::uint8_t>(kFunctionBase + n->op - kFirstFunction)});
+                if (functionRunner(n->op) == FunctionRunner::Trig)
                     usesTrig = true;
-                else if (n->op != 'D' && n->op != 'E' && n->op != 'N')
+                else if (functionRunner(n->op) == FunctionRunner::OutOfLine)
                     inlineOnly = false;
             }
             return true;
         }
-        const int code = binaryOp(n->op);
+        const int code = opOf(n->op);
         if (code < 0 || !n->left || !n->right) return false;
         const auto op = static_cast<Op>(code);
         const FormulaNode* l = n->left.get();
@@ -435,7 +297,7 @@ Extended runFull(const Step* s, const Step* end, const Extended* v, const Extend
             continue;
         }
         if (s->code >= kFunctionBase && s->code < kBinaryBase) {
-            acc = function(static_cast<char>('A' + (s->code - kFunctionBase)), acc);
+            acc = function(static_cast<char>(kFirstFunction + (s->code - kFunctionBase)), acc);
             continue;
         }
         const int rel = s->code - kBinaryBase;
@@ -474,7 +336,7 @@ Extended runFull(const Step* s, const Step* end, const Extended* v, const Extend
         default:
             break;
         }
-        acc = rel % kOpCount == kPow ? power(a, b) : constantPower(a, b);
+        acc = applyOp(static_cast<Op>(rel % kOpCount), a, b);
     }
     return acc;
 }
@@ -493,7 +355,7 @@ Extended evaluateTree(const FormulaNode* node, const Extended* table) {
     const char op = node->op;
     if (op >= 'a' && op <= 'z') return table[op - 'a'];
     if (op == '#') return -a;
-    if (op >= 'A' && op <= 'R') return function(op, a);
+    if (isFunctionCode(op)) return function(op, a);
     return binary(op, a, b);
 }
 

@@ -1,17 +1,18 @@
 // The formula language: compiling a typed text into a CompiledFormula, evaluating it, reading
-// numbers from text fields and checking the variables a formula uses. No Qt here.
+// numbers from text fields and checking the variables a formula uses. No Qt here. The
+// generators' fast entries are in formula/fast.h.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "formula/compiled.h"
-#include "formula/program.h"
 #include "state/basics.h"
+#include "state/compiled.h"
+#include "state/errors.h"
 
 struct CompileResult {
-    int code = 0;        // 0 on success, else the error code shown through showError
-    std::string message; // the compiler's message of the failed check; empty on success
+    ErrorCode code = kNoError; // else the error shown through showError
+    std::string message;       // the compiler's message of the failed check; empty on success
 };
 
 struct NumberResult {
@@ -32,27 +33,10 @@ CompileResult compileFormula(std::string_view text, CompiledFormula& formula);
 Extended evaluateFormula(const CompiledFormula& formula, Extended v1, Extended v2, Extended v3,
                          char l1, char l2, char l3);
 
-// The generators' entries: the formula at t (kinds of one parameter; every other variable is
-// 0), at (x, y) and at (x, y, z). Each returns exactly what evaluateFormula returns for the
-// same values (letters t, y, z with y = z = 0; x, y, z with z = 0; x, y, z), without its
-// set-up: a short arithmetic formula is computed inline, any other by its program.
-[[gnu::always_inline]] inline Extended evaluateT(const CompiledFormula& formula, Extended t) {
-    return formula::evaluateBound(formula, formula::Binding::T, formula::Values<1>{{t}});
-}
-[[gnu::always_inline]] inline Extended evaluateXY(const CompiledFormula& formula, Extended x,
-                                                  Extended y) {
-    return formula::evaluateBound(formula, formula::Binding::XY, formula::Values<2>{{x, y}});
-}
-[[gnu::always_inline]] inline Extended evaluateXYZ(const CompiledFormula& formula, Extended x,
-                                                   Extended y, Extended z) {
-    return formula::evaluateBound(formula, formula::Binding::XYZ, formula::Values<3>{{x, y, z}});
-}
-
 // Reads a number typed in a field; shows error 20 when the text holds no digit.
 NumberResult readNumber(std::string_view text);
 
-// True when the tree uses only the variables in `allowed` (lower-case letters); marks the
-// powers with a constant exponent as '$'. The walk stops at the first variable not allowed.
-bool checkVariables(FormulaNode* root, std::string_view allowed);
-// The same check on a compiled formula, whose programs follow the marked tree.
+// True when the formula uses only the variables in `allowed` (lower-case letters); marks the
+// powers with a constant exponent as '$' and rebuilds the programs from the marked tree. The
+// walk stops at the first variable not allowed.
 bool checkVariables(CompiledFormula& formula, std::string_view allowed);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "formula/formula.h"
+#include "formula/program.h"
 
 namespace formula {
 
@@ -23,7 +24,7 @@ std::span<const Keyword> keywordTable();
 // The code of the function `name` (upper case, exact whole comparison), or 0.
 char lookupFunction(std::string_view name);
 // The compiler's own message for one of its error codes (Windows-1252), or empty.
-std::string_view compilerMessage(int code);
+std::string_view compilerMessage(ErrorCode code);
 // The class of a character of a tokenised text.
 CharClass charClass(char c);
 

@@ -63,7 +63,7 @@ NumberResult readNumber(std::string_view text) {
         prev = c;
     }
     if (kept.empty()) {
-        showError(20);
+        showError(kMissingParameter);
         return {0, false};
     }
     // Several minus signs, or a minus sign without digits, make no number either.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "formula/internal.h"
+#include "state/errors.h"
 
 namespace formula {
 
@@ -22,30 +23,30 @@ constexpr Keyword kKeywords[] = {
 static_assert(std::size(kKeywords) == 42);
 
 struct Message {
-    int code;
+    ErrorCode code;
     const char* text; // Windows-1252
 };
 
 // The accented letters are written as separate hex escapes so that no escape swallows the
 // letters that follow it: \xe1 a-acute, \xe9 e-acute, \xf3 o-acute, \xfa u-acute.
 constexpr Message kMessages[] = {
-    {3, "Hay un n\xfa"
-        "mero mal escrito o es demasiado largo."},
-    {4, "Ha usado alg\xfa"
-        "n car\xe1"
-        "cter no permitido."},
-    {5, "Ha escrito mal alguna funci\xf3"
-        "n o variable."},
-    {6, "Repase, por favor, los par\xe9"
-        "ntesis."},
-    {7, "No puedo digerir tantas constantes."},
-    {10, "Hay un defecto de sintaxis en la f\xf3"
-         "rmula."},
-    {28, "Lo siento: no entiendo la f\xf3"
-         "rmula."},
-    {29, "Es una expresi\xf3"
-         "n demasiado larga."},
-    {19, "No ha escrito nada significativo."},
+    {kBadNumber, "Hay un n\xfa"
+                 "mero mal escrito o es demasiado largo."},
+    {kForbiddenCharacter, "Ha usado alg\xfa"
+                          "n car\xe1"
+                          "cter no permitido."},
+    {kBadFunction, "Ha escrito mal alguna funci\xf3"
+                   "n o variable."},
+    {kParentheses, "Repase, por favor, los par\xe9"
+                   "ntesis."},
+    {kTooManyConstants, "No puedo digerir tantas constantes."},
+    {kNotUnderstood, "Hay un defecto de sintaxis en la f\xf3"
+                     "rmula."},
+    {kCannotAnalyse, "Lo siento: no entiendo la f\xf3"
+                     "rmula."},
+    {kFormulaTooLong, "Es una expresi\xf3"
+                      "n demasiado larga."},
+    {kNothingMeaningful, "No ha escrito nada significativo."},
 };
 
 // The message table is indexed by the error code; every code of kMessages fits in it.
@@ -73,7 +74,7 @@ Tables makeTables() {
     t.classes[static_cast<unsigned char>('#')] = CharClass::Minus;
     for (char c = 'a'; c <= 'z'; ++c)
         t.classes[static_cast<unsigned char>(c)] = CharClass::Operand;
-    for (char c = 'A'; c <= 'R'; ++c)
+    for (char c : kFunctionCodes)
         t.classes[static_cast<unsigned char>(c)] = CharClass::Function;
     for (const auto& m : kMessages)
         t.messages.at(static_cast<std::size_t>(m.code)) = m.text;
@@ -97,7 +98,7 @@ char lookupFunction(std::string_view name) {
     return 0;
 }
 
-std::string_view compilerMessage(int code) {
+std::string_view compilerMessage(ErrorCode code) {
     const auto& m = tables().messages;
     if (code <= 0 || static_cast<std::size_t>(code) >= m.size()) return {};
     return m[static_cast<std::size_t>(code)];

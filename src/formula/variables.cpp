@@ -11,9 +11,9 @@ bool isConstantLeaf(const FormulaNode* n) {
     return n && isLeaf(n) && n->op >= 'a' && n->op <= 'o';
 }
 
-} // namespace
-
-bool checkVariables(FormulaNode* root, std::string_view allowed) {
+// The walk of the tree: true when it uses only `allowed`; marks '^' with a constant exponent
+// as '$'. Kept inside: a caller with the bare tree would bypass the rebuild of the programs.
+bool markAndCheck(FormulaNode* root, std::string_view allowed) {
     if (!root) return true;
     if (isLeaf(root)) {
         if (root->op >= 'p' && root->op <= 'z')
@@ -21,11 +21,13 @@ bool checkVariables(FormulaNode* root, std::string_view allowed) {
         return true;
     }
     if (root->op == '^' && isConstantLeaf(root->right.get())) root->op = '$';
-    return checkVariables(root->left.get(), allowed) && checkVariables(root->right.get(), allowed);
+    return markAndCheck(root->left.get(), allowed) && markAndCheck(root->right.get(), allowed);
 }
 
+} // namespace
+
 bool checkVariables(CompiledFormula& formula, std::string_view allowed) {
-    const bool ok = checkVariables(formula::Access::tree(formula), allowed);
+    const bool ok = markAndCheck(formula::Access::tree(formula), allowed);
     formula::Access::rebuild(formula);
     return ok;
 }

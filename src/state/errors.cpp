@@ -25,7 +25,7 @@ constexpr ErrorEntry kErrors[] = {
     {kTooManyConstants, "Ha usado Vd. más constantes de las que puedo digerir."},
     {kSyntaxFault, "Hay un defecto de sintaxis en la fórmula."},
     {kErrorAfter, "Hay un error despues de:."},
-    {kUnknownFunction, "Lo siento, no soy capaz de entender esa función."},
+    {kNotUnderstood, "Lo siento, no soy capaz de entender esa función."},
     {kMissingData, "Falta rellenar algún dato."},
     {kRangeNotPositive, "Las dimensiones del rango han de ser números positivos."},
     {kMistypedNumber, "Creo que ha escrito mal un número."},

@@ -18,7 +18,7 @@ enum ErrorCode : std::int16_t {
     kTooManyConstants = 7,
     kSyntaxFault = 8,
     kErrorAfter = 9,
-    kUnknownFunction = 10,
+    kNotUnderstood = 10, // the compiler's syntax check failed
     kMissingData = 11,
     kRangeNotPositive = 12,
     kMistypedNumber = 14,

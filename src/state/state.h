@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "formula/compiled.h"
+#include "state/compiled.h"
 #include "state/basics.h"
 #include "state/controls.h"
 #include "state/errors.h"

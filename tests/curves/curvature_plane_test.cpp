@@ -2,7 +2,7 @@
 // Fresnel integrals, the step-size control, the failed step and the store limit.
 #include "curves/curvature.h"
 #include "curves/planestep.h"
-#include "formula/formula.h"
+#include "formula/fast.h"
 #include "sampler_fixture.h"
 #include "store/store.h"
 

@@ -5,7 +5,7 @@
 // The samples come out as the store would hold them, sample 0 included. No Qt here.
 #pragma once
 
-#include "formula/formula.h"
+#include "formula/fast.h"
 #include "state/basics.h"
 
 #include <cmath>

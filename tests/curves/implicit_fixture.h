@@ -2,7 +2,7 @@
 // check them (which marks the constant powers), and the branches of a traced curve.
 #pragma once
 
-#include "formula/formula.h"
+#include "formula/fast.h"
 #include "sampler_fixture.h"
 
 #include <cstdlib>

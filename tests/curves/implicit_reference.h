@@ -7,7 +7,7 @@
 // fails, and a point whose cell lies outside the grid ends its branch. No Qt here.
 #pragma once
 
-#include "formula/formula.h"
+#include "formula/fast.h"
 #include "state/basics.h"
 
 #include <cmath>

@@ -26,70 +26,70 @@ std::string repeat(const std::string& s, int n) {
 
 struct CodeCase {
     std::string text;
-    int code;
+    ErrorCode code;
 };
 
 // Every rejected text is a pair (text, code); the checks run stage by stage, in text order.
 const std::vector<CodeCase> kRejected = {
     // Stage 1: nothing to compile, characters not allowed, brackets, length.
-    {"", 19},
-    {"   ", 19},
-    {"+", 19},
-    {" + +", 19},
-    {"x+#", 4},
-    {"x%2", 4},
-    {"\xf1", 4},  // n-tilde
-    {"X\xc9", 4}, // E-acute: only a..z are letters
-    {"x\ty", 4},
-    {"x=1", 4},
-    {std::string("x\0y", 3), 4},
-    {"(x+1", 6},
-    {"x+1)", 6},
-    {"sin(x))+(", 6},
-    {"x)+(x", 6}, // reading stops at the first negative depth
-    {"[x+1}}", 6},
-    {"t" + repeat("+t", 127), 29},       // 255 characters, normalised beyond 253
-    {"11" + repeat("+t", 126), 29},      // 254 normalised characters
-    {"11" + repeat(" + t", 126), 29},    // the same: blanks are not written
-    {"(" + repeat("t+", 130) + "t)", 6}, // cut at the limit with a bracket open
-    {"%" + repeat("(", 300), 4},         // the first failure decides
+    {"", kNothingMeaningful},
+    {"   ", kNothingMeaningful},
+    {"+", kNothingMeaningful},
+    {" + +", kNothingMeaningful},
+    {"x+#", kForbiddenCharacter},
+    {"x%2", kForbiddenCharacter},
+    {"\xf1", kForbiddenCharacter},  // n-tilde
+    {"X\xc9", kForbiddenCharacter}, // E-acute: only a..z are letters
+    {"x\ty", kForbiddenCharacter},
+    {"x=1", kForbiddenCharacter},
+    {std::string("x\0y", 3), kForbiddenCharacter},
+    {"(x+1", kParentheses},
+    {"x+1)", kParentheses},
+    {"sin(x))+(", kParentheses},
+    {"x)+(x", kParentheses}, // reading stops at the first negative depth
+    {"[x+1}}", kParentheses},
+    {"t" + repeat("+t", 127), kFormulaTooLong},     // 255 characters, normalised beyond 253
+    {"11" + repeat("+t", 126), kFormulaTooLong},    // 254 normalised characters
+    {"11" + repeat(" + t", 126), kFormulaTooLong},  // the same: blanks are not written
+    {"(" + repeat("t+", 130) + "t)", kParentheses}, // cut at the limit with a bracket open
+    {"%" + repeat("(", 300), kForbiddenCharacter},  // the first failure decides
     // Stage 2: numbers, letters, constants, length.
-    {"1.2.3", 3},
-    {"1.", 3},
-    {".5", 3},
-    {"x.5", 3},
-    {"x+" + std::string(32, '7'), 3},
-    {"e", 5},
-    {"a", 5},
-    {"sinx", 5},
-    {"sin2x", 5},
-    {"sin", 5},
-    {"cos 2", 5},
-    {"sin x", 5},
-    {"p i", 5},     // a blank before a letter makes a product: P*I
-    {"s in(t)", 5}, // S*IN(T): IN is no function, I and N are no variables
-    {"xi", 5},
-    {"pii", 5},
-    {"sech(x)", 5}, // CH is found, S is a variable, E is not
-    {"1+2+3+4+5+6+7+8+9+10+11+12+13+14+15", 7},
-    {"1+2+3+4+5+6+7+8+9+10+11+12+13+14+1.5.", 3}, // a bad 15th number is a bad number
-    {"1+2+3+4+5+6+7+8+9+10+11+12+13+14+a", 5},
-    {repeat("x", 129), 29}, // 257 characters once tokenised
-    {repeat("x", 200) + "+e", 29},
+    {"1.2.3", kBadNumber},
+    {"1.", kBadNumber},
+    {".5", kBadNumber},
+    {"x.5", kBadNumber},
+    {"x+" + std::string(32, '7'), kBadNumber},
+    {"e", kBadFunction},
+    {"a", kBadFunction},
+    {"sinx", kBadFunction},
+    {"sin2x", kBadFunction},
+    {"sin", kBadFunction},
+    {"cos 2", kBadFunction},
+    {"sin x", kBadFunction},
+    {"p i", kBadFunction},     // a blank before a letter makes a product: P*I
+    {"s in(t)", kBadFunction}, // S*IN(T): IN is no function, I and N are no variables
+    {"xi", kBadFunction},
+    {"pii", kBadFunction},
+    {"sech(x)", kBadFunction}, // CH is found, S is a variable, E is not
+    {"1+2+3+4+5+6+7+8+9+10+11+12+13+14+15", kTooManyConstants},
+    {"1+2+3+4+5+6+7+8+9+10+11+12+13+14+1.5.", kBadNumber}, // a bad 15th number is a bad number
+    {"1+2+3+4+5+6+7+8+9+10+11+12+13+14+a", kBadFunction},
+    {repeat("x", 129), kFormulaTooLong}, // 257 characters once tokenised
+    {repeat("x", 200) + "+e", kFormulaTooLong},
     // Stage 3: syntax.
-    {"()", 10},
-    {"x+", 10},
-    {"*x", 10},
-    {"x^-2", 10},
-    {"2*-3", 10},
-    {"-", 10},
-    {"x()", 10},
-    {"x//y", 10},
-    {"x***2", 10},
-    {"sin()", 10},
-    {"(x)-", 10},
-    {"-(-)", 10},
-    {"x+(*y)", 10},
+    {"()", kNotUnderstood},
+    {"x+", kNotUnderstood},
+    {"*x", kNotUnderstood},
+    {"x^-2", kNotUnderstood},
+    {"2*-3", kNotUnderstood},
+    {"-", kNotUnderstood},
+    {"x()", kNotUnderstood},
+    {"x//y", kNotUnderstood},
+    {"x***2", kNotUnderstood},
+    {"sin()", kNotUnderstood},
+    {"(x)-", kNotUnderstood},
+    {"-(-)", kNotUnderstood},
+    {"x+(*y)", kNotUnderstood},
 };
 
 TEST_F(Compiler, RejectsEachFaultWithItsCodeAndOneBox) {
@@ -108,16 +108,16 @@ TEST_F(Compiler, RejectsEachFaultWithItsCodeAndOneBox) {
 }
 
 TEST_F(Compiler, MessagesAreTheCompilersOwnTexts) {
-    const std::vector<std::pair<int, const char*>> messages = {
-        {3, "Hay un número mal escrito o es demasiado largo."},
-        {4, "Ha usado algún carácter no permitido."},
-        {5, "Ha escrito mal alguna función o variable."},
-        {6, "Repase, por favor, los paréntesis."},
-        {7, "No puedo digerir tantas constantes."},
-        {10, "Hay un defecto de sintaxis en la fórmula."},
-        {28, "Lo siento: no entiendo la fórmula."},
-        {29, "Es una expresión demasiado larga."},
-        {19, "No ha escrito nada significativo."},
+    const std::vector<std::pair<ErrorCode, const char*>> messages = {
+        {kBadNumber, "Hay un número mal escrito o es demasiado largo."},
+        {kForbiddenCharacter, "Ha usado algún carácter no permitido."},
+        {kBadFunction, "Ha escrito mal alguna función o variable."},
+        {kParentheses, "Repase, por favor, los paréntesis."},
+        {kTooManyConstants, "No puedo digerir tantas constantes."},
+        {kNotUnderstood, "Hay un defecto de sintaxis en la fórmula."},
+        {kCannotAnalyse, "Lo siento: no entiendo la fórmula."},
+        {kFormulaTooLong, "Es una expresión demasiado larga."},
+        {kNothingMeaningful, "No ha escrito nada significativo."},
     };
     for (const auto& [code, utf8] : messages) {
         const std::string expected = platform::toWin1252(QString::fromUtf8(utf8));
@@ -125,9 +125,8 @@ TEST_F(Compiler, MessagesAreTheCompilersOwnTexts) {
         EXPECT_LE(expected.size(), 63u);
     }
     // Codes without a message, inside and outside the table, give an empty text.
-    for (int code : {0, 1, 8, 20, 30, 31, 128, -1, -1000, std::numeric_limits<int>::max(),
-                     std::numeric_limits<int>::min()})
-        EXPECT_TRUE(formula::compilerMessage(code).empty()) << code;
+    for (int code : {0, 1, 8, 20, 30, 31, 128, -1, -1000, int{INT16_MAX}, int{INT16_MIN}})
+        EXPECT_TRUE(formula::compilerMessage(static_cast<ErrorCode>(code)).empty()) << code;
 }
 
 TEST_F(Compiler, KeywordTableHoldsTheFortyTwoNamesInOrder) {

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-#include "formula/compiled.h"
+#include "state/compiled.h"
 
 inline constexpr long double kPi = std::numbers::pi_v<long double>;
 inline constexpr long double kBig = 1e15L;

@@ -1,5 +1,6 @@
 // The function library as the user types it: every name of the keyword table with its value,
 // both sides of every guard, the sign nodes, and the powers at their overflow limit.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -7,7 +8,7 @@
 #include <vector>
 
 #include "common/fixture.h"
-#include "formula/formula.h"
+#include "formula/fast.h"
 #include "formula/internal.h"
 #include "formula_helpers.h"
 
@@ -85,18 +86,84 @@ TEST_F(Library, EveryFunctionNameGivesItsFunction) {
     }
 }
 
-struct EdgeCase {
-    const char* text;
+struct GuardCase {
+    std::string text;
     long double t;
-    long double expected; // NaN: computed (finite, not a substitute)
+    long double expected;      // NaN: computed (finite, not a substitute)
+    long double tolerance = 0; // relative; 0: the very value
 };
 
 const long double kComputed = std::numeric_limits<long double>::quiet_NaN();
 
-// Both sides of each guard: the substitute on one side, the computed value on the other.
-TEST_F(Library, GuardsChangeOverAtTheirThresholds) {
+// Every guard and substitute value: the edge cases of the language, the mathematical value
+// next to each guard, and both sides of each threshold (the substitute on one side, the
+// computed value on the other).
+TEST_F(Library, GuardsGiveTheirSubstitutesAndTheValuesBesideThem) {
     const long double cotMin = 1e-500L, trigMax = 1e7L, expMax = 1000;
-    const std::vector<EdgeCase> cases = {
+    const std::vector<GuardCase> cases = {
+        // The edge cases and the values next to them.
+        {"1/0", 0, kBig, 0},
+        {"-1/0", 0, -kBig, 0},
+        {"0/0", 0, 0, 0},
+        {"1/(t-t)", 5, kBig, 0},
+        {"1/t", 4, 0.25L, 0},
+        {"ln(0)", 0, -11356, 0},
+        {"ln(-5)", 0, -11356, 0},
+        {"log(1)", 0, 0, 0},
+        {"ln(t)", 2, std::numbers::ln2_v<long double>, 1e-18L},
+        {"sqrt(-1)", 0, 0, 0},
+        {"sqrt(0)", 0, 0, 0},
+        {"sqrt(2)", 0, std::numbers::sqrt2_v<long double>, 0},
+        {"exp(1000)", 0, kBig, 0},
+        {"exp(999.9)", 0, std::exp(opaque(999.9L)), 0},
+        {"exp(-100000)", 0, 0, 0},
+        {"exp(1)", 0, std::numbers::e_v<long double>, 1e-18L},
+        {"sin(20000000)", 0, 0, 0},
+        {"sin(10000001)", 0, 0, 0},
+        {"sin(10000000)", 0, std::sin(opaque(1e7L)), 0},
+        {"cos(10000000)", 0, std::cos(opaque(1e7L)), 0},
+        {"cos(-10000001)", 0, 0, 0},
+        {"tan(100000000)", 0, 0, 0},
+        {"tan(1)", 0, std::tan(1.0L), 1e-18L},
+        {"cot(0)", 0, kBig, 0},
+        {"cot(t)", 1e-600L, kBig, 0},
+        {"cot(t)", -1e-600L, -kBig, 0},
+        {"cot(100000000)", 0, std::cos(1e8L) / std::sin(1e8L), 1e-15L},
+        {"cot(1)", 0, 1 / std::tan(1.0L), 1e-18L},
+        {"arcsin(1)", 0, kPi / 2, 0},
+        {"arcsin(-3)", 0, -kPi / 2, 0},
+        {"arcsin(0.5)", 0, kPi / 6, 1e-18L},
+        {"arccos(1)", 0, 0, 0},
+        {"arccos(-1)", 0, kPi, 0},
+        {"arccos(0)", 0, kPi / 2, 1e-18L},
+        {"arccos(-0.5)", 0, 2 * kPi / 3, 1e-18L},
+        {"arctan(1)", 0, kPi / 4, 1e-18L},
+        {"acosh(0.5)", 0, 0, 0},
+        {"acosh(1)", 0, 0, 0},
+        {"acosh(2)", 0, std::acosh(2.0L), 1e-18L},
+        {"atanh(2)", 0, kBig, 0},
+        {"atanh(-2)", 0, -kBig, 0},
+        {"atanh(1)", 0, 1151.6391L, 1e-4L},
+        {"atanh(-1)", 0, -1151.2925L, 1e-4L},
+        {"atanh(0.5)", 0, std::atanh(0.5L), 1e-18L},
+        {"asinh(1)", 0, std::asinh(1.0L), 1e-18L},
+        {"sinh(1000)", 0, kBig, 0},
+        {"cosh(1000)", 0, kBig, 0},
+        {"sinh(1)", 0, std::sinh(1.0L), 1e-18L},
+        {"cosh(1)", 0, std::cosh(1.0L), 1e-18L},
+        {"tanh(1)", 0, std::tanh(1.0L), 1e-18L},
+        {"abs(-3)+sqr(3)", 0, 12, 0},
+        {"t^2", -3, 9, 1e-17L},
+        {"t^3", -2, -8, 1e-17L},
+        {"t^(1+1)", -3, 0, 0},
+        {"t^t", -2, 0, 0},
+        {"0^2", 0, 0, 0},
+        {"2^0", 0, 1, 0},
+        {"2^10", 0, 1024, 1e-15L},
+        {"2^3^2", 0, 64, 1e-16L},
+        {"t^2147483647", -1, -1, 0},
+        {"t^pi", 2, std::pow(2.0L, kPi), 1e-17L},
+        // Both sides of each threshold.
         {"exp(t)", expMax, kBig},
         {"exp(t)", below(expMax), kComputed},
         {"sinh(t)", expMax, kBig},
@@ -135,17 +202,20 @@ TEST_F(Library, GuardsChangeOverAtTheirThresholds) {
         {"atanh(t)", 1, kComputed},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(static_cast<double>(c.t)));
+        SCOPED_TRACE(c.text + " at " + std::to_string(static_cast<double>(c.t)));
         const long double v = at(c.text, c.t);
         if (std::isnan(c.expected)) {
             EXPECT_TRUE(std::isfinite(v)) << v;
             EXPECT_NE(std::fabs(v), kBig);
             EXPECT_NE(v, 0.0L);
-        } else {
+        } else if (c.tolerance == 0) {
             EXPECT_TRUE(sameValue(v, c.expected)) << v;
+        } else {
+            EXPECT_NEAR(v, c.expected, c.tolerance * std::max(1.0L, std::fabs(c.expected)));
         }
     }
     EXPECT_EQ(AppState.overflowCount[1], 0);
+    EXPECT_EQ(AppState.overflowCount[2], 0);
 }
 
 TEST_F(Library, ArccosLiesInItsRangeForTinyNegativeArguments) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/fixture.h"
-#include "formula/formula.h"
+#include "formula/fast.h"
 #include "formula/trig.h"
 #include "formula_helpers.h"
 #include "reference.h"

@@ -52,7 +52,8 @@ TEST_F(VariablesCheck, EveryVariableLetterIsChecked) {
         EXPECT_TRUE(checkVariables(f, std::string(1, v)));
         EXPECT_FALSE(checkVariables(f, v == 't' ? "xyz" : "t")) << v;
     }
-    EXPECT_TRUE(checkVariables(nullptr, "t"));
+    CompiledFormula empty; // no tree: nothing to refuse
+    EXPECT_TRUE(checkVariables(empty, "t"));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/values.h"
-#include "formula/formula.h"
+#include "formula/fast.h"
 #include "formula/internal.h"
 #include "state/state.h"
 

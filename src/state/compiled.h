@@ -1,5 +1,6 @@
-// The compiled form of one formula: 26 slot values a..z, an expression tree and the programs
-// flattened from it. Header-only so that the state record can hold three of them.
+// The compiled form of one formula, as data: 26 slot values a..z, an expression tree and the
+// programs flattened from it. The operations on it (compiling, evaluating, the variables
+// check) are the formula language's (src/formula/); the state record holds three of these.
 #pragma once
 
 #include <array>
@@ -27,7 +28,7 @@ struct Access;
 enum class Binding : std::uint8_t { T, XY, XYZ };
 inline constexpr int kBindingCount = 3;
 
-// One step of a postfix program (see evaluator.cpp for the codes).
+// One step of a postfix program (formula/program.h holds the codes).
 struct Step {
     std::uint8_t code = 0;   // what the step computes
     std::uint8_t index = 0;  // the value read by the step: a variable 0..2 or a slot 0..25
