@@ -183,39 +183,6 @@ TEST_F(AcceptTest, ImplicitDialogChecksTheRectangleBeforeTracing) {
     EXPECT_EQ(AppState.shownKind, kPlaneImplicit);
 }
 
-// FIMPL2D sends the focus to the field that caused a refusal, its text selected.
-TEST_F(AcceptTest, ImplicitDialogRefusalSendsTheFocusToItsField) {
-    struct Case {
-        const char *what, *formula, *xFrom, *xTo, *yFrom, *yTo;
-        int field;
-    };
-    const Case cases[] = {
-        {"x from not a number", "x^2+y^2-1", "-a", "1", "-1", "1", Impl2D::kXFrom},
-        {"y to not a number", "x^2+y^2-1", "-1", "1", "-1", "1.1.", Impl2D::kYTo},
-        {"x limits reversed", "x^2+y^2-1", "1", "-1", "-1", "1", Impl2D::kXTo},
-        {"y limits equal", "x^2+y^2-1", "-1", "1", "1", "1", Impl2D::kYTo},
-        {"formula does not compile", "x^2+(y", "-1", "1", "-1", "1", Impl2D::kFormula},
-        {"formula uses t", "x+t", "-1", "1", "-1", "1", Impl2D::kFormula},
-    };
-    const AcceptRow row{kPlaneImplicit, 1, "xy", generatePlane, MarkDrawn::AfterGenerating};
-    for (const Case& c : cases) {
-        ImplicitEntryDialog proc(false, &row);
-        entry = std::make_unique<platform::Dialog>(platform::dialogTemplate("FImpl2D"),
-                                                   &main->window());
-        entry->start(&proc);
-        entry->setControlText(Impl2D::kFormula, c.formula);
-        entry->setControlText(Impl2D::kXFrom, c.xFrom);
-        entry->setControlText(Impl2D::kXTo, c.xTo);
-        entry->setControlText(Impl2D::kYFrom, c.yFrom);
-        entry->setControlText(Impl2D::kYTo, c.yTo);
-        entry->control(Impl2D::kAccept)->setFocus();
-        entry->command(Impl2D::kAccept);
-        EXPECT_FALSE(entry->ended()) << c.what;
-        EXPECT_TRUE(focusedWithTextSelected(*entry, c.field)) << c.what;
-        EXPECT_EQ(seen.calls, 0) << c.what;
-    }
-}
-
 TEST_F(AcceptTest, ImplicitDialogWithoutItsTracerIgnoresAceptar) {
     const AcceptRow row{kPlaneImplicit, 1, "xy", nullptr, MarkDrawn::AfterGenerating};
     ImplicitEntryDialog proc(false, &row);

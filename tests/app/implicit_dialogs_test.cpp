@@ -128,46 +128,23 @@ TEST_F(ImplicitDialogsTest, SphereAndPlaneShowTheCircleAsARedCyanPair) {
     EXPECT_EQ(main->window().controlText(Main::kFrenetFrame), "Triedro de Frenet");
 }
 
-// "Aceptar" of FIMPL3D: texts stored first, then the limits in order up to the first invalid
-// one, their order, then f and g compiled and checked; every refusal keeps the dialog open and
-// traces nothing.
-TEST_F(ImplicitDialogsTest, AceptarChecksInOrderAndKeepsTheDialogOpen) {
-    struct Case {
-        const char *f, *g;
-        const char* limits[6];
-        ErrorCode error;
-    };
-    const Case cases[] = {
-        {"x", "y", {"1", "", "5", "6", "7", "8"}, kMissingParameter},
-        {"x", "y", {"-1", "1", "-1", "1", "1", "1"}, kLimitsNotOrdered},
-        {"x", "y", {"-1", "1", "2", "1", "-1", "1"}, kLimitsNotOrdered},
-        {"x+y*z", "t", {"-1", "1", "-1", "1", "-1", "1"}, kInvalidVariable},
-        {"x+t", "z", {"-1", "1", "-1", "1", "-1", "1"}, kInvalidVariable},
-    };
-    for (const Case& c : cases) {
-        AppState.xTo = AppState.yFrom = 99;
-        SampleStore.spaceCount = 17;
-        boxes.clear();
-        open(true);
-        typeAll(c.f, c.g, c.limits);
-        dialog->command(Impl3D::kAccept);
-        EXPECT_FALSE(dialog->ended()) << c.f << c.g;
-        EXPECT_EQ(lastBox(), textOf(c.error)) << c.f << c.g;
-        EXPECT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(AppState.formulaText[1], c.f);
-        EXPECT_EQ(AppState.formulaText[2], c.g);
-        EXPECT_EQ(SampleStore.spaceCount, 17);
-        EXPECT_FALSE(AppState.spaceImplicit);
-        dialog.reset();
-    }
-    // The first case stopped at x upper: x lower was stored, x upper holds 0 + 1e-1000 and y
-    // lower kept its old value. The last case left slot 1 holding the new compilation of f.
+// "Aceptar" of FIMPL3D reads the limits in order and stops at the first invalid one: the
+// limits before it are stored, the invalid one holds 0 + 1e-1000, those after it keep their
+// values. A formula that compiles but uses another variable stays compiled in its slot. (The
+// refusals themselves: refusal_test.cpp.)
+TEST_F(ImplicitDialogsTest, LimitsAreStoredInOrderUpToTheFirstInvalidOne) {
+    open(true);
+    typeAll("x+t", "z", {"-1", "1", "-1", "1", "-1", "1"});
+    dialog->command(Impl3D::kAccept);
+    ASSERT_FALSE(dialog->ended());
     EXPECT_NE(AppState.compiledFormula[1].root, nullptr);
+    dialog.reset();
 
     AppState.xTo = AppState.yFrom = 99;
     open(true);
     typeAll("x", "y", {"1", "", "5", "6", "7", "8"});
     dialog->command(Impl3D::kAccept);
+    ASSERT_FALSE(dialog->ended());
     EXPECT_NEAR(static_cast<double>(AppState.xFrom), 1, 1e-15);
     EXPECT_GT(AppState.xTo, 0);
     EXPECT_LT(AppState.xTo, 1e-999L);
