@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -275,15 +276,13 @@ SurfaceControl::SurfaceControl(QWidget* parent) : QWidget(parent) {
     makeSurface();
 }
 
-// Every drawing operation on the surface schedules a repaint of the control.
+// Every drawing operation on the surface schedules a repaint of the pixels it changed only,
+// as the surface reports them (in the control's own coordinates: the image lies at 0, 0).
 void SurfaceControl::watchSurface() {
-    surface_->setChangedCallback([](void* self) { static_cast<SurfaceControl*>(self)->update(); },
-                                 this);
+    surface_->setChangedCallback([this](const QRect& changed) { update(changed); });
 }
 
-SurfaceControl::~SurfaceControl() {
-    delete surface_;
-}
+SurfaceControl::~SurfaceControl() = default;
 
 void SurfaceControl::showSurface() {
     if (drawing_) return;
@@ -293,8 +292,7 @@ void SurfaceControl::showSurface() {
 }
 
 void SurfaceControl::makeSurface() {
-    delete surface_;
-    surface_ = new Surface(width(), height(), devicePixelRatioF());
+    surface_ = std::make_unique<Surface>(width(), height(), devicePixelRatioF());
     watchSurface();
 }
 
@@ -338,7 +336,7 @@ void SurfaceControl::resizeEvent(QResizeEvent*) {
 // The image carries its device pixel ratio, so it lands on the screen pixel for pixel. The
 // control's own black frame covers the device pixels of the outermost logical pixels, so it
 // meets the drawing's clip without a gap at any ratio.
-void SurfaceControl::paintEvent(QPaintEvent*) {
+void SurfaceControl::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     if (!drawing_) { // a plain black frame: the dialog shows through inside
         p.fillRect(0, 0, width(), 1, Qt::black);
@@ -348,8 +346,12 @@ void SurfaceControl::paintEvent(QPaintEvent*) {
         return;
     }
     const QImage& img = surface_->image();
-    p.drawImage(QPointF(0, 0), img);
     const qreal dpr = img.devicePixelRatio();
+    // Only the part to repaint is copied, from its device pixels.
+    const QRectF part =
+        QRectF(e->rect()).intersected(QRectF(0, 0, img.width() / dpr, img.height() / dpr));
+    p.drawImage(part, img,
+                QRectF(part.x() * dpr, part.y() * dpr, part.width() * dpr, part.height() * dpr));
     const qreal dw = img.width(), dh = img.height();
     const qreal l = surface_->toDevice(1), t = surface_->toDevice(1);
     const qreal r = surface_->toDevice(surface_->width() - 1);

@@ -4,6 +4,8 @@
 // built, initialised and driven in a test without exec().
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QString>
 #include <string>
@@ -92,7 +94,7 @@ class SurfaceControl : public QWidget {
     // A fresh white surface of the control's size, shown or not as before.
     void makeSurface();
     void watchSurface();
-    Surface* surface_ = nullptr;
+    std::unique_ptr<Surface> surface_;
     bool drawing_ = false;
 };
 

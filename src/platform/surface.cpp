@@ -101,10 +101,27 @@ void Surface::setClip(const QRect& r) {
     devClip_ = QRect(QPoint(left, top), QPoint(right, bottom)).intersected(image_.rect());
 }
 
+void Surface::changed(long long x0, long long y0, long long x1, long long y1) {
+    if (!changed_) return;
+    x0 = std::max<long long>(x0, devClip_.left());
+    y0 = std::max<long long>(y0, devClip_.top());
+    x1 = std::min<long long>(x1, devClip_.right());
+    y1 = std::min<long long>(y1, devClip_.bottom());
+    if (x0 > x1 || y0 > y1) return;
+    // The logical pixel of device pixel d is floor(d / ratio) at a whole ratio; at another
+    // ratio a device pixel may lie across two logical ones, and one more is taken on each side.
+    const long double k = ratio_;
+    const int margin = std::floor(k) == k ? 0 : 1;
+    auto logical = [&](long long d) { return static_cast<int>(std::floor(d / k)); };
+    const QRect box(QPoint(logical(x0) - margin, logical(y0) - margin),
+                    QPoint(logical(x1) + margin, logical(y1) + margin));
+    changed_(box.intersected(QRect(0, 0, w_, h_)));
+}
+
 void Surface::clearWhite() {
     if (vector_) return vector_->clearWhite(w_, h_);
     image_.fill(kWhite);
-    changed();
+    if (changed_) changed_(QRect(0, 0, w_, h_));
 }
 
 void Surface::plotDevice(long long x, long long y) {
@@ -127,6 +144,7 @@ void Surface::plot(int x, int y) {
     for (long long dy = toDevice(y); dy < y1; ++dy)
         for (long long dx = toDevice(x); dx < x1; ++dx)
             plotDevice(dx, dy);
+    changed(toDevice(x), toDevice(y), x1 - 1, y1 - 1);
 }
 
 void Surface::lineTo(int x1, int y1) {
@@ -137,7 +155,6 @@ void Surface::lineTo(int x1, int y1) {
     const long long x0 = devX_, y0 = devY_;
     moveTo(x1, y1);
     deviceLine(x0, y0, devX_, devY_);
-    changed();
 }
 
 void Surface::lineToF(long double x1, long double y1) {
@@ -148,7 +165,6 @@ void Surface::lineToF(long double x1, long double y1) {
     const long long x0 = devX_, y0 = devY_;
     moveToF(x1, y1);
     deviceLine(x0, y0, devX_, devY_);
-    changed();
 }
 
 // Bresenham's line from (x0, y0) to (x1, y1), the end pixel left out. Pixel i of the
@@ -179,15 +195,22 @@ void Surface::deviceLine(long long x0, long long y0, long long x1, long long y1)
         iFrom = std::max(0LL, major0 - hi);
         iTo = std::min(n - 1, major0 - lo);
     }
-    for (long long i = iFrom; i <= iTo; ++i) {
+    auto pixelAt = [&](long long i) {
         const Int128 num = static_cast<Int128>(2) * i * amin + n;
         const long long off = static_cast<long long>(num / (2 * static_cast<Int128>(n)));
         const long long major = major0 + smaj * i;
         const long long minor = minor0 + smin * off;
-        const long long px = xMajor ? major : minor;
-        const long long py = xMajor ? minor : major;
+        return std::pair<long long, long long>(xMajor ? major : minor, xMajor ? minor : major);
+    };
+    for (long long i = iFrom; i <= iTo; ++i) {
+        const auto [px, py] = pixelAt(i);
         plotDevice(px, py);
     }
+    if (iFrom > iTo) return;
+    // Both coordinates run one way along the line: its first and last visited pixels span it.
+    const auto [ax, ay] = pixelAt(iFrom);
+    const auto [bx, by] = pixelAt(iTo);
+    changed(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
 }
 
 // A box maps to the device pixels of the logical pixels inside it: (left, top) to
@@ -220,7 +243,7 @@ void Surface::rectangle(int left, int top, int right, int bottom, bool filled) {
         plotDevice(l, y);
         if (r != l) plotDevice(r, y);
     }
-    changed();
+    changed(l, t, r, b);
 }
 
 // The ellipse is inscribed in the device box of the logical box (as for rectangle()).
@@ -229,7 +252,7 @@ void Surface::ellipse(int left, int top, int right, int bottom, bool filled) {
         return;
     if (vector_) return vector_->ellipse(left, top, right, bottom, filled, pen_, mode_);
     deviceEllipse(toDevice(left), toDevice(top), toDevice(right), toDevice(bottom), filled);
-    changed();
+    changed(toDevice(left), toDevice(top), toDevice(right) - 1, toDevice(bottom) - 1);
 }
 
 // The outline is the union of the points found column by column and row by row on the ellipse
@@ -300,8 +323,9 @@ void Surface::circle(long long cx, long long cy, long long f) {
         return vector_->circle(static_cast<long double>(cx), static_cast<long double>(cy),
                                static_cast<long double>(f), pen_, mode_);
     const long long r = ratio_ == 1.0 ? f : std::llrint(static_cast<long double>(f) * ratio_);
-    deviceCircle(toDevice(cx), toDevice(cy), r);
-    changed();
+    const long long c0 = toDevice(cx), c1 = toDevice(cy);
+    deviceCircle(c0, c1, r);
+    changed(c0 - r, c1 - r, c0 + r, c1 + r);
 }
 
 void Surface::circleF(long double cx, long double cy, long double px, long double py) {
@@ -317,7 +341,7 @@ void Surface::circleF(long double cx, long double cy, long double px, long doubl
         c1 - r >= image_.height())
         return;
     deviceCircle(c0, c1, r);
-    changed();
+    changed(c0 - r, c1 - r, c0 + r, c1 + r);
 }
 
 void Surface::deviceCircle(long long c0, long long c1, long long r) {

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -97,21 +98,21 @@ class Surface {
     void setVectorSink(VectorSink* sink);
     VectorSink* vectorSink() const { return vector_; }
 
-    // Called after every drawing operation, so a control can repaint (may be empty).
-    void setChangedCallback(void (*cb)(void*), void* ctx) {
-        changed_ = cb;
-        changedCtx_ = ctx;
-    }
+    // Called after every drawing operation that may have changed pixels of the image, with the
+    // logical pixels they lie in (within the surface), so that a control repaints only those.
+    // An empty function calls nothing.
+    void setChangedCallback(std::function<void(const QRect&)> cb) { changed_ = std::move(cb); }
 
   private:
-    void changed() {
-        if (changed_) changed_(changedCtx_);
-    }
+    // Tells the callback that the device pixels of the box x0..x1, y0..y1 (inclusive, cut to
+    // the device clip) may have changed.
+    void changed(long long x0, long long y0, long long x1, long long y1);
     // A circle of device radius r about the device pixel (c0, c1), clipped.
     void deviceCircle(long long c0, long long c1, long long r);
     // One device pixel, if it lies in the device clip.
     void plotDevice(long long x, long long y);
-    // Bresenham's line between two device pixels, the end pixel left out.
+    // Bresenham's line between two device pixels, the end pixel left out; reports the box of
+    // the steps it visited.
     void deviceLine(long long x0, long long y0, long long x1, long long y1);
     // Outline of the ellipse inscribed in a box of device pixels, right and bottom exclusive.
     void deviceEllipse(long long left, long long top, long long right, long long bottom,
@@ -130,8 +131,7 @@ class Surface {
     long long devX_ = 0, devY_ = 0; // the same pen position in device pixels
     bool penExact_ = false;         // the pen was last put at the real point (penFX_, penFY_)
     long double penFX_ = 0, penFY_ = 0;
-    void (*changed_)(void*) = nullptr;
-    void* changedCtx_ = nullptr;
+    std::function<void(const QRect&)> changed_;
     VectorSink* vector_ = nullptr;
 };
 

@@ -4,12 +4,13 @@
 #include "platform/surface.h"
 #include "store/store.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
-void forBothSurfaces(void (*fn)(platform::Surface&, void*), void* ctx) {
-    if (AppState.drawDC) fn(*AppState.drawDC, ctx);
-    if (AppState.dialDC) fn(*AppState.dialDC, ctx);
+// The surfaces of the drawing area and the dial, either of them null when it does not exist.
+std::array<platform::Surface*, 2> bothSurfaces() {
+    return {AppState.drawDC, AppState.dialDC};
 }
 } // namespace
 
@@ -27,10 +28,9 @@ void initDrawing() {
 
 void setRasterMode(RasterCode code) {
     AppState.rasterMode = code;
-    auto mode = code == kCopyCode ? platform::RasterMode::Copy : platform::RasterMode::Xor;
-    forBothSurfaces([](platform::Surface& s,
-                       void* m) { s.setRasterMode(*static_cast<platform::RasterMode*>(m)); },
-                    &mode);
+    const auto mode = code == kCopyCode ? platform::RasterMode::Copy : platform::RasterMode::Xor;
+    for (platform::Surface* s : bothSurfaces())
+        if (s) s->setRasterMode(mode);
 }
 
 void setCopyMode() {
@@ -38,11 +38,10 @@ void setCopyMode() {
 }
 
 void selectPen(Colour c) {
-    std::uint32_t rgb = ColourTable[c].rgb();
+    const std::uint32_t rgb = ColourTable[c].rgb();
     AppState.penColour = rgb;
-    forBothSurfaces(
-        [](platform::Surface& s, void* v) { s.setPenColour(*static_cast<std::uint32_t*>(v)); },
-        &rgb);
+    for (platform::Surface* s : bothSurfaces())
+        if (s) s->setPenColour(rgb);
     // The raster mode of the record is in force after a pen change, even where a surface's
     // mode was set directly.
     setRasterMode(AppState.rasterMode);

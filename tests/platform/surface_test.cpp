@@ -4,7 +4,12 @@
 #include "platform/dialog.h"
 #include "platform/surface.h"
 
+#include <QPaintEvent>
+#include <QTest>
+#include <QWidget>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using platform::RasterMode;
 using platform::Surface;
@@ -315,4 +320,99 @@ TEST(SurfaceRealCoordinates, AtRatio2APointHalfwayBetweenLogicalPixelsGetsItsOwn
     EXPECT_TRUE(inked(c, 21, 10));
     EXPECT_TRUE(inked(c, 21, 30));
     EXPECT_FALSE(inked(c, 21, 20));
+}
+
+namespace {
+
+// The logical pixels whose device pixels differ between two images of one surface.
+QRect changedLogicalPixels(const QImage& before, const QImage& after, double ratio) {
+    QRect box;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                box |= QRect(static_cast<int>(x / ratio), static_cast<int>(y / ratio), 1, 1);
+    return box;
+}
+
+} // namespace
+
+// Every drawing call reports the logical pixels it changed, and no more: a control repaints
+// only those. Far endpoints and a clip cut the report to what was drawn.
+TEST(SurfaceChanges, EachDrawingCallReportsTheBoxOfThePixelsItChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(Surface&)> draw;
+        bool exact; // the report is the changed pixels' box itself, not only a box around them
+    } cases[] = {
+        {"line", [](Surface& s) { s.moveTo(10, 10), s.lineTo(20, 15); }, true},
+        {"steep line back", [](Surface& s) { s.moveTo(30, 40), s.lineTo(27, 12); }, true},
+        {"real line", [](Surface& s) { s.moveToF(5.25L, 6.5L), s.lineToF(33.75L, 9.4L); }, true},
+        {"far line", [](Surface& s) { s.moveTo(-2000000000, 25), s.lineTo(2000000000, 26); }, true},
+        {"line off the surface", [](Surface& s) { s.moveTo(-50, -5), s.lineTo(-10, -40); }, true},
+        {"rectangle", [](Surface& s) { s.rectangle(4, 5, 17, 30, false); }, true},
+        {"ellipse", [](Surface& s) { s.ellipse(8, 9, 31, 22, false); }, true},
+        {"circle", [](Surface& s) { s.circle(25, 25, 7); }, true},
+        {"real circle", [](Surface& s) { s.circleF(20.5L, 21, 24.5L, 27); }, true},
+        {"plot", [](Surface& s) { s.plot(13, 37); }, true},
+        {"clipped circle", [](Surface& s) { s.setClip(QRect(0, 0, 24, 50)), s.circle(25, 25, 9); },
+         false},
+    };
+    for (double ratio : {1.0, 2.0, 1.5}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << " at " << ratio);
+            Surface s(50, 50, ratio);
+            s.setPenColour(0);
+            std::vector<QRect> reports;
+            s.setChangedCallback([&](const QRect& r) { reports.push_back(r); });
+            const QImage before = s.image().copy();
+            c.draw(s);
+            const QRect changed = changedLogicalPixels(before, s.image(), ratio);
+            QRect reported;
+            for (const QRect& r : reports)
+                reported |= r;
+            EXPECT_TRUE(reported.contains(changed) || changed.isEmpty())
+                << "reported " << reported.x() << "," << reported.y() << " " << reported.width()
+                << "x" << reported.height();
+            // At a ratio that is not whole, a device pixel may lie across two logical pixels:
+            // one more is reported on each side.
+            if (c.exact && !changed.isEmpty()) {
+                EXPECT_EQ(reported,
+                          ratio == 1.5
+                              ? changed.adjusted(-1, -1, 1, 1).intersected(QRect(0, 0, 50, 50))
+                              : changed);
+            }
+            if (changed.isEmpty()) {
+                EXPECT_TRUE(reported.isEmpty());
+            }
+        }
+    }
+}
+
+// The drawing control repaints only what a drawing call changed.
+TEST(SurfaceChanges, TheControlRepaintsOnlyTheChangedPixels) {
+    QWidget window;
+    platform::SurfaceControl area(&window);
+    area.setGeometry(0, 0, 300, 200);
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Surface& s = area.surface();
+    QRect painted;
+    struct PaintSpy : QObject {
+        QRect* painted;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) *painted |= static_cast<QPaintEvent*>(e)->rect();
+            return false;
+        }
+    } spy;
+    spy.painted = &painted;
+    area.installEventFilter(&spy);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.isNull(); }, 5000)); // the first show
+    painted = QRect();
+    s.setPenColour(0);
+    s.moveTo(100, 50);
+    s.lineTo(120, 60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.isNull(); }, 5000));
+    EXPECT_TRUE(painted.contains(QRect(100, 50, 20, 11)));
+    EXPECT_LE(painted.width() * painted.height(), 40 * 30) << "the whole control was repainted";
 }
