@@ -6,6 +6,7 @@
 #include "app/filechooser.h"
 #include "app/rescaledialog.h"
 #include "app/tooltips.h"
+#include "app/windowfocus.h"
 #include "formula/formula.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
@@ -55,14 +56,16 @@ void applyConstructionRules() {
 }
 
 void applyFocusRule() {
-    if (AppState.planeImplicit || AppState.spaceImplicit || !AppState.scrollBar) return;
-    // The keyboard reaches the scrollbar only in the active window: a dialog or a box that has
+    if (!AppState.scrollBar) return;
+    // The keyboard reaches the program only in its active window: a dialog or a box that has
     // just closed may leave no window active (its owner hidden, or a platform that activates
-    // nothing by itself), and the keys would then go nowhere.
+    // nothing by itself), and the keys would then go nowhere. That holds for every curve; only
+    // the scrollbar's focus is kept from an implicit curve.
     QWidget* window = AppState.scrollBar->window();
     if (window->isVisible() && !window->isActiveWindow() && !QApplication::activeModalWidget())
         window->activateWindow();
-    AppState.scrollBar->setFocus(Qt::OtherFocusReason);
+    if (!AppState.planeImplicit && !AppState.spaceImplicit)
+        AppState.scrollBar->setFocus(Qt::OtherFocusReason);
 }
 
 MainDialog::MainDialog() {
@@ -79,6 +82,7 @@ MainDialog::MainDialog() {
     scrollBar_->setContextMenuPolicy(Qt::PreventContextMenu);
     scrollBar_->installEventFilter(this);
     dialog_->installEventFilter(this);
+    reactivateAfterClosingWindows(*dialog_);
     QObject::connect(scrollBar_, &QScrollBar::actionTriggered, this, [this](int action) {
         if (applyingScroll_) return;
         switch (action) {

@@ -38,7 +38,8 @@ void checkSelectionRadios();
 // the entry dialog of "Ver Funciones"), checks 126 and sets its label ("Diedro de Frenet" for plane
 // kinds, "Triedro de Frenet" otherwise).
 void applyConstructionRules();
-// Gives the keyboard focus to the scrollbar unless an implicit curve is held.
+// Makes the main dialog the active window when none is (with or without a window manager),
+// and gives the keyboard focus to the scrollbar unless an implicit curve is held.
 void applyFocusRule();
 
 class MainDialog : public platform::DialogProcedure, public QObject {

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QImage>
 #include <QTest>
@@ -186,6 +187,37 @@ TEST_F(ScrollEndTest, ClosingTheWindowDuringAnActionEndsItFirst) {
             QTest::qWait(0);
             EXPECT_TRUE(picture == before) << "drawn after the close";
         }
+}
+
+// The main window is made active again after a window of the program closes, for an implicit
+// curve too (whose scrollbar does not take the focus): by the focus rule after a command, and
+// for the windows that no command of the dialog opens, such as the chooser of "Guardar
+// imagen…" behind the drawing area's menu.
+TEST_F(ScrollEndTest, TheMainWindowIsActiveAgainAfterEveryOtherWindow) {
+    auto mainActive = [&] {
+        return QTest::qWaitFor([&] { return main->window().isActiveWindow(); });
+    };
+    for (const bool implicit : {false, true}) {
+        SCOPED_TRACE(implicit ? "implicit curve" : "parametric curve");
+        AppState.planeImplicit = implicit;
+        button(Main::kQuit)->setFocus();
+        // The focus rule, with another window still active (as X leaves its root window).
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        applyFocusRule();
+        EXPECT_TRUE(mainActive());
+        EXPECT_EQ(QApplication::focusWidget(), implicit ? static_cast<QWidget*>(button(Main::kQuit))
+                                                        : static_cast<QWidget*>(bar()));
+        other.hide();
+
+        // A modal chooser opened from outside the commands, closed with Escape.
+        QDialog chooser(&main->window());
+        QTimer::singleShot(0, &chooser, [&chooser] { QTest::keyClick(&chooser, Qt::Key_Escape); });
+        chooser.exec();
+        EXPECT_TRUE(mainActive());
+    }
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#include "app/windowfocus.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+class ClosingWindowWatch : public QObject {
+  public:
+    explicit ClosingWindowWatch(QWidget& main) : QObject(&main), main_(&main) {
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Hide || !watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || w == main_) return false;
+        // Menus and tooltips never take the focus from the window they belong to.
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip) return false;
+        // After the hide has been handled, and whatever the window system did meanwhile.
+        QTimer::singleShot(0, main_, [main = main_] {
+            if (!main || !main->isVisible() || QApplication::activeModalWidget()) return;
+            const QWidget* active = QApplication::activeWindow();
+            if (active && active->isVisible()) return;
+            main->activateWindow();
+        });
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> main_;
+};
+
+} // namespace
+
+void reactivateAfterClosingWindows(QWidget& main) {
+    new ClosingWindowWatch(main);
+}
