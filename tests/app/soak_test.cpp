@@ -362,7 +362,7 @@ class Soak : public MainDialogFixture {
 
     void scrollAction() {
         // Whether the construction that runs now is the involute (which moves scrollPos).
-        involuteRan = AppState.construction == kInvolute && isPlaneKind(AppState.selectedKind);
+        involuteRan = AppState.construction == kInvolute && isPlaneKind(AppState.shownKind);
         static const Qt::Key keys[] = {Qt::Key_Up,   Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
                                        Qt::Key_Home, Qt::Key_End,  Qt::Key_Left,   Qt::Key_Right};
         QScrollBar* sb = bar();
@@ -566,6 +566,11 @@ class Soak : public MainDialogFixture {
             const bool fromMenu = chance(50);
             if (fromMenu) {
                 log(std::string("menu Animar") + (pictureMenuEntry("Animar") ? "" : " (disabled)"));
+            } else if (qobject_cast<QAbstractButton*>(keyTarget())) {
+                // The window is active after every dialog, so with an implicit curve the keys
+                // reach the control that kept the focus: the space bar would press that
+                // button, which the clicks of the model already do.
+                log("key Space (a button has the focus: not pressed)");
             } else {
                 if (keyTarget() != bar()) untouched = true;
                 log("key Space");
