@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QWindow>
 #include <memory>
+#include <numbers>
 
 #include "platform/dialog.h"
 #include "platform/surface.h"
@@ -50,7 +51,7 @@ struct PlaneScene {
         AppState.dialCentre = {26, 26};
         initDrawing();
         if (curve == Curve::Ellipse)
-            planetest::fillStore(kMaxSampleIndex, 0, 2 * planetest::kPi, [](Extended t) {
+            planetest::fillStore(kMaxSampleIndex, 0, 2 * std::numbers::pi_v<Extended>, [](Extended t) {
                 return planetest::sampleFrom(t, 1.5L * std::cos(t), std::sin(t),
                                              -1.5L * std::sin(t), std::cos(t), -1.5L * std::cos(t),
                                              -std::sin(t), 0, t);
