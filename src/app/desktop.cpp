@@ -171,6 +171,7 @@ void installDesktopEntries(MainDialog& main) {
     addShortcut(window, QKeySequence::Save, [] { runCommand(Id::kSave); });
     addShortcut(window, QKeySequence(Qt::CTRL | Qt::Key_Q), [] { runCommand(Id::kQuit); });
     addShortcut(window, QKeySequence::HelpContents, [] { showHelp(); });
+    offerHelpKey(&window);
     addShortcut(window, QKeySequence::Print, [] { printPictureWithDialog(); });
 
     window.setAcceptDrops(true);

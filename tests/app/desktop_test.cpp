@@ -181,6 +181,32 @@ TEST_F(DesktopTest, HelpShowsTheFormulaLanguageTheKindsAndTheKeys) {
     EXPECT_EQ(helpText().toStdString(), file);
 }
 
+// While an entry dialog runs modally, the help can still be opened with F1 there and read: it
+// is lent to the dialog (a modal dialog blocks every other window) and comes back to the
+// main window, still open, when the dialog closes.
+TEST_F(DesktopTest, HelpCanBeReadWhileAnEntryDialogIsOpen) {
+    showAndActivate();
+    QWidget* help = showHelp();
+    ASSERT_EQ(help->parentWidget(), &main->window());
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* entry = dynamic_cast<platform::Dialog*>(QApplication::activeModalWidget());
+        if (!entry || entry == &main->window()) return ADD_FAILURE() << "no entry dialog";
+        QWidget* focus = entry->focusWidget() ? entry->focusWidget() : entry;
+        QTest::keyClick(focus, Qt::Key_F1);
+        seen = true;
+        EXPECT_EQ(help->parentWidget(), entry) << "the help is not usable under the dialog";
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_TRUE(help->isWindow());
+        entry->command(ControlId::Param::kCancel);
+    });
+    main->command(Id::kShowFormulas); // runs the entry dialog until it is closed
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(helpWindow(), help) << "the help went with the dialog";
+    EXPECT_EQ(help->parentWidget(), &main->window());
+    EXPECT_TRUE(help->isVisible());
+}
+
 TEST_F(DesktopTest, RecentCurvesKeepTheLastEightAndSurviveARestart) {
     filetest::showCurveOfKind(kPlaneParametric, 40);
     std::vector<std::string> saved;
