@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "common/values.h"
 #include "state/compiled.h"
 
 inline constexpr long double kPi = std::numbers::pi_v<long double>;
@@ -31,10 +32,4 @@ inline std::string treeText(const FormulaNode* n) {
     }
     s += ')';
     return s;
-}
-
-// Two results are the same value: equal bits, or both NaN.
-inline bool sameValue(long double a, long double b) {
-    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-    return a == b && std::signbit(a) == std::signbit(b);
 }
