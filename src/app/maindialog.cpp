@@ -205,8 +205,8 @@ bool MainDialog::init() {
     AppState.activeDialog = &d;
     for (int i = 1; i <= 3; ++i)
         AppState.formulaText[i].clear();
-    AppState.frameDrawn = false;
-    AppState.markDrawn = false;
+    AppState.movingMarksShown = false;
+    AppState.centreMarkShown = false;
     AppState.curveDrawn = false;
     AppState.shownKind = AppState.selectedKind;
     applyConstructionRules();

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "state/compiled.h"
 #include "state/basics.h"
+#include "state/compiled.h"
 #include "state/controls.h"
 #include "state/errors.h"
 
@@ -195,8 +195,14 @@ struct AppStateRecord {
     Extended planeScale = 0, planeOffsetX = 0, planeOffsetY = 0;
 
     // Construction state shared by the scrollbar handling and the constructions.
-    bool frameDrawn = false;
-    bool markDrawn = false;
+    // The moving marks the last step drew in XOR are on the screen (the dihedron and the dial's
+    // hands, the evolute's radius and osculating circle, the involute's string, the
+    // trihedron): the next step, or the end of the action, draws them again to take them away.
+    bool movingMarksShown = false;
+    // The last step found a centre and drew its mark: the evolute's centre of curvature (its
+    // radius and circle, shown with movingMarksShown) or the osculating sphere's centre (the
+    // segment to it, which only this flag tells is on the screen).
+    bool centreMarkShown = false;
     bool freshStart = true;
     std::int32_t traceHigh = 0, traceLow = 0;
     float anchorArc = 0;

@@ -99,11 +99,11 @@ bool involutePoint(int i, Vec2f& q) {
 void drawDihedron() {
     if (AppState.planeImplicit) return;
     setRasterMode(kMarkMode);
-    if (AppState.frameDrawn) xorDihedron();
+    if (AppState.movingMarksShown) xorDihedron();
     const int i = selectedSample();
     const PlaneSample& p = planeSampleAt(i);
     if (zeroTangent(p)) {
-        AppState.frameDrawn = false;
+        AppState.movingMarksShown = false;
         setCopyMode();
         return;
     }
@@ -141,7 +141,7 @@ void drawDihedron() {
     selectPen(Colour::Cyan);
     drawPlaneSegment(AppState.drawDC, base, {p.x - p.ty, p.y + p.tx}, m.frameBase, m.normalEnd,
                      &m.drawn.frameBase, &m.drawn.normalEnd);
-    AppState.frameDrawn = true;
+    AppState.movingMarksShown = true;
     writePlaneReadouts(i);
     setCopyMode();
 }
@@ -151,9 +151,9 @@ void drawDihedron() {
 void drawEvoluteStep() {
     if (AppState.planeImplicit) return;
     setRasterMode(kMarkMode);
-    if (AppState.frameDrawn) {
+    if (AppState.movingMarksShown) {
         xorEvoluteMarks();
-        AppState.frameDrawn = false;
+        AppState.movingMarksShown = false;
     }
     const int i = selectedSample();
     if (AppState.freshStart) {
@@ -169,8 +169,8 @@ void drawEvoluteStep() {
 
     Vec2f centre{};
     bool positive = false;
-    AppState.markDrawn = centreOfCurvature(i, centre, positive);
-    if (AppState.markDrawn) {
+    AppState.centreMarkShown = centreOfCurvature(i, centre, positive);
+    if (AppState.centreMarkShown) {
         writePlaneReadouts(i);
         const PlaneSample& p = planeSampleAt(i);
         ConstructionMarksRecord& m = AppState.constructionMarks;
@@ -180,7 +180,7 @@ void drawEvoluteStep() {
                          &m.drawn.curvePoint, &m.drawn.centreEnd);
         selectPen(Colour::Magenta);
         drawCircleThrough(m.drawn.centreEnd, m.drawn.curvePoint);
-        AppState.frameDrawn = true;
+        AppState.movingMarksShown = true;
     }
     setCopyMode();
 }
@@ -200,9 +200,9 @@ void drawInvoluteStep(Extended v) {
         AppState.prevScrollPos = AppState.scrollPos;
         AppState.freshStart = false;
     }
-    if (AppState.frameDrawn) {
+    if (AppState.movingMarksShown) {
         xorInvoluteString();
-        AppState.frameDrawn = false;
+        AppState.movingMarksShown = false;
     }
     const int i = selectedSample();
 
@@ -221,7 +221,7 @@ void drawInvoluteStep(Extended v) {
         selectPen(Colour::Magenta);
         drawPlaneSegment(AppState.drawDC, {p.x, p.y}, q, m.curvePoint, m.involuteEnd,
                          &m.drawn.curvePoint, &m.drawn.involuteEnd);
-        AppState.frameDrawn = true;
+        AppState.movingMarksShown = true;
     }
     setCopyMode();
 }
@@ -232,18 +232,18 @@ namespace {
 // again: removes the marks that are on screen, empties the readouts, redraws the view over a
 // trace, selects copy mode and makes the next step start afresh.
 void endPlaneAction(void (*xorMarks)(), bool traced) {
-    if (AppState.frameDrawn) {
+    if (AppState.movingMarksShown) {
         setRasterMode(kMarkMode);
         xorMarks();
     }
-    if (traced) AppState.markDrawn = false;
+    if (traced) AppState.centreMarkShown = false;
     clearReadouts();
     // Only a step of this action can have drawn a trace (it cleared freshStart); without one
     // the picture is unchanged, and redrawing could put a stale plane curve over another view
     // or raise message 128 when no curve is drawn at all.
     if (traced && !AppState.freshStart) drawPlaneView();
     setCopyMode();
-    AppState.frameDrawn = false;
+    AppState.movingMarksShown = false;
     AppState.freshStart = true;
 }
 

@@ -48,7 +48,7 @@ int spaceIndexAtScrollPos() {
 
 void drawTrihedron() {
     if (AppState.spaceImplicit) return;
-    if (AppState.frameDrawn) eraseTrihedronMarks();
+    if (AppState.movingMarksShown) eraseTrihedronMarks();
     setRasterMode(kXorDraw);
     const int i = spaceIndexAtScrollPos();
     const SpaceSample& s = spaceSampleAt(i);
@@ -60,9 +60,9 @@ void drawTrihedron() {
             drawFrameSegment(p, ends[k], m.leftBase, m.rightBase, m.leftEnds[k], m.rightEnds[k],
                              &m.drawn.leftBase, &m.drawn.rightBase, &m.drawn.leftEnds[k],
                              &m.drawn.rightEnds[k]);
-        AppState.frameDrawn = true;
+        AppState.movingMarksShown = true;
     } else {
-        AppState.frameDrawn = false;
+        AppState.movingMarksShown = false;
     }
     setCopyMode();
     writeSpaceReadouts(i);
@@ -97,7 +97,7 @@ bool sphereCentre(int i, Vec3f& centre) {
 void drawSphereCentresStep() {
     if (AppState.spaceImplicit) return;
     setRasterMode(kXorDraw);
-    if (AppState.markDrawn) eraseSphereMark();
+    if (AppState.centreMarkShown) eraseSphereMark();
     const int i = spaceIndexAtScrollPos();
     if (AppState.freshStart) {
         AppState.traceHigh = i;
@@ -109,8 +109,8 @@ void drawSphereCentresStep() {
         i, [](int j, Vec3f& c, bool&) { return sphereCentre(j, c); },
         [](bool, bool) { return true; }, drawStereoSegment);
     Vec3f centre;
-    AppState.markDrawn = sphereCentre(i, centre);
-    if (AppState.markDrawn) {
+    AppState.centreMarkShown = sphereCentre(i, centre);
+    if (AppState.centreMarkShown) {
         writeSpaceReadouts(i);
         setRasterMode(kXorDraw);
         ConstructionMarksRecord& m = AppState.constructionMarks;
@@ -122,21 +122,21 @@ void drawSphereCentresStep() {
 }
 
 void eraseTrihedron() {
-    if (AppState.frameDrawn) eraseTrihedronMarks();
+    if (AppState.movingMarksShown) eraseTrihedronMarks();
     clearReadouts();
-    AppState.frameDrawn = false;
+    AppState.movingMarksShown = false;
     setCopyMode();
     AppState.freshStart = true;
 }
 
 void eraseSphereCentres() {
-    if (AppState.markDrawn) eraseSphereMark();
+    if (AppState.centreMarkShown) eraseSphereMark();
     setCopyMode();
     clearReadouts();
     // Only a step of this action can have drawn a trace (it cleared freshStart). Without one
     // the picture is unchanged, and redrawing would raise message 128 on releasing the
     // scrollbar with no curve computed, or put the space view over a plane curve shown.
     if (!AppState.freshStart) drawSpaceView();
-    AppState.markDrawn = false;
+    AppState.centreMarkShown = false;
     AppState.freshStart = true;
 }

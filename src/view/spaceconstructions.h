@@ -18,7 +18,7 @@ int spaceIndexAtScrollPos();
 
 // The trihedron step for construction 126: erases the previous trihedron if it is on screen,
 // then draws T, N and B = T x N, one world unit each, from the point of the selected sample
-// when its speed and curvature are above 0 (AppState.frameDrawn tells whether it did), and
+// when its speed and curvature are above 0 (AppState.movingMarksShown tells whether it did), and
 // writes the readouts of that sample in any case. Leaves copy mode selected.
 void drawTrihedron();
 
@@ -30,7 +30,7 @@ void drawTrihedron();
 bool sphereCentre(int i, Vec3f& centre);
 
 // The sphere-centre step for construction 129: erases the previous segment to the centre,
-// draws the new one when the selected sample has a centre (AppState.markDrawn), writes its
+// draws the new one when the selected sample has a centre (AppState.centreMarkShown), writes its
 // readouts, and extends the trace of centres (copy mode, stereo colours) from the lowest and
 // highest samples reached during this scroll action to the selected one. Leaves raster code 1
 // (XOR) selected.

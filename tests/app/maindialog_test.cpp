@@ -166,7 +166,7 @@ TEST_F(MainDialogTest, CtrlCCopiesTheDrawingAreaAndChangesNothing) {
     AppState.drawDC->moveTo(10, 10);
     AppState.drawDC->lineTo(200, 120);
     const QImage before = AppState.drawDC->image().copy();
-    const bool marks = AppState.markDrawn, drawn = AppState.curveDrawn;
+    const bool marks = AppState.centreMarkShown, drawn = AppState.curveDrawn;
     d().show();
     QApplication::setActiveWindow(&d());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d()));
@@ -174,7 +174,7 @@ TEST_F(MainDialogTest, CtrlCCopiesTheDrawingAreaAndChangesNothing) {
     QTest::keyClick(&d(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), before);
     EXPECT_EQ(AppState.drawDC->image(), before);
-    EXPECT_EQ(AppState.markDrawn, marks);
+    EXPECT_EQ(AppState.centreMarkShown, marks);
     EXPECT_EQ(AppState.curveDrawn, drawn);
     EXPECT_EQ(d().control(Id::kDrawArea)->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_EQ(d().control(Id::kDial)->contextMenuPolicy(), Qt::DefaultContextMenu);

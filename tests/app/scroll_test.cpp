@@ -129,7 +129,7 @@ TEST_P(ScrollActionTest, MarksVanishWhenTheKeyIsLetGo) {
     for (int id : {Main::kHValue, Main::kTValue, Main::kCurValue, Main::kTorValue})
         EXPECT_EQ(main->window().controlText(id), "") << id;
     EXPECT_TRUE(AppState.freshStart);
-    EXPECT_FALSE(AppState.frameDrawn);
+    EXPECT_FALSE(AppState.movingMarksShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,7 +159,7 @@ TEST_F(ScrollTest, AutoRepeatReleasesOfAHeldKeyKeepTheAction) {
         QApplication::sendEvent(sb, &release);
         QApplication::processEvents();
         SCOPED_TRACE(i);
-        EXPECT_TRUE(AppState.frameDrawn);
+        EXPECT_TRUE(AppState.movingMarksShown);
         EXPECT_FALSE(AppState.freshStart);
         EXPECT_EQ(main->window().controlText(Main::kTValue), t);
         EXPECT_TRUE(AppState.drawDC->image() == drawn) << "the string or the trace was erased";

@@ -75,7 +75,7 @@ TEST_F(CurvatureConstructionsTest, FrenetFrameIsDrawnAndErasedWithoutATrace) {
         const QImage before = drawSurface->image().copy();
         AppState.scrollPos = 127;
         c.draw();
-        EXPECT_TRUE(AppState.frameDrawn) << c.kind;
+        EXPECT_TRUE(AppState.movingMarksShown) << c.kind;
         EXPECT_GT(changedPixels(before), 40) << c.kind;
         c.erase();
         EXPECT_EQ(changedPixels(before), 0) << c.kind;

@@ -94,7 +94,7 @@ TEST_F(PlaneConstructionTest, DihedronShowsTangentGreenAndNormalRedOnBothSurface
     const int i = sampleAt(32);
     const PlaneSample& p = planeSampleAt(i);
     const ConstructionMarksRecord& m = AppState.constructionMarks;
-    ASSERT_TRUE(AppState.frameDrawn);
+    ASSERT_TRUE(AppState.movingMarksShown);
     EXPECT_EQ(m.frameBase, mapPlanePoint(p.x, p.y));
     EXPECT_EQ(m.tangentEnd, screenOf(p.x + p.tx, p.y + p.ty));
     EXPECT_EQ(m.normalEnd, screenOf(p.x - p.ty, p.y + p.tx)); // inward on a circle
@@ -142,7 +142,7 @@ TEST_F(PlaneConstructionTest, AZeroTangentDrawsNoFrameAndKeepsTheReadouts) {
     planeSampleAt(sampleAt(101)).tx = 0;
     planeSampleAt(sampleAt(101)).ty = 0;
     step(kFrenetFrame, 101);
-    EXPECT_FALSE(AppState.frameDrawn);
+    EXPECT_FALSE(AppState.movingMarksShown);
     EXPECT_EQ(drawSurface->image(), view);
     EXPECT_EQ(dialSurface->image(), face);
     EXPECT_EQ(readout(Main::kTValue), shown);
@@ -198,7 +198,7 @@ TEST_P(PlaneConstructionErase, MarksVanishExactly) {
     const int positions[] = {100, 101, 103, 110, 90, 60, 61, 200, 255, 254, 0, 5, 128};
     for (int pos : positions)
         step(c.construction, pos);
-    ASSERT_TRUE(AppState.frameDrawn);
+    ASSERT_TRUE(AppState.movingMarksShown);
     EXPECT_NE(drawSurface->image(), view);
 
     // The view with the trace alone, the trace drawn apart from the construction.
@@ -227,7 +227,7 @@ TEST_P(PlaneConstructionErase, MarksVanishExactly) {
     const PlaneSample kept = bare;
     bare.tx = bare.ty = 0;
     step(c.construction, 129);
-    EXPECT_FALSE(AppState.frameDrawn);
+    EXPECT_FALSE(AppState.movingMarksShown);
     EXPECT_EQ(drawSurface->image(), viewAndTrace);
     EXPECT_EQ(dialSurface->image(), face);
     // Back at the last position, the same marks come back.
@@ -242,7 +242,7 @@ TEST_P(PlaneConstructionErase, MarksVanishExactly) {
     erasePlaneConstruction();
     EXPECT_EQ(drawSurface->image(), view);
     EXPECT_EQ(dialSurface->image(), face);
-    EXPECT_FALSE(AppState.frameDrawn);
+    EXPECT_FALSE(AppState.movingMarksShown);
     EXPECT_TRUE(AppState.freshStart);
     EXPECT_EQ(AppState.rasterMode, kCopyCode);
     for (int id : {Main::kHValue, Main::kTValue, Main::kCurValue, Main::kTorValue})
@@ -274,7 +274,7 @@ TEST_F(PlaneConstructionTest, AtScaleTwoTheMarksVanishExactly) {
             EXPECT_EQ(drawSurface->image(), once) << pos;
             EXPECT_EQ(dialSurface->image(), dialOnce) << pos;
         }
-        ASSERT_TRUE(AppState.frameDrawn);
+        ASSERT_TRUE(AppState.movingMarksShown);
         EXPECT_NE(drawSurface->image(), view);
         erasePlaneConstruction();
         EXPECT_EQ(drawSurface->image(), view);
@@ -379,11 +379,11 @@ TEST_F(PlaneConstructionTest, AtAnInflectionTheEvoluteDrawsNoMarks) {
     showCurve();
     const QImage view = drawSurface->image().copy();
     step(kEvolute, 100);
-    EXPECT_TRUE(AppState.markDrawn);
+    EXPECT_TRUE(AppState.centreMarkShown);
     planeSampleAt(sampleAt(101)).k = 0;
     step(kEvolute, 101);
-    EXPECT_FALSE(AppState.markDrawn);
-    EXPECT_FALSE(AppState.frameDrawn);
+    EXPECT_FALSE(AppState.centreMarkShown);
+    EXPECT_FALSE(AppState.movingMarksShown);
     EXPECT_EQ(countPixels(*drawSurface, wholeImage(*drawSurface), kRed), 0);
     EXPECT_EQ(countPixels(*drawSurface, wholeImage(*drawSurface), kGreen), 0);
     Vec2f c;
@@ -408,7 +408,7 @@ TEST_F(PlaneConstructionTest, EvoluteTraceIsNotJoinedAcrossAnInflection) {
     showCurve();
     for (int pos = 100; pos <= 160; ++pos)
         step(kEvolute, pos);
-    ASSERT_TRUE(AppState.markDrawn);
+    ASSERT_TRUE(AppState.centreMarkShown);
     // Between the two centres, away from both, no pixel of the trace.
     const ScreenPoint upper = screenOf(0, 0.8L), lower = screenOf(0, -0.8L);
     const QRect between(QPoint(upper.x - 3, std::min(upper.y, lower.y)),
@@ -422,7 +422,7 @@ TEST_F(PlaneConstructionTest, TinyCurvaturePullsTheRadiusInAndTheCircleStillTouc
               [](Extended t) { return sampleFrom(t, t, 0.5L, 1, 0, 0, 1e-9L, t + 1, 0); });
     showCurve();
     step(kEvolute, 127);
-    ASSERT_TRUE(AppState.frameDrawn);
+    ASSERT_TRUE(AppState.movingMarksShown);
     const ConstructionMarksRecord& m = AppState.constructionMarks;
     EXPECT_EQ(m.centreEnd.x, m.curvePoint.x);
     EXPECT_EQ(m.curvePoint.y - m.centreEnd.y, kFarPixels); // upward, 6000 pixels
@@ -496,7 +496,7 @@ TEST_F(PlaneConstructionTest, NothingIsDrawnForAnImplicitCurve) {
         AppState.construction = c;
         step(c, 40);
         step(c, 60);
-        EXPECT_FALSE(AppState.frameDrawn);
+        EXPECT_FALSE(AppState.movingMarksShown);
         EXPECT_EQ(drawSurface->image(), view);
         EXPECT_EQ(dialSurface->image(), face);
         EXPECT_EQ(readout(Main::kTValue), "");
@@ -519,9 +519,9 @@ TEST_F(PlaneConstructionTest, ACurveOfOneParameterValueStillScrolls) {
                 step(c, pos);
             EXPECT_GE(AppState.scrollPos, 0);
             EXPECT_LE(AppState.scrollPos, 255);
-            EXPECT_TRUE(AppState.frameDrawn);
+            EXPECT_TRUE(AppState.movingMarksShown);
             erasePlaneConstruction();
-            EXPECT_FALSE(AppState.frameDrawn);
+            EXPECT_FALSE(AppState.movingMarksShown);
         }
     }
 }

@@ -154,7 +154,7 @@ TEST_F(SpaceConstructionTest, ReadoutsShowTheSampleAndSurviveNonFiniteValues) {
     last.kappa = 0;
     last.tau = -2;
     drawTrihedron();
-    EXPECT_FALSE(AppState.frameDrawn);
+    EXPECT_FALSE(AppState.movingMarksShown);
     EXPECT_EQ(readout(Main::kTValue), "12.60");
     EXPECT_EQ(readout(Main::kCurValue), "0.00");
     EXPECT_EQ(readout(Main::kTorValue), "-2.00");
@@ -184,7 +184,7 @@ TEST_F(SpaceConstructionTest, TrihedronArmsAreTheUnitFrenetVectors) {
     for (int pos : {0, 37, 128, 200, 254}) {
         AppState.scrollPos = static_cast<std::int16_t>(pos);
         drawTrihedron();
-        ASSERT_TRUE(AppState.frameDrawn);
+        ASSERT_TRUE(AppState.movingMarksShown);
         EXPECT_EQ(AppState.rasterMode, kCopyCode);
         const int i = spaceIndexAtScrollPos();
         const SpaceSample& s = spaceSampleAt(i);
@@ -226,14 +226,14 @@ TEST_F(SpaceConstructionTest, TrihedronNeedsSpeedAndCurvature) {
         spaceSampleAt(i).speed = speed;
         spaceSampleAt(i).kappa = kappa;
         drawTrihedron();
-        EXPECT_FALSE(AppState.frameDrawn);
+        EXPECT_FALSE(AppState.movingMarksShown);
         EXPECT_TRUE(picture() == before);
     }
     // A tiny curvature still has a trihedron, but no sphere centre.
     spaceSampleAt(i).speed = 1;
     spaceSampleAt(i).kappa = 1e-7f;
     drawTrihedron();
-    EXPECT_TRUE(AppState.frameDrawn);
+    EXPECT_TRUE(AppState.movingMarksShown);
     Vec3f c;
     EXPECT_FALSE(sphereCentre(i, c));
 }
@@ -279,7 +279,7 @@ TEST_F(SpaceConstructionTest, SphereCentreStepsDrawTheSegmentAndTheTrace) {
     AppState.construction = kSphereCentres;
     AppState.scrollPos = 60;
     drawSphereCentresStep();
-    ASSERT_TRUE(AppState.markDrawn);
+    ASSERT_TRUE(AppState.centreMarkShown);
     EXPECT_EQ(AppState.rasterMode, kXorDraw);
     const int first = spaceIndexAtScrollPos();
     EXPECT_EQ(AppState.traceHigh, first);
@@ -315,7 +315,7 @@ TEST_F(SpaceConstructionTest, SphereCentreStepsDrawTheSegmentAndTheTrace) {
     // Position 255 selects the last sample, which has no centre.
     AppState.scrollPos = 255;
     drawSphereCentresStep();
-    EXPECT_FALSE(AppState.markDrawn);
+    EXPECT_FALSE(AppState.centreMarkShown);
 }
 
 // A centre that overflows a single, or one that is not a number, is a far point: the trace
@@ -348,7 +348,7 @@ TEST_F(SpaceConstructionTest, SphereCentreStepsLeaveNoStrayPixelsMidAction) {
     for (int pos : {60, 61, 65, 75, 90, 110, 89, 50, 30, 41, 140, 170, 200, 10, 230, 250}) {
         SCOPED_TRACE(pos);
         stepAndTrace(pos, expected);
-        ASSERT_TRUE(AppState.markDrawn);
+        ASSERT_TRUE(AppState.centreMarkShown);
         EXPECT_TRUE(isPictureWithoutMark(expected));
     }
 }
@@ -362,12 +362,12 @@ TEST_F(SpaceConstructionTest, FlatCurveShowsNoSphereCentresButATrihedron) {
     for (int pos : {10, 50, 90, 30}) {
         AppState.scrollPos = static_cast<std::int16_t>(pos);
         drawSphereCentresStep();
-        EXPECT_FALSE(AppState.markDrawn);
+        EXPECT_FALSE(AppState.centreMarkShown);
     }
     EXPECT_TRUE(picture() == view);
     AppState.scrollPos = 50;
     drawTrihedron();
-    EXPECT_TRUE(AppState.frameDrawn);
+    EXPECT_TRUE(AppState.movingMarksShown);
     EXPECT_FALSE(picture() == view);
 }
 
@@ -393,8 +393,8 @@ TEST_F(SpaceConstructionTest, ScrollEndErasesEveryMarkExactly) {
         }
         eraseSpaceConstruction();
         EXPECT_TRUE(picture() == before) << c.construction;
-        EXPECT_FALSE(AppState.frameDrawn);
-        EXPECT_FALSE(AppState.markDrawn);
+        EXPECT_FALSE(AppState.movingMarksShown);
+        EXPECT_FALSE(AppState.centreMarkShown);
         EXPECT_TRUE(AppState.freshStart);
         // A second action starts afresh and is erased as exactly.
         AppState.scrollPos = 30;
@@ -432,8 +432,8 @@ TEST_F(SpaceConstructionTest, ImplicitCurvesHaveNoConstructions) {
     AppState.scrollPos = 100;
     drawTrihedron();
     drawSphereCentresStep();
-    EXPECT_FALSE(AppState.frameDrawn);
-    EXPECT_FALSE(AppState.markDrawn);
+    EXPECT_FALSE(AppState.movingMarksShown);
+    EXPECT_FALSE(AppState.centreMarkShown);
     EXPECT_TRUE(AppState.freshStart);
     EXPECT_TRUE(picture() == before);
 }
