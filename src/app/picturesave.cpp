@@ -1,6 +1,7 @@
 #include "app/picturesave.h"
 
 #include "app/settings.h"
+#include "files/reasons.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/picture.h"
@@ -23,6 +24,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -30,8 +32,10 @@ const QString kPngFilter = QStringLiteral("Imágenes PNG (*.png)");
 const QString kSvgFilter = QStringLiteral("Dibujos SVG (*.svg)");
 const QString kPdfFilter = QStringLiteral("Documentos PDF (*.pdf)");
 
+// "<path>: <why>", a reason of the system given in Spanish where the curve files give it so.
 QString failure(const QString& path, const QString& why) {
-    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+           QString::fromStdString(systemReasonInSpanish(why.toStdString()));
 }
 
 } // namespace
@@ -76,7 +80,12 @@ std::string writePicture(const QString& path) {
     const int w = surface->width(), h = surface->height();
     // Written whole to a temporary beside the target and renamed, as the curve files.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return failure(path, file.errorString()).toStdString();
+    if (!file.open(QIODevice::WriteOnly)) {
+        // QSaveFile words a directory in the way its own way, not as the system does.
+        const QString why = QFileInfo(path).isDir() ? QString::fromStdString(systemReason(EISDIR))
+                                                    : file.errorString();
+        return failure(path, why).toStdString();
+    }
     switch (pictureFormatOf(path)) {
     case PictureFormat::Png:
         if (!surface->image().save(&file, "png"))

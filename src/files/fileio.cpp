@@ -1,5 +1,7 @@
 #include "files/fileio.h"
 
+#include "files/reasons.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +12,7 @@
 namespace {
 
 std::string reason(int error) {
-    return std::strerror(error);
+    return systemReason(error);
 }
 
 // Writes all of `bytes` to `fd`; returns 0 or the errno of the failure.

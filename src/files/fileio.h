@@ -1,5 +1,5 @@
 // Whole files read and written through the system's calls, with the system's reason for every
-// failure. No Qt here.
+// failure (files/reasons.h: in Spanish where a user meets it). No Qt here.
 #pragma once
 
 #include <cstddef>

@@ -282,3 +282,22 @@ TEST_F(PictureTest, ExportWithoutAWindowWritesTheVectorPictures) {
     platform::setMessageBoxRecorder(
         [this](const platform::MessageBoxCall& c) { boxes.push_back(c); });
 }
+
+namespace {
+
+// A picture that cannot be written gives the system's reason in Spanish, as the curve files
+// do: a folder that does not exist, and a directory where the file would go.
+TEST_F(PictureTest, AFailedSaveGivesTheReasonInSpanish) {
+    enterUnitCircle();
+    ASSERT_TRUE(AppState.curveDrawn);
+    const std::string missing = writePicture(file("no-existe/curva.svg"));
+    EXPECT_NE(missing.find("no-existe/curva.svg: No existe el fichero o el directorio"),
+              std::string::npos)
+        << missing;
+    fs::create_directory(dir / "carpeta.png");
+    const std::string directory = writePicture(file("carpeta.png"));
+    EXPECT_NE(directory.find("carpeta.png: "), std::string::npos) << directory;
+    EXPECT_NE(directory.find("carpeta.png: Es un directorio"), std::string::npos) << directory;
+}
+
+} // namespace

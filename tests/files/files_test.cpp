@@ -367,7 +367,7 @@ TEST_F(FailedSave, ReadOnlyDirectory) {
     ::chmod(folder.c_str(), 0555);
     ::chmod(dir.c_str(), 0755);
     const std::string target = (folder / "vieja").string();
-    const std::string reason = std::strerror(EACCES);
+    const std::string reason = "Permiso denegado";
     // Root writes into any directory, so under root the save runs as an unprivileged user in
     // a child process, which reports through its exit status.
     if (::geteuid() == 0) {
@@ -403,7 +403,7 @@ TEST_F(FailedSave, CompanionNameTakenByADirectory) {
     boxes.clear();
     saveCurve(path("vieja"));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.contains(std::strerror(EISDIR))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains("Es un directorio")) << boxes[0].text.toStdString();
     EXPECT_TRUE(fs::is_directory(dir / "vieja.~zl"));
     expectOldPairIn(dir);
 }
@@ -412,7 +412,8 @@ TEST_F(FailedSave, DirectoryThatDoesNotExist) {
     showCurveOfKind(105, 20);
     saveCurve(path("no-existe/curva"));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.contains(std::strerror(ENOENT))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains("No existe el fichero o el directorio"))
+        << boxes[0].text.toStdString();
     EXPECT_TRUE(boxes[0].text.contains("no-existe/curva.tzl"));
     EXPECT_FALSE(fs::exists(dir / "no-existe"));
 }
@@ -432,7 +433,7 @@ TEST_F(FilesTest, UnreadableFileIsReportedWithTheSystemsReason) {
     const Snapshot before = Snapshot::take();
     EXPECT_FALSE(loadCurve(path("curva")));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.contains(std::strerror(EISDIR))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains("Es un directorio")) << boxes[0].text.toStdString();
     EXPECT_TRUE(Snapshot::take() == before);
 }
 
