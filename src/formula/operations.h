@@ -17,12 +17,12 @@ namespace formula {
 
 using Real = long double;
 
-inline constexpr Real kBig = 1e15L;       // substitute for results that are too large
-inline constexpr Real kTiny = 1e-1000L;   // keeps divisors and logarithms away from zero
-inline constexpr Real kLowLn = -11356.0L; // the logarithm of a non-positive number
-inline constexpr Real kTrigMax = 1e7L;    // sin, cos and tan of a larger argument are 0
-inline constexpr Real kExpMax = 1000.0L;  // exponentials from this argument on give kBig
-inline constexpr Real kCotMin = 1e-500L;  // a tangent this small makes the cotangent kBig
+inline constexpr Real kBig = 1e15L;          // substitute for results that are too large
+inline constexpr Real kZeroGuard = 1e-1000L; // TINY: keeps divisors and logarithms off zero
+inline constexpr Real kLowLn = -11356.0L;    // the logarithm of a non-positive number
+inline constexpr Real kTrigMax = 1e7L;       // sin, cos and tan of a larger argument are 0
+inline constexpr Real kExpMax = 1000.0L;     // exponentials from this argument on give kBig
+inline constexpr Real kCotMin = 1e-500L;     // a tangent this small makes the cotangent kBig
 
 inline constexpr Real kPi = std::numbers::pi_v<Real>;
 
@@ -193,16 +193,16 @@ Real wholePower(Real a, int k);
 // ---- The functions ----
 
 inline Real lnabs(Real y) {
-    return std::log(std::fabs(y) + kTiny);
+    return std::log(std::fabs(y) + kZeroGuard);
 }
 
 // sin a / (cos a + TINY), sine and cosine from one reduction. The cotangent has no argument
 // guard: beyond TRIGMAX its sine and cosine are the C library's.
 inline Real tangent(Real a) {
-    if (std::fabs(a) <= kTrigMax) return trig::tangent(a, kTiny);
+    if (std::fabs(a) <= kTrigMax) return trig::tangent(a, kZeroGuard);
     Real s, c;
     ::sincosl(a, &s, &c);
-    return s / (c + kTiny);
+    return s / (c + kZeroGuard);
 }
 
 // 1 / tan a, or BIG with the sign of tan a when |tan a| <= COTMIN. Within TRIGMAX the
@@ -210,7 +210,7 @@ inline Real tangent(Real a) {
 inline Real cotangent(Real a) {
     Real tau, cot;
     if (std::fabs(a) <= kTrigMax) {
-        trig::tangentCotangent(a, kTiny, tau, cot);
+        trig::tangentCotangent(a, kZeroGuard, tau, cot);
     } else {
         tau = tangent(a);
         cot = 1 / tau;
@@ -248,13 +248,13 @@ inline Real cotangent(Real a) {
     }
     case 'K':
         if (std::fabs(a) >= 1) return a > 0 ? kPi / 2 : -kPi / 2;
-        return std::atan(a / (std::sqrt(std::fabs(1 - a * a)) + kTiny));
+        return std::atan(a / (std::sqrt(std::fabs(1 - a * a)) + kZeroGuard));
     case 'L': {
         if (std::fabs(a) >= 1) return a > 0 ? 0 : kPi;
         // theta lies in (-pi/2, pi/2]; pi is added where a + TINY is negative, so that a tiny
         // negative a (whose a + TINY is positive) gives pi/2 and not 3 pi/2.
-        const Real theta = std::atan(std::sqrt(1 - a * a) / (a + kTiny));
-        return a + kTiny < 0 ? theta + kPi : theta;
+        const Real theta = std::atan(std::sqrt(1 - a * a) / (a + kZeroGuard));
+        return a + kZeroGuard < 0 ? theta + kPi : theta;
     }
     case 'M':
         return std::atan(a);
@@ -266,7 +266,7 @@ inline Real cotangent(Real a) {
         return a < 1 ? 0 : std::log(std::fabs(a + std::sqrt(std::fabs(a * a - 1))));
     case 'Q':
         if (std::fabs(a) > 1) return a > 0 ? kBig : -kBig;
-        return 0.5L * lnabs((a + 1) / (1 - a + kTiny));
+        return 0.5L * lnabs((a + 1) / (1 - a + kZeroGuard));
     case 'R':
         return std::log(a + std::sqrt(a * a + 1));
     default:
@@ -285,8 +285,9 @@ enum class FunctionRunner : std::uint8_t { OutOfLine, Arithmetic, Trig };
     X('A')                                                                                         \
     X('B')                                                                                         \
     X('C')                                                                                         \
-    X('D') X('E') X('F') X('G') X('H') X('I') X('J') X('K') X('L') X('M') X('N') X('O') X('P')     \
-        X('Q') X('R')
+    X('D')                                                                                         \
+    X('E') X('F') X('G') X('H') X('I') X('J') X('K') X('L') X('M') X('N') X('O') X('P') X('Q')     \
+        X('R')
 #define TRAZOLA_LISTED_CODE(C) C,
 inline constexpr char kFunctionCodes[] = {TRAZOLA_FUNCTION_CODES(TRAZOLA_LISTED_CODE)};
 #undef TRAZOLA_LISTED_CODE

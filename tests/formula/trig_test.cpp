@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr long double kTiny = 1e-1000L;
+using formula::kZeroGuard;
 
 struct Function {
     const char* text; // the formula
@@ -35,7 +35,7 @@ int mpfrCot(mpfr_ptr y, mpfr_srcptr x, mpfr_rnd_t r) {
 
 // Before our own functions, tan a was sinl a / (cosl a + TINY) and cot a its reciprocal.
 long double libraryTan(long double a) {
-    return std::sin(a) / (std::cos(a) + kTiny);
+    return std::sin(a) / (std::cos(a) + kZeroGuard);
 }
 long double libraryCot(long double a) {
     return 1 / libraryTan(a);
@@ -161,11 +161,11 @@ TEST_F(Trig, SpecialArguments) {
         EXPECT_LE(s.ulps(sine(a)), 1.0);
         EXPECT_LE(c.ulps(cosine(a)), 1.0);
         const reference::Exact t(mpfr_tan, a), ct(mpfrCot, a);
-        EXPECT_LE(t.ulps(formula::trig::tangent(a, kTiny)), 1.0);
+        EXPECT_LE(t.ulps(formula::trig::tangent(a, kZeroGuard)), 1.0);
         if (std::fabs(a) >= 1e-4000L) { // 1/a within the range
             long double tan, cot;
-            formula::trig::tangentCotangent(a, kTiny, tan, cot);
-            EXPECT_TRUE(sameValue(tan, formula::trig::tangent(a, kTiny)));
+            formula::trig::tangentCotangent(a, kZeroGuard, tan, cot);
+            EXPECT_TRUE(sameValue(tan, formula::trig::tangent(a, kZeroGuard)));
             EXPECT_LE(ct.ulps(cot), 1.0);
         }
     }
