@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -263,9 +262,6 @@ TEST_F(CurvaturePlaneTest, LongCurvesStopAtIndex3000) {
         } else {
             EXPECT_FLOAT_EQ(last.x, last.s);
         }
-        const PlaneSample beyond = planeSampleAt(3001);
-        const PlaneSample zero{};
-        EXPECT_EQ(std::memcmp(&beyond, &zero, sizeof zero), 0) << text;
     }
 }
 

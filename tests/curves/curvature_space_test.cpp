@@ -180,9 +180,7 @@ TEST_F(CurvatureSpaceTest, LongCurvesStopAtIndex3000) {
     ASSERT_EQ(SampleStore.spaceCount, 3000);
     expectUnitFrames();
     EXPECT_LT(spaceSampleAt(3000).t, 1e5f);
-    const SpaceSample beyond = spaceSampleAt(3001);
-    const SpaceSample zero{};
-    EXPECT_EQ(std::memcmp(&beyond, &zero, sizeof zero), 0);
+    // No record past the cap is written: store_cap_test.cpp.
 }
 
 TEST_F(CurvatureSpaceTest, AStepOfMoreSamplesThanTheStoreHoldsKeepsItsSpacing) {

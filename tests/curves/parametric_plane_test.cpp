@@ -6,7 +6,6 @@
 #include "store/store.h"
 
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -78,10 +77,7 @@ TEST_F(ParametricPlaneTest, SampleCountStopsAtTheCap) {
     ASSERT_EQ(SampleStore.planeCount, 3000);
     EXPECT_NEAR(planeSampleAt(1).t - planeSampleAt(0).t, 0.05, 1e-4);
     EXPECT_NEAR(planeSampleAt(3000).t, 150.001, 0.01);
-    // No record past the cap is written.
-    const PlaneSample beyond = planeSampleAt(3001);
-    const PlaneSample zero{};
-    EXPECT_EQ(std::memcmp(&beyond, &zero, sizeof zero), 0);
+    // No record past the cap is written: store_cap_test.cpp.
 }
 
 TEST_F(ParametricPlaneTest, ZeroSpeedGivesNoCurvatureAndNoTangent) {

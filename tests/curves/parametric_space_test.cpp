@@ -6,7 +6,6 @@
 #include "store/store.h"
 
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -109,9 +108,7 @@ TEST_F(ParametricSpaceTest, SampleCountStopsAtTheCap) {
     ASSERT_EQ(SampleStore.spaceCount, 3000);
     EXPECT_NEAR(spaceSampleAt(1).t - spaceSampleAt(0).t, 0.07, 1e-4);
     EXPECT_NEAR(spaceSampleAt(3000).t, 0.0015 + 3000 * 0.07, 0.02);
-    const SpaceSample beyond = spaceSampleAt(3001);
-    const SpaceSample zero{};
-    EXPECT_EQ(std::memcmp(&beyond, &zero, sizeof zero), 0);
+    // No record past the cap is written: store_cap_test.cpp.
 }
 
 TEST_F(ParametricSpaceTest, LastSampleMayLieBeforeThePreviousOne) {
