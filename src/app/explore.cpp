@@ -32,9 +32,6 @@ namespace {
 
 // One notch of the wheel (120 eighths of a degree) zooms by this factor.
 constexpr Extended kZoomPerNotch = 1.25L;
-// The play steps at about the frame rate; the position it shows follows the clock, so a late
-// step catches up and the whole bar still takes the set time.
-constexpr int kAnimationTickMs = 15;
 
 bool planePictureShown() {
     return AppState.curveDrawn && isPlaneKind(AppState.shownKind);
@@ -105,9 +102,6 @@ void MainDialog::setUpExploring() {
     for (QKeyCombination keys :
          {Qt::CTRL | Qt::Key_0, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0})
         shortcut(QKeySequence(keys), [this] { showInitialView(); });
-    animation_.setInterval(kAnimationTickMs);
-    animation_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&animation_, &QTimer::timeout, this, [this] { stepAnimation(); });
 }
 
 void MainDialog::addPictureEntries(QMenu& menu) {
@@ -132,7 +126,7 @@ void MainDialog::addPictureEntries(QMenu& menu) {
 }
 
 bool MainDialog::exploringBlocked() const {
-    if (scrolling_ || scrollBar_->isSliderDown() || animating()) return true;
+    if (action_.busy()) return true;
     if (platform::CapturedInputLoop::active()) return true;
     const QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != dialog_.get()) return true;
@@ -142,7 +136,7 @@ bool MainDialog::exploringBlocked() const {
 
 void MainDialog::zoomPicture(Extended factor, QPointF at) {
     if (animating()) {
-        stopAnimation(); // a key stops the play and does nothing else
+        feed(ScrollAction::Input::PlayInput, 0); // a key stops the play and does nothing else
         return;
     }
     if (exploringBlocked() || !planePictureShown()) return;
@@ -156,7 +150,7 @@ void MainDialog::zoomPicture(Extended factor, QPointF at) {
 
 void MainDialog::showInitialView() {
     if (animating()) {
-        stopAnimation();
+        feed(ScrollAction::Input::PlayInput, 0);
         return;
     }
     if (exploringBlocked() || !AppState.curveDrawn) return;
@@ -186,41 +180,27 @@ bool MainDialog::drawAreaEvent(QEvent* event) {
             zoomPicture(std::pow(kZoomPerNotch, static_cast<Extended>(steps)), we->position());
         return true;
     }
+    // A drag over the picture is an input of the scroll action, which holds it back while an
+    // action or the play runs.
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() != Qt::LeftButton || exploringBlocked()) return false;
-        if (planePictureShown())
-            drag_ = Drag::Pan;
-        else if (spacePictureShown())
-            drag_ = Drag::Turn;
-        else
-            return false;
-        dragLast_ = me->position();
-        return true;
+        if (!planePictureShown() && !spacePictureShown()) return false;
+        return feed(ScrollAction::Input::PicturePress, 0, me->position());
     }
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(event);
         const QPointF at = me->position();
-        if (drag_ != Drag::None && (me->buttons() & Qt::LeftButton) && !exploringBlocked()) {
-            const QPointF d = at - dragLast_;
-            dragLast_ = at;
-            if (d.x() != 0 || d.y() != 0) {
-                if (drag_ == Drag::Pan && planePictureShown()) {
-                    if (panPlaneView(d.x(), d.y())) drawPlaneView();
-                } else if (drag_ == Drag::Turn && spacePictureShown()) {
-                    turnSpaceView(d.x() * kTurnPerPixel, d.y() * kTurnPerPixel);
-                    drawSpaceView();
-                }
-            }
-        }
+        bool used = action_.dragging();
+        if (used && (me->buttons() & Qt::LeftButton) && !exploringBlocked())
+            used = feed(ScrollAction::Input::PictureMove, 0, at);
         showPointerCoordinates(at);
-        return drag_ != Drag::None;
+        return used;
     }
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() != Qt::LeftButton || drag_ == Drag::None) return false;
-        drag_ = Drag::None;
-        return true;
+        if (me->button() != Qt::LeftButton) return false;
+        return feed(ScrollAction::Input::PictureRelease);
     }
     case QEvent::Enter:
         showPointerCoordinates(static_cast<QEnterEvent*>(event)->position());
@@ -259,53 +239,33 @@ bool MainDialog::canAnimate() const {
 }
 
 void MainDialog::startAnimation() {
-    if (animating() || !canAnimate()) return;
-    if (scrolling_ || scrollBar_->isSliderDown() || platform::CapturedInputLoop::active()) return;
+    if (animating() || !canAnimate() || platform::CapturedInputLoop::active()) return;
     const QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != dialog_.get()) return;
-    drag_ = Drag::None;
-    // From the end of the curve there is nowhere to go: the play starts again at its beginning.
-    animationFrom_ = AppState.scrollPos >= 255 ? 0 : AppState.scrollPos;
-    qApp->installEventFilter(animationWatch_);
-    animationClock_.start();
-    animation_.start();
-    // The play is a scroll action: its first step puts the point where the play starts.
-    scroll(kThumbTrack, 255 - animationFrom_);
+    feed(ScrollAction::Input::PlayStart, AppState.scrollPos);
 }
 
-void MainDialog::stepAnimation() {
-    if (AppState.scrollPos >= 255) { // the end of the curve was shown at the last step
-        stopAnimation();
-        return;
+// The drag over the picture, as the scroll action lets it through.
+void MainDialog::movePicture(double dx, double dy) {
+    if (planePictureShown()) {
+        if (panPlaneView(dx, dy)) drawPlaneView();
+    } else if (spacePictureShown()) {
+        turnSpaceView(dx * kTurnPerPixel, dy * kTurnPerPixel);
+        drawSpaceView();
     }
-    const qint64 elapsed = animationClock_.elapsed();
-    const qint64 target =
-        std::min<qint64>(255, animationFrom_ + elapsed * 255 / std::max(animationLength_, 1));
-    if (target > AppState.scrollPos) scroll(kThumbTrack, static_cast<int>(255 - target));
-}
-
-void MainDialog::stopAnimation() {
-    if (!animating()) return;
-
-    animation_.stop();
-    qApp->removeEventFilter(animationWatch_);
-    endScrollAction();
 }
 
 bool MainDialog::animationInput(QEvent* event) {
-
+    using In = ScrollAction::Input;
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->isAutoRepeat()) return true;
-        stopAnimation();
-        return true;
+        // The repeats of a key held are no new key.
+        return static_cast<QKeyEvent*>(event)->isAutoRepeat() || feed(In::PlayInput, 0);
     case QEvent::Wheel:
-        stopAnimation();
-        return true;
+        return feed(In::PlayInput, 2);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        stopAnimation(); // the click goes on to do what it does
-        return false;
+        return feed(In::PlayInput, 1); // the click goes on to do what it does
     default:
         return false;
     }

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -83,8 +84,8 @@ MainDialog::MainDialog() {
     scrollBar_->installEventFilter(this);
     dialog_->installEventFilter(this);
     reactivateAfterClosingWindows(*dialog_);
+    // placeThumb blocks the scrollbar's signals, so only the user's own actions arrive here.
     QObject::connect(scrollBar_, &QScrollBar::actionTriggered, this, [this](int action) {
-        if (applyingScroll_) return;
         switch (action) {
         case QAbstractSlider::SliderSingleStepSub:
             scroll(kLineUp);
@@ -115,12 +116,13 @@ MainDialog::MainDialog() {
     // Every move of the thumb comes through the scroll handling above; a change from anywhere
     // else is put back, so that the thumb always stands at 255 - AppState.scrollPos.
     QObject::connect(scrollBar_, &QAbstractSlider::valueChanged, this, [this](int value) {
-        if (applyingScroll_ || value == 255 - AppState.scrollPos) return;
+        if (value == 255 - AppState.scrollPos) return;
         placeThumb();
     });
-    wheelEnd_.setSingleShot(true);
-    wheelEnd_.setInterval(250);
-    QObject::connect(&wheelEnd_, &QTimer::timeout, this, [this] { endScrollAction(); });
+    clock_.start();
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake_, &QTimer::timeout, this, [this] { feed(ScrollAction::Input::Timer); });
     setUpExploring();
 }
 
@@ -129,7 +131,7 @@ MainDialog::~MainDialog() {
     scrollBar_->removeEventFilter(this);
     dialog_->removeEventFilter(this);
     if (AppState.drawArea) AppState.drawArea->removeEventFilter(this);
-    animation_.stop();
+    wake_.stop();
     qApp->removeEventFilter(animationWatch_);
     QObject::disconnect(scrollBar_, nullptr, this, nullptr);
     if (AppState.mainDialog == dialog_.get()) {
@@ -167,10 +169,11 @@ bool MainDialog::init() {
     platform::offerPicture(*drawArea);
     installDesktopEntries(*this);
     setMainToolTips(d);
-    applyingScroll_ = true;
-    scrollBar_->setRange(0, 255);
-    scrollBar_->setValue(255);
-    applyingScroll_ = false;
+    {
+        const QSignalBlocker quiet(scrollBar_);
+        scrollBar_->setRange(0, 255);
+        scrollBar_->setValue(255);
+    }
     AppState.scrollBar = scrollBar_;
     AppState.scrollPos = 255;
     AppState.prevScrollPos = 255;
@@ -357,79 +360,86 @@ void MainDialog::scroll(int code, int thumbPos) {
     AppState.scrollPos = static_cast<std::int16_t>(pos);
     placeThumb();
     if (code != kEndScroll) {
-        scrolling_ = true;
+        action_.receive(ScrollAction::Input::Step, clock_.elapsed());
         showPlainTitle(); // no coordinates while the point moves
     }
     if (AppState.scrollPos == AppState.prevScrollPos || !AppState.curveDrawn) return;
     stepConstruction();
 }
 
+// The signals blocked: the thumb put in place is no action of the user.
 void MainDialog::placeThumb() {
-    applyingScroll_ = true;
+    const QSignalBlocker quiet(scrollBar_);
     scrollBar_->setSliderPosition(255 - AppState.scrollPos);
     scrollBar_->setValue(255 - AppState.scrollPos);
-    applyingScroll_ = false;
 }
 
-// "End of scroll" arrives once when the user lets go: the mouse button, the key, or the end of
-// a burst of wheel steps.
-void MainDialog::endScrollAction() {
-    wheelEnd_.stop();
-    if (!scrolling_) return;
-    scrolling_ = false;
-    scroll(kEndScroll);
-}
-
-// The scrollbar stops receiving its input (it loses the focus, the window is left, a command
-// of the dialog runs or a modal dialog opens): a mouse button held on it is let go, so that
-// neither the thumb nor the repeat of an arrow goes on, and the action ends.
-void MainDialog::interruptScrollAction() {
-    stopAnimation();
-    if (scrollBar_->isSliderDown() || scrolling_) {
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(0, 0),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        applyingScroll_ = true;
-        static_cast<QObject*>(scrollBar_)->event(&release); // past this filter
-        applyingScroll_ = false;
-        placeThumb();
+bool MainDialog::feed(ScrollAction::Input in, int value, QPointF at) {
+    const bool used = action_.receive(in, clock_.elapsed(), value, at.x(), at.y());
+    const std::int64_t wake = action_.wakeTime();
+    if (wake < 0)
+        wake_.stop();
+    else
+        wake_.start(static_cast<int>(std::max<std::int64_t>(0, wake - clock_.elapsed())));
+    // While the play runs every key, click and wheel of the program reaches animationInput.
+    if (action_.playing() != watching_) {
+        watching_ = action_.playing();
+        if (watching_)
+            qApp->installEventFilter(animationWatch_);
+        else
+            qApp->removeEventFilter(animationWatch_);
     }
-    endScrollAction();
+    return used;
 }
 
+// The scrollbar keeps its own state of a held button (the drag of the thumb, the repeat of an
+// arrow): only a release it sees itself ends that, so one is sent to it, past this filter.
+void MainDialog::letGoOfScrollBar() {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    {
+        const QSignalBlocker quiet(scrollBar_);
+        static_cast<QObject*>(scrollBar_)->event(&release);
+    }
+    placeThumb();
+}
+
+// The dialog's events as inputs of the scroll action; the machine decides what they do.
 bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
+    using In = ScrollAction::Input;
     if (watched == AppState.drawArea && AppState.mainDialog == dialog_.get())
         return drawAreaEvent(event);
     if (watched == dialog_.get()) {
-        // The play needs neither the focus nor the keyboard: it goes on in a window left
-        // for another, until its end or the user's next key, click or command.
-        if (event->type() == QEvent::WindowDeactivate && !animating()) interruptScrollAction();
+        if (event->type() == QEvent::WindowDeactivate) feed(In::Leave);
+        if (event->type() == QEvent::WindowBlocked) feed(In::ModalOpened);
         return false;
     }
     if (watched != scrollBar_) return false;
     switch (event->type()) {
     case QEvent::FocusOut:
-        if (!animating()) interruptScrollAction();
+        feed(In::FocusOut);
         return false;
     case QEvent::Hide:
-        interruptScrollAction();
+        feed(In::Hide);
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        feed(In::Press);
         return false;
     case QEvent::MouseButtonRelease:
         if (scrollBar_->isSliderDown()) {
-            scroll(kThumbPosition, scrollBar_->sliderPosition());
-            // Let the scrollbar see the release (it ends the drag), then end the action.
+            // The scrollbar sees the release first (it ends the drag there), then the action
+            // takes the thumb's last position and ends.
+            const int at = scrollBar_->sliderPosition();
             scrollBar_->event(event);
-            endScrollAction();
+            feed(In::ThumbRelease, at);
             return true;
         }
-        QMetaObject::invokeMethod(
-            this, [this] { endScrollAction(); }, Qt::QueuedConnection);
+        feed(In::Release);
         return false;
-    case QEvent::KeyRelease: {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        // The release of the space bar that started the play does not end it.
-        if (!ke->isAutoRepeat() && !animating()) endScrollAction();
+    case QEvent::KeyRelease:
+        feed(static_cast<QKeyEvent*>(event)->isAutoRepeat() ? In::RepeatRelease : In::KeyRelease);
         return false;
-    }
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->key() == Qt::Key_Space && ke->modifiers() == Qt::NoModifier) {
@@ -438,21 +448,8 @@ bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    case QEvent::Wheel: {
-        auto* we = static_cast<QWheelEvent*>(event);
-        const int dy = we->angleDelta().y();
-        if (dy != 0) {
-            // One line per notch of 120; the small deltas of a touchpad add up, and what is
-            // left of a notch is carried to the next event.
-            wheelRest_ = std::clamp(wheelRest_ + dy, -120 * 256, 120 * 256);
-            const int lines = wheelRest_ / 120;
-            wheelRest_ -= lines * 120;
-            for (int i = 0; i < std::abs(lines); ++i)
-                scroll(lines > 0 ? kLineUp : kLineDown);
-            wheelEnd_.start();
-        }
-        return true;
-    }
+    case QEvent::Wheel:
+        return feed(In::Wheel, static_cast<QWheelEvent*>(event)->angleDelta().y());
     default:
         return false;
     }

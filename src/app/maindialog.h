@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/dialog.h"
+#include "view/scrollaction.h"
 
 #include "state/basics.h"
 
@@ -42,7 +43,7 @@ void applyConstructionRules();
 // and gives the keyboard focus to the scrollbar unless an implicit curve is held.
 void applyFocusRule();
 
-class MainDialog : public platform::DialogProcedure, public QObject {
+class MainDialog : public platform::DialogProcedure, public QObject, private ScrollEffects {
   public:
     MainDialog();
     ~MainDialog() override;
@@ -65,7 +66,7 @@ class MainDialog : public platform::DialogProcedure, public QObject {
 
     // How long the wheel rests before a burst of wheel steps counts as let go (250 ms; tests
     // that drive the wheel shorten it).
-    void setWheelBurstGap(int ms) { wheelEnd_.setInterval(ms); }
+    void setWheelBurstGap(int ms) { action_.setWheelRest(ms); }
 
     // The drawing area's ways of looking at the picture (explore.cpp): the view fitted to the
     // curve again ("Vista inicial", Ctrl+0), and the play of the checked construction from the
@@ -74,10 +75,10 @@ class MainDialog : public platform::DialogProcedure, public QObject {
     void startAnimation();
     // Whether the play runs, and whether it can start: a curve drawn and a construction
     // enabled for the checked kind.
-    bool animating() const { return animation_.isActive(); }
+    bool animating() const { return action_.playing(); }
     bool canAnimate() const;
     // How long the play takes for the whole bar (8000 ms; tests shorten it).
-    void setAnimationLength(int ms) { animationLength_ = ms > 0 ? ms : 1; }
+    void setAnimationLength(int ms) { action_.setPlayLength(ms); }
     // Zooms the plane picture by `factor` about (x, y), logical pixels of the drawing area,
     // and draws it again; nothing while the dialog is busy or no plane curve is shown.
     void zoomPicture(Extended factor, QPointF at);
@@ -97,10 +98,16 @@ class MainDialog : public platform::DialogProcedure, public QObject {
     void shutdown();
     // Puts the thumb at 255 - AppState.scrollPos without running the scroll handling.
     void placeThumb();
-    // Ends the scroll action, once: the scroll message "end of scroll" if one is open.
-    void endScrollAction();
-    // Lets go of any mouse button held on the scrollbar, then ends the scroll action.
-    void interruptScrollAction();
+    // One input of the scroll action at the time now; the clock is set for the machine's next
+    // wake and the play's watch on the program's input follows whether the play runs. Returns
+    // whether the input is used up.
+    bool feed(ScrollAction::Input in, int value = 0, QPointF at = {});
+    // A command runs: the scroll action, if one is open, ends first.
+    void interruptScrollAction() { feed(ScrollAction::Input::Command); }
+    // What the scroll action asks of the dialog.
+    void scrollMessage(int code, int thumbPos) override { scroll(code, thumbPos); }
+    void letGoOfScrollBar() override;
+    void movePicture(double dx, double dy) override;
 
     // explore.cpp: the input of the drawing area, the window title, the play.
     void setUpExploring();
@@ -111,9 +118,6 @@ class MainDialog : public platform::DialogProcedure, public QObject {
     // An event anywhere in the program while the play runs: keys, clicks and the wheel stop
     // it (the key and the wheel do nothing else). True when the event is used up.
     bool animationInput(QEvent* event);
-    void stepAnimation();
-    // Stops the play, if it runs, and ends its scroll action.
-    void stopAnimation();
     // The title: the coordinates of the world point under (x, y) of the drawing area, or
     // "TRAZOLA" when there are none to show.
     void showPointerCoordinates(QPointF at);
@@ -122,20 +126,13 @@ class MainDialog : public platform::DialogProcedure, public QObject {
 
     std::unique_ptr<platform::Dialog> dialog_;
     QScrollBar* scrollBar_ = nullptr;
-    QTimer wheelEnd_;
-    int wheelRest_ = 0; // wheel delta not yet taken as a line, in eighths of a degree
-    bool scrolling_ = false;
-    bool applyingScroll_ = false;
     bool closed_ = false; // shut down: the store and the surfaces are released
 
-    enum class Drag { None, Pan, Turn };
-    Drag drag_ = Drag::None;
-    QPointF dragLast_;
-    int zoomRest_ = 0; // Ctrl + wheel delta not yet taken as a zoom step, eighths of a degree
+    ScrollAction action_{*this};
+    QTimer wake_;         // fires at the scroll action's wake time
+    QElapsedTimer clock_; // the scroll action's clock
+    int zoomRest_ = 0;    // Ctrl + wheel delta not yet taken as a zoom step, eighths of a degree
     bool titleShowsPoint_ = false;
-    QTimer animation_;
     QObject* animationWatch_ = nullptr; // the program-wide filter that feeds animationInput
-    QElapsedTimer animationClock_;
-    int animationFrom_ = 0;
-    int animationLength_ = 8000;
+    bool watching_ = false;             // animationWatch_ is installed
 };

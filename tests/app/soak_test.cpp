@@ -2,12 +2,13 @@
 // and plays them on the main dialog through real input events (clicks, keys, the wheel, drags),
 // answering every dialog and message box it opens. It also looks at the picture: Ctrl + wheel,
 // drags over it (pan and turn), the zoom keys, Ctrl+0 and "Vista inicial", and the play of the
-// construction ("Animar" or the space bar), to its end or stopped by a key, a click or the wheel. After every action it checks that no box
-// is left open that it did not open, that the thumb stands at 255 - AppState.scrollPos, that
-// a scroll action once ended has left the readouts empty and the drawing area and the dial as
-// they were, that an accepted entry dialog leaves the kind checked that is shown, that the
-// focus rule holds and that no hourglass is left up. On a failure it prints the seed and the
-// actions up to the first failing check: the shortest prefix of this run that fails.
+// construction ("Animar" or the space bar), to its end or stopped by a key, a click or the wheel.
+// After every action it checks that no box is left open that it did not open, that the thumb stands
+// at 255 - AppState.scrollPos, that a scroll action once ended has left the readouts empty and the
+// drawing area and the dial as they were, that an accepted entry dialog leaves the kind checked
+// that is shown, that the focus rule holds and that no hourglass is left up. On a failure it prints
+// the seed and the actions up to the first failing check: the shortest prefix of this run that
+// fails.
 //
 // TRAZOLA_SOAK_SEED and TRAZOLA_SOAK_ACTIONS choose the run (scripts/soak SEED ACTIONS).
 #include "main_fixture.h"
@@ -362,7 +363,7 @@ class Soak : public MainDialogFixture {
 
     void scrollAction() {
         // Whether the construction that runs now is the involute (which moves scrollPos).
-        involuteRan = AppState.construction == kInvolute && isPlaneKind(AppState.shownKind);
+        noteInvolute();
         static const Qt::Key keys[] = {Qt::Key_Up,   Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
                                        Qt::Key_Home, Qt::Key_End,  Qt::Key_Left,   Qt::Key_Right};
         QScrollBar* sb = bar();
@@ -501,9 +502,18 @@ class Soak : public MainDialogFixture {
         QCoreApplication::processEvents();
         if (!QApplication::activeWindow()) {
             main->window().activateWindow();
-            QTest::qWaitForWindowActive(&main->window());
+            if (!QTest::qWaitForWindowActive(&main->window()))
+                fail("the main window does not become active after its menu");
         }
         return enabled;
+    }
+
+    // Whether the construction that may run now is the involute (which moves scrollPos): the
+    // thumb may then stay where the user put it until the next scroll message. The steps draw
+    // over the curve shown.
+    void noteInvolute() {
+        if (AppState.construction == kInvolute && isPlaneKind(AppState.shownKind))
+            involuteRan = true;
     }
 
     void exploreAction(bool wasOpen) {
@@ -563,6 +573,7 @@ class Soak : public MainDialogFixture {
                 (pictureMenuEntry("Vista inicial") ? "" : " (disabled)"));
             break;
         default: { // the play, from the space bar or the menu, to its end or stopped
+            noteInvolute();
             const bool fromMenu = chance(50);
             if (fromMenu) {
                 log(std::string("menu Animar") + (pictureMenuEntry("Animar") ? "" : " (disabled)"));
@@ -572,7 +583,12 @@ class Soak : public MainDialogFixture {
                 // button, which the clicks of the model already do.
                 log("key Space (a button has the focus: not pressed)");
             } else {
-                if (keyTarget() != bar()) untouched = true;
+                // The space bar plays only on the scrollbar; on a button it would press it.
+                if (keyTarget() != bar()) {
+                    log("key Space (the scrollbar has not the focus)");
+                    changesPicture = false;
+                    return;
+                }
                 log("key Space");
                 QTest::keyClick(keyTarget(), Qt::Key_Space);
             }
@@ -666,6 +682,7 @@ class Soak : public MainDialogFixture {
             !thumbFollowed && bar()->value() == 255 && AppState.scrollPos == 255;
         const bool involuteDrift = involuteRan;
         if (drift == 0) thumbFollowed = true;
+        if (drift == 0) involuteRan = false; // the thumb follows scrollPos again
         if ((!startState && !involuteDrift && drift != 0) ||
             bar()->sliderPosition() != bar()->value())
             fail("thumb at " + std::to_string(bar()->value()) + " with scrollPos " +
