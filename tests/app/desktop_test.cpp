@@ -154,7 +154,7 @@ TEST_F(DesktopTest, KeyboardShortcutsOfTheMainWindow) {
     QTest::keyClick(&main->window(), Qt::Key_F1);
     auto* help = main->window().findChild<QWidget*>("trazolaHelp");
     ASSERT_NE(help, nullptr);
-    QTRY_VERIFY(help->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }));
     EXPECT_EQ(help->windowTitle(), "Ayuda");
     // Not modal: the main window goes on taking its keys while the help is open.
     EXPECT_EQ(help->windowModality(), Qt::NonModal);
@@ -328,7 +328,7 @@ TEST_F(DesktopTest, ADroppedCurveFileLoadsItsPairAndAnythingElseIsRefusedSilentl
         SCOPED_TRACE(dropped);
         filetest::showCurveOfKind(kPlaneParametric, 40);
         EXPECT_TRUE(dragAndDrop(main->window(), *files({dir / dropped})));
-        QTRY_COMPARE(AppState.shownKind, kSpaceParametric);
+        EXPECT_TRUE(QTest::qWaitFor([] { return AppState.shownKind == kSpaceParametric; }));
         EXPECT_TRUE(boxes.empty()) << lastBoxText().toStdString();
         EXPECT_TRUE(AppState.drawDC->image() == picture);
         EXPECT_TRUE(main->window().isChecked(Id::kSpaceParametric));
@@ -355,7 +355,7 @@ TEST_F(DesktopTest, ADroppedCurveFileLoadsItsPairAndAnythingElseIsRefusedSilentl
     // A description file without its companion is a curve file all the same: "Cargar"'s box.
     filetest::writeBytes(dir / "huerfana.tzl", "");
     EXPECT_TRUE(dragAndDrop(main->window(), *files({dir / "huerfana.tzl"})));
-    QTRY_COMPARE(boxes.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 1u; }));
     EXPECT_EQ(boxes[0].text, errorBox(kFileToLoadMissing));
 }
 
