@@ -150,6 +150,8 @@ std::unique_ptr<QFileDialog> makePictureChooser(QWidget* owner) {
     chooser->setFileMode(QFileDialog::AnyFile);
     chooser->setNameFilters({kPngFilter, kSvgFilter, kPdfFilter});
     chooser->selectNameFilter(kPngFilter);
+    // So that the question before replacing a file is about the file that will be written.
+    chooser->setDefaultSuffix(QStringLiteral("png"));
     return chooser;
 }
 

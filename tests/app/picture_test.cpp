@@ -2,22 +2,28 @@
 // drawing), printing fitted to the page, and the chooser's choice of format.
 #include "main_fixture.h"
 
+#include "app/dataexport.h"
 #include "app/export.h"
 #include "app/filechooser.h"
 #include "app/picturesave.h"
+#include "files/csvexport.h"
 #include "files/files.h"
 #include "files/files_fixture.h"
 #include "view/planeview.h"
 #include "view/spaceview.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+#include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <sstream>
@@ -301,3 +307,53 @@ TEST_F(PictureTest, AFailedSaveGivesTheReasonInSpanish) {
 }
 
 } // namespace
+
+namespace {
+// In the file chooser the next command opens: picks `filter`, types `name`, presses Enter.
+void answerChooser(const QString& filter, const QString& name) {
+    QTimer::singleShot(0, [filter, name] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr) << "no file chooser";
+        if (!filter.isEmpty()) {
+            // As the user does it: the keys on the chooser's own list of filters.
+            auto* box = chooser->findChild<QComboBox*>("fileTypeCombo");
+            ASSERT_NE(box, nullptr);
+            const int index = box->findText(filter);
+            ASSERT_GE(index, 0) << filter.toStdString();
+            while (box->currentIndex() < index)
+                QTest::keyClick(box, Qt::Key_Down);
+        }
+        auto* field = chooser->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(field, nullptr);
+        field->setText(name);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+}
+} // namespace
+
+// "Guardar imagen…" and "Exportar datos…" through Qt's own chooser: the filter chosen gives a
+// name without an extension its format, the typed extension wins over the filter, and the
+// files are what writePicture and the CSV export write.
+TEST_F(PictureTest, TheChoosersOfTheMenuWriteTheFormatsChosen) {
+    filetest::computeCurveOfKind(kPlaneParametric);
+    answerChooser("Dibujos SVG (*.svg)", file("por-filtro"));
+    savePictureAs();
+    EXPECT_TRUE(fs::exists(dir / "por-filtro.svg"));
+    EXPECT_TRUE(QSvgRenderer(file("por-filtro.svg")).isValid());
+    answerChooser("Dibujos SVG (*.svg)", file("tecleado.pdf"));
+    savePictureAs();
+    EXPECT_EQ(filetest::readBytes(dir / "tecleado.pdf").rfind("%PDF", 0), 0u);
+    answerChooser("", file("imagen"));
+    savePictureAs();
+    EXPECT_TRUE(QImage(file("imagen.png")) == AppState.drawDC->image());
+    EXPECT_TRUE(boxes.empty()) << lastBoxText().toStdString();
+
+    answerChooser("", file("muestras"));
+    exportDataWithChooser();
+    EXPECT_EQ(filetest::readBytes(dir / "muestras.csv"), curveSamplesCsv());
+    // Both choosers remember where they wrote.
+    EXPECT_EQ(makePictureChooser(nullptr)->directory().absolutePath(),
+              QString::fromStdString(dir.string()));
+    EXPECT_EQ(QFileInfo(makeDataChooser(nullptr)->selectedFiles().value(0)).absolutePath(),
+              QString::fromStdString(dir.string()));
+}
