@@ -43,9 +43,7 @@ class ExploreTest : public MainDialogFixture {
     // Shown and active, so that the window's shortcuts (Ctrl++, Ctrl+0) reach it.
     void SetUp() override {
         MainDialogFixture::SetUp();
-        main->window().show();
-        main->window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main->window()));
+        ASSERT_TRUE(showActive());
     }
     // The pointer moved over the drawing area with no button held.
     void hover(QPoint at) {

@@ -9,6 +9,7 @@
 #include "state/state.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <memory>
 
 // Whether edit field `id` of `d` has the keyboard focus with its whole (non-empty) text selected.
@@ -37,6 +38,13 @@ class MainDialogFixture : public TrazolaTest {
     void TearDown() override {
         main.reset();
         TrazolaTest::TearDown();
+    }
+    // Shows the main window and makes it active, so that its shortcuts and keys reach it;
+    // false when it did not become active in time.
+    bool showActive() {
+        main->window().show();
+        main->window().activateWindow();
+        return QTest::qWaitForWindowActive(&main->window());
     }
     // Computes the unit circle (cos t, sin t), t from 0 to 6.3, through the parametric entry
     // dialog closed with "Aceptar"; the caller checks that it was drawn.

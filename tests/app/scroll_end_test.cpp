@@ -27,9 +27,7 @@ class ScrollEndTest : public MainDialogFixture {
   protected:
     void SetUp() override {
         MainDialogFixture::SetUp();
-        main->window().show();
-        main->window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main->window()));
+        ASSERT_TRUE(showActive());
         enterUnitCircle();
         ASSERT_TRUE(AppState.curveDrawn);
         QApplication::sendPostedEvents(); // the repaint that follows the curve
@@ -141,9 +139,7 @@ TEST_F(ScrollEndTest, ClosingTheWindowDuringAnActionEndsItFirst) {
             SCOPED_TRACE(testing::Message() << c.construction << (wheel ? " wheel" : " key"));
             main = std::make_unique<MainDialog>();
             main->start();
-            main->window().show();
-            main->window().activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&main->window()));
+            ASSERT_TRUE(showActive());
             if (c.kind == kPlaneParametric) {
                 enterUnitCircle();
             } else {
