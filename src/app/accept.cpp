@@ -94,7 +94,6 @@ const AcceptRow* acceptRow(CurveKind k) {
 }
 
 bool acceptCurve(platform::Dialog& d, const AcceptRow& row) {
-    if (!row.generate) return false;
     for (int i = 1; i <= row.formulas; ++i)
         if (!compileSlot(i) || !checkSlot(i, row.variables)) {
             // Once the message is closed the user is back in the formula that was refused.

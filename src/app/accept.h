@@ -6,10 +6,9 @@
 //   close the dialog; reset the overflow counters; generate; mark the curve drawn; draw the
 //   plane or the space view; record the kind shown; apply the construction rules.
 //
-// Wiring a generator to its kind is filling in `generate` in the kind's row of kAcceptRows
-// (accept.cpp): a function without arguments that reads the compiled slots and the limits from
-// AppState and fills the store, ending with its finishing pass. A kind whose row has no
-// generator yet keeps its dialog open on "Aceptar".
+// A kind's generator is the `generate` of its row in kAcceptRows (accept.cpp): a function
+// without arguments that reads the compiled slots and the limits from AppState and fills the
+// store, ending with its finishing pass.
 #pragma once
 
 #include "state/state.h"
@@ -32,7 +31,7 @@ struct AcceptRow {
     CurveKind kind;
     int formulas;          // slots 1..formulas are compiled and checked, in that order
     const char* variables; // the letters those formulas may use
-    void (*generate)();    // fills the store from AppState; null: not wired yet
+    void (*generate)();    // fills the store from AppState
     MarkDrawn drawn;
 };
 
@@ -43,8 +42,7 @@ const AcceptRow* acceptRow(CurveKind k);
 
 // Compiles each formula of the row into its slot and checks its variables, stopping at the
 // first failure (the compiler's own message, or error 24); then runs the tail. Returns whether
-// the curve was generated (the dialog `d` is then closed). A row without a generator does
-// nothing at all and returns false.
+// the curve was generated (the dialog `d` is then closed).
 bool acceptCurve(platform::Dialog& d, const AcceptRow& row);
 
 // The tail alone: closes `d` and generates, marks, draws, records and applies the rules as the

@@ -133,8 +133,7 @@ bool ImplicitEntryDialog::init() {
     return true;
 }
 
-ImplicitEntryDialog::ImplicitEntryDialog(bool space, const AcceptRow* row)
-    : space_(space), row_(row ? row : acceptRow(space ? kSpaceImplicit : kPlaneImplicit)) {}
+ImplicitEntryDialog::ImplicitEntryDialog(bool space) : space_(space) {}
 
 void ImplicitEntryDialog::command(int id) {
     if (id == Impl3D::kAccept)
@@ -144,8 +143,6 @@ void ImplicitEntryDialog::command(int id) {
 }
 
 void ImplicitEntryDialog::accept() {
-    // A row without a generator (only in tests) makes "Aceptar" do nothing at all.
-    if (!row_->generate) return;
     platform::Dialog& d = *dialog;
     platform::WaitCursor wait;
     AppState.formulaText[1] = d.controlText(Impl3D::kFormulaF, kFieldLimit);
@@ -170,7 +167,7 @@ void ImplicitEntryDialog::accept() {
         d.focusAndSelect(unordered);
         return;
     }
-    acceptCurve(d, *row_);
+    acceptCurve(d, *acceptRow(space_ ? kSpaceImplicit : kPlaneImplicit));
 }
 
 void cancelEntryDialog(platform::Dialog& d) {

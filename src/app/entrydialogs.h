@@ -20,21 +20,16 @@ class ParamEntryDialog : public platform::DialogProcedure {
     void accept();
 };
 
-struct AcceptRow;
-
 // FIMPL2D and FIMPL3D.
 class ImplicitEntryDialog : public platform::DialogProcedure {
   public:
-    // `row` is the kind's row of the "Aceptar" table; null takes the program's own (tests pass
-    // one with a generator of their own).
-    explicit ImplicitEntryDialog(bool space, const AcceptRow* row = nullptr);
+    explicit ImplicitEntryDialog(bool space);
     bool init() override;
     void command(int id) override;
 
   private:
     void accept();
     bool space_;
-    const AcceptRow* row_;
 };
 
 // "Cancelar" of every entry dialog: closes it, brings the kind selection back to the curve

@@ -50,7 +50,7 @@ class MainDialog : public platform::DialogProcedure, public QObject, private Scr
 
     // Shows the dialog and runs it until "Terminar"; returns its result.
     int run();
-    // Builds and initialises the dialog without running it (for tests).
+    // Builds and initialises the dialog without showing or running it (run() does both after).
     void start();
     platform::Dialog& window() { return *dialog_; }
 
@@ -83,8 +83,7 @@ class MainDialog : public platform::DialogProcedure, public QObject, private Scr
     // and draws it again; nothing while the dialog is busy or no plane curve is shown.
     void zoomPicture(Extended factor, QPointF at);
 
-    // Hooks for the sub-dialogs of later work (entry dialogs, rescale, files); each runs
-    // modally and returns when it is closed.
+    // "Ver Funciones": the entry dialog of the checked kind, run modally over the dialog.
     void openEntryDialog();
 
     // "Cargar" for a name already known (the command line, a drop, "Curvas recientes"): the

@@ -3,8 +3,6 @@
 #include "state/errors.h"
 #include "state/state.h"
 
-#include <cstring>
-
 SampleStoreRecord SampleStore;
 
 bool allocateSampleStore() {
@@ -28,16 +26,6 @@ void releaseSampleStore() {
         releaseZeroed(b);
         b = nullptr;
     }
-}
-
-void clearSampleStore() {
-    allocateSampleStore();
-    for (auto* b : SampleStore.planeBlocks)
-        std::memset(static_cast<void*>(b), 0, kBlockRecords * sizeof(PlaneSample));
-    for (auto* b : SampleStore.spaceBlocks)
-        std::memset(static_cast<void*>(b), 0, kBlockRecords * sizeof(SpaceSample));
-    SampleStore.planeCount = 0;
-    SampleStore.spaceCount = 0;
 }
 
 void resetPlaneBounds() {

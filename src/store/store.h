@@ -49,8 +49,6 @@ extern SampleStoreRecord SampleStore;
 bool allocateSampleStore();
 // Frees the five plane blocks, then the five space blocks.
 void releaseSampleStore();
-// Zero-fills every block and sets both counts to 0 (for tests; the program never clears).
-void clearSampleStore();
 
 // The record of index i, 0 <= i <= 3004, read and written in place; no bounds check.
 inline PlaneSample& planeSampleAt(int i) {

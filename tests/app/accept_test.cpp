@@ -17,7 +17,6 @@ struct Seen {
     int calls = 0;
     bool curveDrawn = false;
     std::int32_t overflows = -1;
-    Extended xFrom = 0, yTo = 0;
 };
 Seen seen;
 
@@ -25,8 +24,6 @@ void notice() {
     ++seen.calls;
     seen.curveDrawn = AppState.curveDrawn;
     seen.overflows = AppState.overflowCount[1];
-    seen.xFrom = AppState.xFrom;
-    seen.yTo = AppState.yTo;
 }
 
 // A plane curve of three samples, finished by the real finishing pass.
@@ -138,29 +135,22 @@ TEST_F(AcceptTest, AFormulaThatFailsKeepsTheDialogOpenAndGeneratesNothing) {
     EXPECT_EQ(seen.calls, 1);
 }
 
-// A row whose generator is not wired in keeps its dialog open and changes nothing; every kind
-// of the program has its generator.
-TEST_F(AcceptTest, AKindWithoutGeneratorDoesNothing) {
-    for (CurveKind k : {kPlaneImplicit, kSpaceImplicit}) {
-        const AcceptRow* programs = acceptRow(k);
-        ASSERT_NE(programs, nullptr);
-        EXPECT_NE(programs->generate, nullptr) << k;
-        AcceptRow row = *programs;
-        row.generate = nullptr;
-        AppState.formulaText[1] = "t";
-        EXPECT_FALSE(acceptCurve(*entry, row)) << k;
-        EXPECT_FALSE(entry->ended()) << k;
-        EXPECT_TRUE(boxes.empty()) << k;
-        EXPECT_EQ(AppState.compileMessage, "") << k;
-        EXPECT_FALSE(AppState.curveDrawn) << k;
+// Every kind of the program has its row, with its generator; a code that is no kind has none.
+TEST_F(AcceptTest, EveryKindHasItsRow) {
+    for (CurveKind k : {kPlaneParametric, kPlaneImplicit, kPlaneCurvature, kPlaneField,
+                        kSpaceParametric, kSpaceImplicit, kSpaceCurvatureTorsion}) {
+        const AcceptRow* row = acceptRow(k);
+        ASSERT_NE(row, nullptr) << k;
+        EXPECT_EQ(row->kind, k);
+        EXPECT_NE(row->generate, nullptr) << k;
     }
     EXPECT_EQ(acceptRow(110), nullptr);
 }
 
-// FIMPL2D reads its limits in order and refuses a rectangle without width or height.
+// FIMPL2D reads its limits in order and refuses a rectangle without width or height; the
+// curve is traced only once the rectangle is whole.
 TEST_F(AcceptTest, ImplicitDialogChecksTheRectangleBeforeTracing) {
-    const AcceptRow row{kPlaneImplicit, 1, "xy", generatePlane, MarkDrawn::AfterGenerating};
-    ImplicitEntryDialog proc(false, &row);
+    ImplicitEntryDialog proc(false);
     entry->start(&proc);
     entry->setControlText(Impl2D::kFormula, "x^2+y^2-1");
     entry->setControlText(Impl2D::kXFrom, "-1");
@@ -172,27 +162,19 @@ TEST_F(AcceptTest, ImplicitDialogChecksTheRectangleBeforeTracing) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(kLimitsNotOrdered)));
     EXPECT_EQ(AppState.formulaText[1], "x^2+y^2-1");
-    EXPECT_EQ(seen.calls, 0);
+    EXPECT_FALSE(AppState.curveDrawn);
+    EXPECT_EQ(SampleStore.planeCount, 0);
 
     entry->setControlText(Impl2D::kXTo, "1");
     entry->command(Impl2D::kAccept);
     EXPECT_TRUE(entry->ended());
-    EXPECT_EQ(seen.calls, 1);
-    EXPECT_NEAR(static_cast<double>(seen.xFrom), -1, 1e-12);
-    EXPECT_NEAR(static_cast<double>(seen.yTo), 2, 1e-12);
+    EXPECT_NEAR(static_cast<double>(AppState.xFrom), -1, 1e-12);
+    EXPECT_NEAR(static_cast<double>(AppState.yTo), 2, 1e-12);
+    EXPECT_FLOAT_EQ(AppState.planeBounds.xMin, -1);
+    EXPECT_FLOAT_EQ(AppState.planeBounds.yMax, 2);
+    EXPECT_GT(SampleStore.planeCount, 10);
+    EXPECT_TRUE(AppState.curveDrawn);
     EXPECT_EQ(AppState.shownKind, kPlaneImplicit);
-}
-
-TEST_F(AcceptTest, ImplicitDialogWithoutItsTracerIgnoresAceptar) {
-    const AcceptRow row{kPlaneImplicit, 1, "xy", nullptr, MarkDrawn::AfterGenerating};
-    ImplicitEntryDialog proc(false, &row);
-    entry->start(&proc);
-    entry->setControlText(Impl2D::kFormula, "x");
-    entry->setControlText(Impl2D::kXFrom, "");
-    entry->command(Impl2D::kAccept);
-    EXPECT_FALSE(entry->ended());
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(AppState.formulaText[1], "");
 }
 
 } // namespace

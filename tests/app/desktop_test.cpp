@@ -4,6 +4,8 @@
 // export without a window.
 #include "main_fixture.h"
 
+#include "common/store_reset.h"
+
 #include "app/dataexport.h"
 #include "app/desktop.h"
 #include "app/export.h"

@@ -1,5 +1,6 @@
 #include "common/fixture.h"
 
+#include "common/store_reset.h"
 #include "platform/hooks.h"
 #include "store/store.h"
 #include "view/drawing.h"

@@ -3,6 +3,8 @@
 // loaded samples that are not finite.
 #include "files_fixture.h"
 
+#include "common/store_reset.h"
+
 #include "files/curvefile.h"
 #include "files/fileio.h"
 #include "files/files.h"

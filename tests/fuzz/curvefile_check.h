@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/store_reset.h"
 #include "files/curvefile.h"
 #include "files/files.h"
 #include "platform/surface.h"
