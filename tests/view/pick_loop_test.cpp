@@ -55,6 +55,26 @@ class PickLoopTest : public TrazolaTest {
         mouse(QEvent::MouseButtonRelease, p);
     }
     void move(QPoint p) { mouse(QEvent::MouseMove, p); }
+    // The drag of the last stage, from (250, 100) to (260, 100): with the frame's unit 50 the
+    // start point (1, 1) and the direction (0.2, 0).
+    void dragDirection() {
+        press({250, 100});
+        move({255, 100});
+        release({260, 100});
+    }
+    // Runs the pick; one that never ends would hang the test run, so after 20 s the process
+    // ends with a message instead.
+    void pickWithWatchdog() {
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            std::fprintf(stderr, "the pick did not end\n");
+            std::_Exit(1);
+        });
+        watchdog.start(20000);
+        pickStartPoint();
+        watchdog.stop();
+    }
 
     QWidget window;
     QPushButton* button = nullptr;
@@ -64,15 +84,6 @@ class PickLoopTest : public TrazolaTest {
 };
 
 TEST_F(PickLoopTest, MouseEventsMakeTheWholePick) {
-    // A pick that never ends would hang the test run.
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        std::fprintf(stderr, "the pick did not end\n");
-        std::_Exit(1);
-    });
-    watchdog.start(20000);
-
     int shapeDuringDrag = -1;
     bool frameShown = false;
     QTimer::singleShot(0, [&] {
@@ -89,14 +100,11 @@ TEST_F(PickLoopTest, MouseEventsMakeTheWholePick) {
             QTimer::singleShot(200, [&] {
                 const QCursor* c = QGuiApplication::overrideCursor();
                 shapeDuringDrag = c ? c->shape() : -1;
-                press({250, 100});
-                move({255, 100});
-                release({260, 100});
+                dragDirection();
             });
         });
     });
-    pickStartPoint();
-    watchdog.stop();
+    pickWithWatchdog();
 
     EXPECT_TRUE(frameShown);
     EXPECT_EQ(shapeDuringDrag, Qt::BitmapCursor);
@@ -118,13 +126,6 @@ TEST_F(PickLoopTest, MouseEventsMakeTheWholePick) {
 // With the pointer still, the corners blink on the timer while the scale drag is awaited, and
 // the window's title says what to do at each stage, then comes back.
 TEST_F(PickLoopTest, AStillPointerSeesTheCornersBlinkAndTheTitleSaysWhatToDo) {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        std::fprintf(stderr, "the pick did not end\n");
-        std::_Exit(1);
-    });
-    watchdog.start(20000);
     window.setWindowTitle("TRAZOLA");
     const QString scaleTitle =
         QString::fromUtf8("TRAZOLA — arrastre el borde del cuadrado para fijar la escala");
@@ -156,13 +157,10 @@ TEST_F(PickLoopTest, AStillPointerSeesTheCornersBlinkAndTheTitleSaysWhatToDo) {
             // The release is handled after the border's short pause.
             if (QTest::qWaitFor([&] { return window.windowTitle() == directionTitle; }, 5000))
                 titleAtDirection = window.windowTitle();
-            press({250, 100});
-            move({255, 100});
-            release({260, 100});
+            dragDirection();
         });
     });
-    pickStartPoint();
-    watchdog.stop();
+    pickWithWatchdog();
 
     EXPECT_TRUE(blinked);
     EXPECT_TRUE(blinkedAgain);
