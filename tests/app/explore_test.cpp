@@ -2,6 +2,7 @@
 // keys, the drawing area's context menu, the coordinates in the title and the play of a
 // construction along the curve.
 #include "main_fixture.h"
+#include "picture_menu.h"
 #include "scrollbar_input.h"
 
 #include "app/entrydialogs.h"
@@ -87,18 +88,7 @@ class ExploreTest : public MainDialogFixture {
     // Opens the drawing area's context menu and triggers its entry `text`; false when the
     // entry is missing or disabled.
     bool menuEntry(const QString& text) {
-        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(50, 50),
-                            area()->mapToGlobal(QPoint(50, 50)));
-        QApplication::sendEvent(area(), &e);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return false;
-        QAction* found = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text() == text) found = a;
-        const bool ok = found && found->isEnabled();
-        menu->close();
-        if (ok) found->trigger();
-        return ok;
+        return choosePictureMenuEntry(area(), QPoint(50, 50), text);
     }
     bool readoutsEmpty() {
         for (int id : {Main::kHValue, Main::kTValue, Main::kCurValue, Main::kTorValue})

@@ -12,6 +12,7 @@
 //
 // TRAZOLA_SOAK_SEED and TRAZOLA_SOAK_ACTIONS choose the run (scripts/soak SEED ACTIONS).
 #include "main_fixture.h"
+#include "picture_menu.h"
 #include "scrollbar_input.h"
 
 #include "app/filechooser.h"
@@ -361,6 +362,20 @@ class Soak : public MainDialogFixture {
         QApplication::sendEvent(keyTarget(), &e);
     }
 
+    // The key held on the scrollbar is let go, and the thumb held there.
+    void letGoOfWhatIsHeld() {
+        if (heldKey) {
+            log("release " + QKeySequence(heldKey).toString().toStdString());
+            sendKey(QEvent::KeyRelease, heldKey, false);
+            heldKey = Qt::Key(0);
+        }
+        if (mouseHeld) {
+            log("release the thumb");
+            QTest::mouseRelease(bar(), Qt::LeftButton, Qt::NoModifier, mouseAt);
+            mouseHeld = false;
+        }
+    }
+
     void scrollAction() {
         // Whether the construction that runs now is the involute (which moves scrollPos).
         noteInvolute();
@@ -375,16 +390,7 @@ class Soak : public MainDialogFixture {
             return;
         }
         // A key or a button still held is let go before the next thing is done.
-        if (heldKey) {
-            log("release " + QKeySequence(heldKey).toString().toStdString());
-            sendKey(QEvent::KeyRelease, heldKey, false);
-            heldKey = Qt::Key(0);
-        }
-        if (mouseHeld) {
-            log("release the thumb");
-            QTest::mouseRelease(sb, Qt::LeftButton, Qt::NoModifier, mouseAt);
-            mouseHeld = false;
-        }
+        letGoOfWhatIsHeld();
         switch (what) {
         case 0:
         case 1: { // a key, maybe held, maybe still held when the next action comes
@@ -485,17 +491,7 @@ class Soak : public MainDialogFixture {
     }
     // Opens the drawing area's menu and triggers the entry `text` when it is enabled.
     bool pictureMenuEntry(const QString& text) {
-        const QPoint at = somewhereOnArea();
-        QContextMenuEvent e(QContextMenuEvent::Mouse, at, area()->mapToGlobal(at));
-        QApplication::sendEvent(area(), &e);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return false;
-        QAction* found = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text() == text) found = a;
-        menu->close();
-        const bool enabled = found && found->isEnabled();
-        if (enabled) found->trigger();
+        const bool enabled = choosePictureMenuEntry(area(), somewhereOnArea(), text);
         // Test platform: a shown menu takes the activation and leaves no window active when
         // it goes; a desktop's window system gives it back to the window the menu belongs to
         // (a popup never takes it there), and so does the user here.
@@ -520,16 +516,7 @@ class Soak : public MainDialogFixture {
         // What is held is let go first, and a burst of wheel steps comes to its end: these act
         // on the picture, which waits while a scroll action runs (the tests of the main
         // dialog check that it waits).
-        if (heldKey) {
-            log("release " + QKeySequence(heldKey).toString().toStdString());
-            sendKey(QEvent::KeyRelease, heldKey, false);
-            heldKey = Qt::Key(0);
-        }
-        if (mouseHeld) {
-            log("release the thumb");
-            QTest::mouseRelease(bar(), Qt::LeftButton, Qt::NoModifier, mouseAt);
-            mouseHeld = false;
-        }
+        letGoOfWhatIsHeld();
         if (wasOpen) QTest::qWait(40);
         changesPicture = true;
         switch (roll(7)) {
