@@ -27,6 +27,7 @@
 #include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
 #include <QValidator>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -347,11 +348,13 @@ void SurfaceControl::paintEvent(QPaintEvent* e) {
     }
     const QImage& img = surface_->image();
     const qreal dpr = img.devicePixelRatio();
-    // Only the part to repaint is copied, from its device pixels.
-    const QRectF part =
-        QRectF(e->rect()).intersected(QRectF(0, 0, img.width() / dpr, img.height() / dpr));
-    p.drawImage(part, img,
-                QRectF(part.x() * dpr, part.y() * dpr, part.width() * dpr, part.height() * dpr));
+    // Only the part to repaint is copied, from its device pixels, unscaled.
+    const QRect part = e->rect().intersected(rect());
+    const QRect source(static_cast<int>(std::floor(part.x() * dpr)),
+                       static_cast<int>(std::floor(part.y() * dpr)),
+                       static_cast<int>(std::ceil(part.width() * dpr)),
+                       static_cast<int>(std::ceil(part.height() * dpr)));
+    p.drawImage(QPointF(source.x() / dpr, source.y() / dpr), img, source);
     const qreal dw = img.width(), dh = img.height();
     const qreal l = surface_->toDevice(1), t = surface_->toDevice(1);
     const qreal r = surface_->toDevice(surface_->width() - 1);

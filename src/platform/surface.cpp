@@ -38,6 +38,7 @@ Surface::Surface(int w, int h, double ratio)
       devHigh_(std::floor(static_cast<long double>(INT32_MAX) * ratio_)) {
     image_ = QImage(deviceSize(w_, ratio_), deviceSize(h_, ratio_), QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio_);
+    wholeRatio_ = std::floor(ratio_) == ratio_ && ratio_ < 1e6 ? static_cast<int>(ratio_) : 0;
     image_.fill(kWhite);
     setClip(QRect(0, 0, w_, h_));
 }
@@ -108,14 +109,23 @@ void Surface::changed(long long x0, long long y0, long long x1, long long y1) {
     x1 = std::min<long long>(x1, devClip_.right());
     y1 = std::min<long long>(y1, devClip_.bottom());
     if (x0 > x1 || y0 > y1) return;
-    // The logical pixel of device pixel d is floor(d / ratio) at a whole ratio; at another
-    // ratio a device pixel may lie across two logical ones, and one more is taken on each side.
-    const long double k = ratio_;
-    const int margin = std::floor(k) == k ? 0 : 1;
-    auto logical = [&](long long d) { return static_cast<int>(std::floor(d / k)); };
-    const QRect box(QPoint(logical(x0) - margin, logical(y0) - margin),
-                    QPoint(logical(x1) + margin, logical(y1) + margin));
-    changed_(box.intersected(QRect(0, 0, w_, h_)));
+    // The logical pixel of device pixel d (d >= 0 inside the clip) is d / ratio at a whole
+    // ratio; at another ratio a device pixel may lie across two logical ones, and one more is
+    // taken on each side. The device pixels the rounding up of the size added belong to the
+    // last column and row.
+    int l, t, r, b;
+    if (wholeRatio_ == 1) {
+        l = static_cast<int>(x0), t = static_cast<int>(y0), r = static_cast<int>(x1),
+        b = static_cast<int>(y1);
+    } else if (wholeRatio_ > 1) {
+        l = static_cast<int>(x0 / wholeRatio_), t = static_cast<int>(y0 / wholeRatio_);
+        r = static_cast<int>(x1 / wholeRatio_), b = static_cast<int>(y1 / wholeRatio_);
+    } else {
+        l = static_cast<int>(x0 / ratio_) - 1, t = static_cast<int>(y0 / ratio_) - 1;
+        r = static_cast<int>(x1 / ratio_) + 1, b = static_cast<int>(y1 / ratio_) + 1;
+    }
+    changed_(QRect(QPoint(std::max(l, 0), std::max(t, 0)),
+                   QPoint(std::min(r, w_ - 1), std::min(b, h_ - 1))));
 }
 
 void Surface::clearWhite() {
@@ -195,22 +205,21 @@ void Surface::deviceLine(long long x0, long long y0, long long x1, long long y1)
         iFrom = std::max(0LL, major0 - hi);
         iTo = std::min(n - 1, major0 - lo);
     }
-    auto pixelAt = [&](long long i) {
+    if (iFrom > iTo) return;
+    long long firstX = 0, firstY = 0, lastX = 0, lastY = 0;
+    for (long long i = iFrom; i <= iTo; ++i) {
         const Int128 num = static_cast<Int128>(2) * i * amin + n;
         const long long off = static_cast<long long>(num / (2 * static_cast<Int128>(n)));
         const long long major = major0 + smaj * i;
         const long long minor = minor0 + smin * off;
-        return std::pair<long long, long long>(xMajor ? major : minor, xMajor ? minor : major);
-    };
-    for (long long i = iFrom; i <= iTo; ++i) {
-        const auto [px, py] = pixelAt(i);
-        plotDevice(px, py);
+        lastX = xMajor ? major : minor;
+        lastY = xMajor ? minor : major;
+        if (i == iFrom) firstX = lastX, firstY = lastY;
+        plotDevice(lastX, lastY);
     }
-    if (iFrom > iTo) return;
     // Both coordinates run one way along the line: its first and last visited pixels span it.
-    const auto [ax, ay] = pixelAt(iFrom);
-    const auto [bx, by] = pixelAt(iTo);
-    changed(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
+    changed(std::min(firstX, lastX), std::min(firstY, lastY), std::max(firstX, lastX),
+            std::max(firstY, lastY));
 }
 
 // A box maps to the device pixels of the logical pixels inside it: (left, top) to

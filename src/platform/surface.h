@@ -120,6 +120,7 @@ class Surface {
     QImage image_;
     int w_ = 1, h_ = 1;
     double ratio_ = 1.0;
+    int wholeRatio_ = 1; // the ratio when it is a whole number, else 0
     // The device coordinates a real point is clamped to: the device pixels of the 32-bit
     // logical range.
     long double devLow_ = 0, devHigh_ = 0;
