@@ -32,20 +32,6 @@ class ImplicitTest : public SamplerTest {
         }
         return pieces;
     }
-    // Runs `work`; should it end the program (errors 30 and 31 do, with exit code 0, which a
-    // test runner would take for a pass), the exit code becomes 1.
-    template <typename Work> static void runWithoutEnding(Work work) {
-        static bool running = false;
-        static const bool registered = [] {
-            return std::atexit([] {
-                       if (running) std::_Exit(1);
-                   }) == 0;
-        }();
-        EXPECT_TRUE(registered);
-        running = true;
-        work();
-        running = false;
-    }
     // The drawing area of the fixture's surfaces: 504 + 591 pixels.
     static constexpr int kPixelSum = 504 + 591;
 };

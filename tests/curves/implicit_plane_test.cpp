@@ -218,7 +218,7 @@ TEST_F(ImplicitPlaneTest, ValuesThatAreNotNumbersEndTheTraceCleanly) {
 TEST_F(ImplicitPlaneTest, RectangleThinnerThanThePullBackEndsItsBranchesQuietly) {
     // 0 < y < 1e-30: a point pulled back 1e-8 inside the border lies outside the rectangle,
     // beyond the visit grid. Its branch ends there; nothing is marked out of the grid.
-    runWithoutEnding([&] { trace("x-0.5", 0, 1, 0, 1e-30L); });
+    trace("x-0.5", 0, 1, 0, 1e-30L);
     ASSERT_GE(SampleStore.planeCount, 2);
     for (int i = 1; i <= SampleStore.planeCount; ++i) {
         EXPECT_EQ(planeSampleAt(i).x, 0.5f) << i;

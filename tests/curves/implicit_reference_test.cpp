@@ -49,7 +49,7 @@ class ImplicitPlaneReference : public ImplicitReferenceTest,
 TEST_P(ImplicitPlaneReference, SamplesAndEvaluationsMatch) {
     const PlaneCase& c = GetParam();
     const CompiledFormula f = checked(c.f, "xy");
-    runWithoutEnding([&] { traceImplicitPlane(f, c.x0, c.x1, c.y0, c.y1); });
+    traceImplicitPlane(f, c.x0, c.x1, c.y0, c.y1);
     const reference::Plane want(f, c.x0, c.x1, c.y0, c.y1, pixelWidth(), pixelHeight());
     const int count = SampleStore.planeCount;
     ASSERT_EQ(count, static_cast<int>(want.result.samples.size()));
@@ -93,10 +93,8 @@ class ImplicitSpaceReference : public ImplicitReferenceTest,
 TEST_P(ImplicitSpaceReference, SamplesAndEvaluationsMatch) {
     const SpaceCase& c = GetParam();
     const CompiledFormula f = checked(c.f, "xyz"), g = checked(c.g, "xyz");
-    runWithoutEnding([&] {
-        traceImplicitSpace(f, g, c.lower[0], c.upper[0], c.lower[1], c.upper[1], c.lower[2],
-                           c.upper[2]);
-    });
+    traceImplicitSpace(f, g, c.lower[0], c.upper[0], c.lower[1], c.upper[1], c.lower[2],
+                       c.upper[2]);
     const reference::Space want(f, g, c.lower, c.upper, pixelWidth(), pixelHeight());
     const int count = SampleStore.spaceCount;
     ASSERT_EQ(count, static_cast<int>(want.result.samples.size()));

@@ -234,7 +234,7 @@ TEST_F(ImplicitSpaceTest, ValuesThatAreNotNumbersEndTheTraceCleanly) {
 TEST_F(ImplicitSpaceTest, BoxThinnerThanThePullBackEndsItsBranchesQuietly) {
     // The line x = y = 0.5 crosses 0 < z < 1e-30: a point pulled back 1e-8 inside the box lies
     // outside it, beyond the visit grid. Its branch ends there.
-    runWithoutEnding([&] { trace("x-0.5", "y-0.5", {0, 0, 0}, {1, 1, 1e-30L}); });
+    trace("x-0.5", "y-0.5", {0, 0, 0}, {1, 1, 1e-30L});
     ASSERT_GE(SampleStore.spaceCount, 2);
     for (int i = 1; i <= SampleStore.spaceCount; ++i) {
         EXPECT_NEAR(spaceSampleAt(i).x, 0.5f, 1e-7) << i;

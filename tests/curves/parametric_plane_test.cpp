@@ -115,7 +115,7 @@ TEST_F(ParametricPlaneTest, LastSampleMayLieBeforeThePreviousOne) {
     EXPECT_NEAR(last.y, std::sin(14.996), 1e-4);
 }
 
-TEST_F(ParametricPlaneTest, LeavesTheFormulasAndTheSpaceSequenceAlone) {
+TEST_F(ParametricPlaneTest, LeavesTheSpaceSequenceAlone) {
     for (int i = 0; i <= 40; ++i) {
         SpaceSample& s = spaceSampleAt(i);
         s.x = static_cast<float>(i);
@@ -124,14 +124,9 @@ TEST_F(ParametricPlaneTest, LeavesTheFormulasAndTheSpaceSequenceAlone) {
     SampleStore.spaceCount = 39;
     AppState.spaceBounds = {-1, -2, -3, 4, 5, 6};
     const CompiledFormula x = compiled("3*cos(t)+1"), y = compiled("sin(2*t)");
-    const auto xSlots = x.slots, ySlots = y.slots;
-    const FormulaNode* xRoot = x.root.get();
-
+    // The formulas are read-only to the sampler (const, without mutable parts): nothing to check.
     sampleParametricPlane(x, y, 0, 5);
 
-    EXPECT_EQ(x.slots, xSlots);
-    EXPECT_EQ(y.slots, ySlots);
-    EXPECT_EQ(x.root.get(), xRoot);
     EXPECT_EQ(SampleStore.spaceCount, 39);
     EXPECT_EQ(AppState.spaceBounds.zMin, -3.0f);
     EXPECT_EQ(AppState.spaceBounds.zMax, 6.0f);

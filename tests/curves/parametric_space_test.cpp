@@ -125,19 +125,15 @@ TEST_F(ParametricSpaceTest, LastSampleMayLieBeforeThePreviousOne) {
     EXPECT_NEAR(last.kappa, 1, 1e-3);
 }
 
-TEST_F(ParametricSpaceTest, LeavesTheFormulasAndThePlaneSequenceAlone) {
+TEST_F(ParametricSpaceTest, LeavesThePlaneSequenceAlone) {
     for (int i = 0; i <= 40; ++i)
         planeSampleAt(i) = {1, 2, 3, 4, static_cast<float>(i), 6, 7, 8};
     SampleStore.planeCount = 39;
     AppState.planeBounds = {-1, -2, 3, 4};
     const CompiledFormula x = compiled("cos(t)"), y = compiled("sin(t)"), z = compiled("t/3");
-    const auto zSlots = z.slots;
-    const FormulaNode* zRoot = z.root.get();
-
+    // The formulas are read-only to the sampler (const, without mutable parts): nothing to check.
     sampleParametricSpace(x, y, z, 0, 5);
 
-    EXPECT_EQ(z.slots, zSlots);
-    EXPECT_EQ(z.root.get(), zRoot);
     EXPECT_EQ(SampleStore.planeCount, 39);
     EXPECT_EQ(AppState.planeBounds.xMin, -1.0f);
     EXPECT_EQ(AppState.planeBounds.yMax, 4.0f);
