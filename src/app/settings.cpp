@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "files/curvefile.h"
+#include "state/state.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,4 +64,29 @@ void removeRecentCurve(const QString& path) {
     QStringList list = recentCurves();
     list.removeAll(path);
     store().setValue(kRecentKey, list);
+}
+
+namespace {
+const QString kNumbersKey = QStringLiteral("vista/numeros");
+const QString kGridKey = QStringLiteral("vista/cuadricula");
+const QString kNoGlassesKey = QStringLiteral("vista/singafas");
+const QString kKeepKey = QStringLiteral("vista/conservar");
+} // namespace
+
+ViewOptions savedViewOptions() {
+    QSettings s = store();
+    ViewOptions o;
+    o.axisNumbers = s.value(kNumbersKey, false).toBool();
+    o.grid = s.value(kGridKey, false).toBool();
+    o.noGlasses = s.value(kNoGlassesKey, false).toBool();
+    o.keepConstruction = s.value(kKeepKey, false).toBool();
+    return o;
+}
+
+void saveViewOptions(const ViewOptions& o) {
+    QSettings s = store();
+    s.setValue(kNumbersKey, o.axisNumbers);
+    s.setValue(kGridKey, o.grid);
+    s.setValue(kNoGlassesKey, o.noGlasses);
+    s.setValue(kKeepKey, o.keepConstruction);
 }

@@ -25,3 +25,9 @@ QStringList recentCurves();
 void addRecentCurve(const std::string& name);
 // Takes the description file `path` off the list.
 void removeRecentCurve(const QString& path);
+
+struct ViewOptions;
+// The views' options as last saved; all off when none were saved.
+ViewOptions savedViewOptions();
+// Remembers the views' options for the next run.
+void saveViewOptions(const ViewOptions& options);

@@ -145,6 +145,15 @@ struct IntegrationCounts {
     long steps = 0, attempts = 0;
 };
 
+// The views' options, each a choice of the user remembered across runs. With every option off
+// the views draw exactly the specified pictures.
+struct ViewOptions {
+    bool axisNumbers = false;      // "Números en los ejes": numbers at the ticks, axis names
+    bool grid = false;             // "Cuadrícula": light grey lines at every tick, under all
+    bool noGlasses = false;        // "Sin gafas": space curves drawn once, T N B in colours
+    bool keepConstruction = false; // "Conservar construcción": the last construction stays
+};
+
 struct AppStateRecord {
     // Curve definition. Index 1..3 as in the documents; index 0 is unused.
     std::array<std::string, 4> formulaText;
@@ -165,6 +174,7 @@ struct AppStateRecord {
     std::array<std::int32_t, 6> overflowCount{}; // index 1..5
     std::int16_t scrollPos = 255;
     std::int16_t prevScrollPos = 255;
+    ViewOptions viewOptions;
     // The program's value of pi for the "h =" readout, which counts the turns of the tangent in
     // units of 2 * halfTurn. It is 2 pi sin(0.025) / 0.05 = pi sin(0.025) / 0.025, about
     // 3.1412654: pi shrunk by the factor sin(x) / x at x = 0.025, with 2 pi written to 16 digits
