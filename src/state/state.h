@@ -154,6 +154,14 @@ struct ViewOptions {
     bool keepConstruction = false; // "Conservar construcción": the last construction stays
 };
 
+// One parameter of the formulas (p, q or r): its value and the range of its slider. A new
+// parameter starts at 1 in 0..2.
+struct CurveParameter {
+    bool used = false; // a formula of the curve shown uses it
+    Extended value = 1, min = 0, max = 2;
+};
+constexpr int kParameterCount = 3; // p, q, r
+
 struct AppStateRecord {
     // Curve definition. Index 1..3 as in the documents; index 0 is unused.
     std::array<std::string, 4> formulaText;
@@ -175,6 +183,9 @@ struct AppStateRecord {
     std::int16_t scrollPos = 255;
     std::int16_t prevScrollPos = 255;
     ViewOptions viewOptions;
+    // The parameters p, q, r (index 0, 1, 2); they enter the compiled formulas' slots when a
+    // curve is computed.
+    std::array<CurveParameter, kParameterCount> parameters{};
     // The program's value of pi for the "h =" readout, which counts the turns of the tangent in
     // units of 2 * halfTurn. It is 2 pi sin(0.025) / 0.05 = pi sin(0.025) / 0.025, about
     // 3.1412654: pi shrunk by the factor sin(x) / x at x = 0.025, with 2 pi written to 16 digits
