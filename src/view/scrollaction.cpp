@@ -2,15 +2,53 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 // The scroll codes the machine sends (the dialog's ScrollCode values).
 constexpr int kLineUp = 0, kLineDown = 1, kThumbPosition = 4, kThumbTrack = 5, kEndScroll = 8;
 } // namespace
 
+// Which handler takes each input, one line per input in the order of Input.
 bool ScrollAction::receive(Input in, std::int64_t now, int value, double x, double y) {
+    struct Route {
+        Input input;
+        Handler handler;
+    };
+    static constexpr Route kRoutes[] = {
+        {Input::Step, &ScrollAction::onActionInput},
+        {Input::Press, &ScrollAction::onActionInput},
+        {Input::Release, &ScrollAction::onActionInput},
+        {Input::ThumbRelease, &ScrollAction::onActionInput},
+        {Input::KeyRelease, &ScrollAction::onActionInput},
+        {Input::RepeatRelease, &ScrollAction::onActionInput},
+        {Input::Wheel, &ScrollAction::onWheel},
+        {Input::FocusOut, &ScrollAction::onInterruptionUnlessPlaying},
+        {Input::Hide, &ScrollAction::onInterruption},
+        {Input::Leave, &ScrollAction::onInterruptionUnlessPlaying},
+        {Input::ModalOpened, &ScrollAction::onInterruption},
+        {Input::Command, &ScrollAction::onInterruption},
+        {Input::Timer, &ScrollAction::onTimer},
+        {Input::PlayStart, &ScrollAction::onPlayInput},
+        {Input::PlayInput, &ScrollAction::onPlayInput},
+        {Input::PicturePress, &ScrollAction::onDragInput},
+        {Input::PictureMove, &ScrollAction::onDragInput},
+        {Input::PictureRelease, &ScrollAction::onDragInput},
+    };
+    static_assert(std::size(kRoutes) == static_cast<std::size_t>(Input::PictureRelease) + 1);
+    static_assert([] {
+        for (std::size_t i = 0; i < std::size(kRoutes); ++i)
+            if (static_cast<std::size_t>(kRoutes[i].input) != i) return false;
+        return true;
+    }());
+    const auto index = static_cast<std::size_t>(in);
+    if (index >= std::size(kRoutes)) return false;
+    return (this->*kRoutes[index].handler)(in, Event{now, value, x, y});
+}
+
+// The action itself: it opens with its first step and ends once.
+bool ScrollAction::onActionInput(Input in, const Event& e) {
     switch (in) {
-    // The action itself: it opens with its first step and ends once.
     case Input::Step:
         open_ = true;
         return false;
@@ -23,80 +61,93 @@ bool ScrollAction::receive(Input in, std::int64_t now, int value, double x, doub
         return false;
     case Input::ThumbRelease:
         buttonHeld_ = false;
-        fx_.scrollMessage(kThumbPosition, value);
+        fx_.scrollMessage(kThumbPosition, e.value);
         end();
         return true;
     case Input::KeyRelease: // the release of the space bar that started the play does not end it
         if (!playing_) end();
         return false;
-    case Input::RepeatRelease:
+    default: // RepeatRelease
         return false;
-    case Input::Wheel: {
-        // One line per notch of 120; the small deltas of a touchpad add up, and what is left of
-        // a notch is carried to the next event. The burst ends when the wheel rests.
-        if (value == 0) return true;
-        wheelCarry_ = std::clamp(wheelCarry_ + value, -120 * 256, 120 * 256);
-        const int lines = wheelCarry_ / 120;
-        wheelCarry_ -= lines * 120;
-        for (int i = 0; i < std::abs(lines); ++i)
-            fx_.scrollMessage(lines > 0 ? kLineUp : kLineDown, 0);
-        wheelDeadline_ = now + wheelRest_;
-        return true;
     }
-    // The ways an action is cut short. The play needs neither the focus nor the active window.
-    case Input::FocusOut:
-    case Input::Leave:
-        if (!playing_) interrupt();
-        return false;
-    case Input::Hide:
-    case Input::ModalOpened:
-    case Input::Command:
-        interrupt();
-        return false;
-    case Input::Timer:
-        if (endQueued_) {
-            endQueued_ = false;
-            end();
-        }
-        if (wheelDeadline_ >= 0 && now >= wheelDeadline_) end();
-        if (playing_ && playNext_ >= 0 && now >= playNext_) playStep(now);
-        return false;
-    // The play: a scroll action whose steps come from the clock.
-    case Input::PlayStart:
-        if (playing_ || open_ || buttonHeld_) return false;
-        // From the end of the curve there is nowhere to go: the play starts at its beginning.
-        playFrom_ = playAt_ = value >= 255 ? 0 : std::max(value, 0);
-        playing_ = true;
-        dragging_ = false;
-        playStart_ = now;
-        playNext_ = now + kPlayTick;
-        fx_.scrollMessage(kThumbTrack, 255 - playFrom_);
-        return true;
-    case Input::PlayInput:
+}
+
+// One line per notch of 120; the small deltas of a touchpad add up, and what is left of a notch
+// is carried to the next event. The burst ends when the wheel rests.
+bool ScrollAction::onWheel(Input, const Event& e) {
+    if (e.value == 0) return true;
+    wheelCarry_ = std::clamp(wheelCarry_ + e.value, -120 * 256, 120 * 256);
+    const int lines = wheelCarry_ / 120;
+    wheelCarry_ -= lines * 120;
+    for (int i = 0; i < std::abs(lines); ++i)
+        fx_.scrollMessage(lines > 0 ? kLineUp : kLineDown, 0);
+    wheelDeadline_ = e.now + wheelRest_;
+    return true;
+}
+
+// The ways an action is cut short. The play needs neither the focus nor the active window.
+bool ScrollAction::onInterruptionUnlessPlaying(Input, const Event&) {
+    if (!playing_) interrupt();
+    return false;
+}
+
+bool ScrollAction::onInterruption(Input, const Event&) {
+    interrupt();
+    return false;
+}
+
+// What the clock brings: the end after a release away from the thumb, the wheel's rest, the
+// play's next step.
+bool ScrollAction::onTimer(Input, const Event& e) {
+    if (endQueued_) {
+        endQueued_ = false;
+        end();
+    }
+    if (wheelDeadline_ >= 0 && e.now >= wheelDeadline_) end();
+    if (playing_ && playNext_ >= 0 && e.now >= playNext_) playStep(e.now);
+    return false;
+}
+
+// The play: a scroll action whose steps come from the clock.
+bool ScrollAction::onPlayInput(Input in, const Event& e) {
+    if (in == Input::PlayInput) {
         if (!playing_) return false;
         stopPlay();
-        return value != 1; // a click goes on to do what it does
-    // A drag over the picture, which waits while a scroll action runs.
+        return e.value != 1; // a click goes on to do what it does
+    }
+    if (playing_ || open_ || buttonHeld_) return false;
+    // From the end of the curve there is nowhere to go: the play starts at its beginning.
+    playFrom_ = playAt_ = e.value >= 255 ? 0 : std::max(e.value, 0);
+    playing_ = true;
+    dragging_ = false;
+    playStart_ = e.now;
+    playNext_ = e.now + kPlayTick;
+    fx_.scrollMessage(kThumbTrack, 255 - playFrom_);
+    return true;
+}
+
+// A drag over the picture, which waits while a scroll action runs.
+bool ScrollAction::onDragInput(Input in, const Event& e) {
+    switch (in) {
     case Input::PicturePress:
         if (busy()) return false;
         dragging_ = true;
-        dragX_ = x;
-        dragY_ = y;
+        dragX_ = e.x;
+        dragY_ = e.y;
         return true;
     case Input::PictureMove:
         if (dragging_ && !busy()) {
-            const double dx = x - dragX_, dy = y - dragY_;
-            dragX_ = x;
-            dragY_ = y;
+            const double dx = e.x - dragX_, dy = e.y - dragY_;
+            dragX_ = e.x;
+            dragY_ = e.y;
             if (dx != 0 || dy != 0) fx_.movePicture(dx, dy);
         }
         return dragging_;
-    case Input::PictureRelease:
+    default: // PictureRelease
         if (!dragging_) return false;
         dragging_ = false;
         return true;
     }
-    return false;
 }
 
 std::int64_t ScrollAction::wakeTime() const {

@@ -4,8 +4,12 @@
 // through ScrollEffects; the machine decides when an action opens and ends, what the wheel and
 // the play step, and whether a drag over the picture may move it. No Qt here.
 //
-// Adding a new way to end a scroll action: one Input, and its line in the table of
-// ScrollAction::receive (end, interrupt, or leave the play alone); the dialog sends it.
+// ScrollAction::receive routes each input through a table, one line per Input, to the handler
+// of its group: the action's own steps and releases, the wheel, the interruptions (with or
+// without the play), the clock, the play and the drag over the picture. Adding a new way to
+// end a scroll action: one Input, and its line in that table (onInterruption to interrupt
+// it, onInterruptionUnlessPlaying to interrupt it but leave the play alone, or onActionInput
+// with a case that ends it); the dialog sends it.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +80,21 @@ class ScrollAction {
     static constexpr int kPlayTick = 15;
 
   private:
+    // What comes with an input besides its kind.
+    struct Event {
+        std::int64_t now;
+        int value;
+        double x, y;
+    };
+    using Handler = bool (ScrollAction::*)(Input, const Event&);
+    bool onActionInput(Input in, const Event& e);
+    bool onWheel(Input in, const Event& e);
+    bool onInterruption(Input in, const Event& e);
+    bool onInterruptionUnlessPlaying(Input in, const Event& e);
+    bool onTimer(Input in, const Event& e);
+    bool onPlayInput(Input in, const Event& e);
+    bool onDragInput(Input in, const Event& e);
+
     void end();
     void interrupt();
     void stopPlay();
