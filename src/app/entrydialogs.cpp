@@ -30,10 +30,30 @@ const Extended kTypedNumberNudge = 1e-1000L;
 // Field texts are read with a limit of 200 characters including the terminator.
 constexpr int kFieldLimit = 200;
 
+// The names of the limit fields in the messages that refuse them.
+const char* limitName(int id, bool implicit) {
+    if (!implicit)
+        return id == Param::kLowerLimit ? "Límite inferior de t" : "Límite superior de t";
+    switch (id) {
+    case Impl3D::kXFrom:
+        return "Límite inferior de x";
+    case Impl3D::kXTo:
+        return "Límite superior de x";
+    case Impl3D::kYFrom:
+        return "Límite inferior de y";
+    case Impl3D::kYTo:
+        return "Límite superior de y";
+    case Impl3D::kZFrom:
+        return "Límite inferior de z";
+    default:
+        return "Límite superior de z";
+    }
+}
+
 // Reads a number field: the value plus 1e-1000, and whether it was valid. A field that holds
 // no number gets the focus, its text selected, once the error box is closed.
-bool readLimit(platform::Dialog& d, int id, Extended& target) {
-    const NumberResult r = readNumber(d.controlText(id, kFieldLimit));
+bool readLimit(platform::Dialog& d, int id, Extended& target, bool implicit) {
+    const NumberResult r = readFieldNumber(d.controlText(id, kFieldLimit), limitName(id, implicit));
     target = r.value + kTypedNumberNudge;
     if (!r.ok) d.focusAndSelect(id);
     return r.ok;
@@ -107,8 +127,8 @@ void ParamEntryDialog::accept() {
     AppState.formulaText[1] = t1;
     AppState.formulaText[2] = t2;
     AppState.formulaText[3] = t3;
-    if (!readLimit(d, Param::kLowerLimit, AppState.t0)) return;
-    if (!readLimit(d, Param::kUpperLimit, AppState.t1)) return;
+    if (!readLimit(d, Param::kLowerLimit, AppState.t0, false)) return;
+    if (!readLimit(d, Param::kUpperLimit, AppState.t1, false)) return;
     if (!(AppState.t1 > AppState.t0)) {
         showError(kLimitsNotOrdered);
         d.focusAndSelect(Param::kUpperLimit);
@@ -156,7 +176,7 @@ void ImplicitEntryDialog::accept() {
                             {Impl3D::kYFrom, AppState.yFrom}, {Impl3D::kYTo, AppState.yTo},
                             {Impl3D::kZFrom, AppState.zFrom}, {Impl3D::kZTo, AppState.zTo}};
     for (int n = 0; n < (space_ ? 6 : 4); ++n)
-        if (!readLimit(d, limits[n].id, limits[n].target)) return;
+        if (!readLimit(d, limits[n].id, limits[n].target, true)) return;
     // The upper limit of the first pair out of order gets the focus after the message.
     const int unordered = !(AppState.xTo > AppState.xFrom)             ? Impl3D::kXTo
                           : !(AppState.yTo > AppState.yFrom)           ? Impl3D::kYTo

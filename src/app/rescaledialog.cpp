@@ -21,10 +21,11 @@ bool RescaleDialog::init() {
 void RescaleDialog::command(int id) {
     platform::Dialog& d = *dialog;
     if (id == ControlId::Rescale::kAccept) {
-        const NumberResult r = readNumber(d.controlText(ControlId::Rescale::kFactor, kFactorLimit));
+        const NumberResult r =
+            readFieldNumber(d.controlText(ControlId::Rescale::kFactor, kFactorLimit), "Factor");
         // After a refusal the field has the focus with its text selected, ready for the
         // correction.
-        if (!r.ok) { // the reader has said why when the field held nothing numeric
+        if (!r.ok) { // the reader has said why
             d.focusAndSelect(ControlId::Rescale::kFactor);
             return;
         }

@@ -318,8 +318,7 @@ NodePtr parseSum(std::string_view s) {
 
 } // namespace formula
 
-CompileResult compileFormula(std::string_view text, CompiledFormula& formula) {
-    using namespace formula;
+ErrorCode formula::compileWithoutBox(std::string_view text, CompiledFormula& formula) {
     Access::clear(formula);
 
     std::array<Extended, 26> slots{};
@@ -336,6 +335,11 @@ CompileResult compileFormula(std::string_view text, CompiledFormula& formula) {
     if (!code) {
         Access::assign(formula, slots, std::move(root));
     }
+    return code;
+}
+
+CompileResult compileFormula(std::string_view text, CompiledFormula& formula) {
+    const ErrorCode code = formula::compileWithoutBox(text, formula);
     if (code) showError(code);
-    return {code, std::string(compilerMessage(code))};
+    return {code, std::string(formula::compilerMessage(code))};
 }

@@ -36,6 +36,14 @@ Extended evaluateFormula(const CompiledFormula& formula, Extended v1, Extended v
 // Reads a number typed in a field; shows error 20 when the text holds no digit.
 NumberResult readNumber(std::string_view text);
 
+// Reads a number field of a window: what readNumber takes as a number, with its value, or else
+// any formula without variables ("2pi", "pi/2", "-pi", "sqrt(2)", "1/3"), compiled and evaluated
+// once, whose value is finite. A text still refused always gets a box: error 20 when it holds
+// only blanks, otherwise message 130 naming `field` (UTF-8, the name the user knows the field
+// by) and the text. The one reader of every number field; numbers inside formulas keep
+// readNumber's rules.
+NumberResult readFieldNumber(std::string_view text, std::string_view field);
+
 // True when the formula uses only the variables in `allowed` (lower-case letters); marks the
 // powers with a constant exponent as '$' and rebuilds the programs from the marked tree. The
 // walk stops at the first variable not allowed.

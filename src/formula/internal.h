@@ -50,6 +50,10 @@ struct Access {
     static void rebuild(CompiledFormula& f);
 };
 
+// compileFormula without its error box: the compiler's code alone (kNoError: `formula` holds
+// the compiled tree).
+ErrorCode compileWithoutBox(std::string_view text, CompiledFormula& formula);
+
 // Evaluates the tree by walking it, with `table` as the working table of slot values. The
 // reference the program must agree with, bit for bit.
 Extended evaluateTree(const FormulaNode* node, const Extended* table);

@@ -1,9 +1,12 @@
 // Reading a number typed in a field, and the numbers inside a formula.
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "formula/formula.h"
+#include "formula/internal.h"
 #include "state/errors.h"
+#include "state/state.h"
 
 namespace {
 
@@ -26,9 +29,48 @@ bool wellFormed(std::string_view kept) {
     return digit;
 }
 
+// readNumber without its box: `empty` tells that no character was kept.
+struct Scan {
+    NumberResult number;
+    bool empty = false;
+};
+Scan scanNumber(std::string_view text);
+
+// True when the text holds nothing but blanks.
+bool blank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 } // namespace
 
 NumberResult readNumber(std::string_view text) {
+    const Scan s = scanNumber(text);
+    if (s.empty) showError(kMissingParameter);
+    return s.number;
+}
+
+NumberResult readFieldNumber(std::string_view text, std::string_view field) {
+    const Scan s = scanNumber(text);
+    if (s.number.ok) return s.number;
+    if (blank(text)) {
+        showError(kMissingParameter);
+        return {0, false};
+    }
+    CompiledFormula constant;
+    if (!formula::compileWithoutBox(text, constant) && checkVariables(constant, "")) {
+        // Evaluated once, out of the counts of the curve's own evaluations.
+        const auto overflows = AppState.overflowCount;
+        const Extended value = evaluateFormula(constant, 0, 0, 0, 0, 0, 0);
+        AppState.overflowCount = overflows;
+        if (std::isfinite(value)) return {value, true};
+    }
+    showNotANumber(field, text);
+    return {0, false};
+}
+
+namespace {
+
+Scan scanNumber(std::string_view text) {
     text = text.substr(0, std::min(text.size(), kFieldMax));
     std::string kept;
     bool digitSeen = false, pointKept = false, isNumber = true;
@@ -62,18 +104,17 @@ NumberResult readNumber(std::string_view text) {
         }
         prev = c;
     }
-    if (kept.empty()) {
-        showError(kMissingParameter);
-        return {0, false};
-    }
+    if (kept.empty()) return {{0, false}, true};
     // Several minus signs, or a minus sign without digits, make no number either.
-    if (!isNumber || !wellFormed(kept)) return {0, false};
+    if (!isNumber || !wellFormed(kept)) return {};
     // from_chars reads the decimal text exactly rounded and ignores the locale.
     const bool negative = kept.front() == '-';
     std::string digits = kept.substr(negative ? 1 : 0);
     if (digits.front() == '.') digits.insert(digits.begin(), '0');
     Extended value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return {0, false};
-    return {negative ? -value : value, true};
+    if (ec != std::errc() || end != digits.data() + digits.size()) return {};
+    return {{negative ? -value : value, true}, false};
 }
+
+} // namespace

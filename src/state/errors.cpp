@@ -48,6 +48,7 @@ constexpr ErrorEntry kErrors[] = {
     {kTooManyOverflows,
      "Se han producido demasiados errores de rebosamiento. Reduzca el dominio, o mejore la "
      "función"},
+    {kNotANumber, "%1: «%2» no es un número."},
 };
 
 } // namespace
@@ -73,6 +74,14 @@ void showError(std::int16_t code) {
     if (buffer.empty()) return;
     if (buffer.size() > 200) buffer.resize(200);
     showStopBox(platform::fromWin1252(buffer));
+}
+
+void showNotANumber(std::string_view field, std::string_view text) {
+    constexpr std::size_t kShownMax = 60;
+    QString shown = platform::fromWin1252(std::string(text.substr(0, kShownMax)));
+    if (text.size() > kShownMax) shown += QChar(0x2026);
+    const QString name = QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()));
+    showStopBox(platform::fromWin1252(errorText(kNotANumber)).arg(name, shown));
 }
 
 void* allocateZeroed(std::size_t count, std::size_t size) {

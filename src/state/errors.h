@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The numbered messages. Each value is the message's number; codes 13, 15..18 and 33..127 have
 // no text, and 0 means "no error".
@@ -38,6 +39,7 @@ enum ErrorCode : std::int16_t {
     kFileToLoadMissing = 32,
     kDisproportionate = 128,
     kTooManyOverflows = 129,
+    kNotANumber = 130, // a number field refuses its text: showNotANumber fills in both
 };
 
 // The fixed text of an error code in Windows-1252, or an empty text for a code without one.
@@ -47,6 +49,11 @@ std::string errorText(int code);
 // by AppState.activeDialog: a stop sound before the box, a beep after it. A code without
 // text (0, 13, 15..18, 33..127, ...) does nothing at all. Never decides what happens next.
 void showError(std::int16_t code);
+
+// Message 130 for a number field that refuses its text: "%1: «%2» no es un número." with %1
+// the field's name (UTF-8) and %2 the text it holds (Windows-1252; a long text is cut to its
+// first 60 characters and "…"). Shown like showError.
+void showNotANumber(std::string_view field, std::string_view text);
 
 // Zero-filled memory for `count` records of `size` bytes each, given back with releaseZeroed.
 // When it cannot be had, error 30 is shown and the program ends with exit code 0: this is the

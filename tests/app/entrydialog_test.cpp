@@ -132,4 +132,20 @@ TEST_F(EntryDialogTest, CancelBringsTheSelectionBackToTheCurveShown) {
     EXPECT_EQ(AppState.formulaText[1], ""); // nothing typed is stored
 }
 
+// The limits take formulas without variables; their values have 1e-1000 added like any other.
+TEST_F(EntryDialogTest, LimitsTakeFormulasWithoutVariables) {
+    const long double pi = 3.141592653589793238462643383279502884L;
+    open(kPlaneParametric);
+    type(Param::kFormula1, "cos(t)");
+    type(Param::kFormula2, "sin(t)");
+    type(Param::kLowerLimit, "-pi");
+    type(Param::kUpperLimit, "2pi");
+    dialog->command(Param::kAccept);
+    EXPECT_TRUE(dialog->ended());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NEAR(static_cast<double>(AppState.t0), -static_cast<double>(pi), 1e-15);
+    EXPECT_NEAR(static_cast<double>(AppState.t1), 2 * static_cast<double>(pi), 1e-15);
+    EXPECT_TRUE(AppState.curveDrawn);
+}
+
 } // namespace

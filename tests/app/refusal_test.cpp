@@ -12,8 +12,8 @@
 #include <QWidget>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -29,16 +29,16 @@ struct Refusal {
     const char* what;
     Entry entry;
     std::vector<std::pair<int, const char*>> fields; // id and text typed
-    std::optional<ErrorCode> error; // none: a field with a number spoilt after its digits,
-                                    // which the number reader refuses without a message
-    int focus;                      // the field that caused it
+    // The box: a numbered text, or (error 130) the field's name and its text.
+    std::variant<ErrorCode, const char*> error;
+    int focus; // the field that caused it
 };
 
 using P = std::pair<int, const char*>;
 
 // A parametric entry: x(t), y(t), t0 and t1.
 Refusal param(const char* what, const char* x, const char* y, const char* t0, const char* t1,
-              std::optional<ErrorCode> e, int focus) {
+              std::variant<ErrorCode, const char*> e, int focus) {
     return {what,
             Entry::Param,
             {P{Param::kFormula1, x}, P{Param::kFormula2, y}, P{Param::kLowerLimit, t0},
@@ -48,7 +48,7 @@ Refusal param(const char* what, const char* x, const char* y, const char* t0, co
 }
 // A plane implicit entry: f and the rectangle.
 Refusal plane(const char* what, const char* f, std::initializer_list<const char*> limits,
-              std::optional<ErrorCode> e, int focus) {
+              std::variant<ErrorCode, const char*> e, int focus) {
     Refusal r{what, Entry::Impl2D, {P{Impl2D::kFormula, f}}, e, focus};
     int id = Impl2D::kXFrom;
     for (const char* l : limits)
@@ -57,7 +57,8 @@ Refusal plane(const char* what, const char* f, std::initializer_list<const char*
 }
 // A space implicit entry: f, g and the box.
 Refusal space(const char* what, const char* f, const char* g,
-              std::initializer_list<const char*> limits, std::optional<ErrorCode> e, int focus) {
+              std::initializer_list<const char*> limits, std::variant<ErrorCode, const char*> e,
+              int focus) {
     Refusal r{what, Entry::Impl3D, {P{Impl3D::kFormulaF, f}, P{Impl3D::kFormulaG, g}}, e, focus};
     int id = Impl3D::kXFrom;
     for (const char* l : limits)
@@ -67,9 +68,14 @@ Refusal space(const char* what, const char* f, const char* g,
 
 const Refusal kRefusals[] = {
     param("a limit field without digits", "t", "t", "", "1", kMissingParameter, Param::kLowerLimit),
-    param("lower limit not a number", "t", "t", "abc", "1", kMissingParameter, Param::kLowerLimit),
-    param("upper limit not a number", "t", "t", "0", "abc", kMissingParameter, Param::kUpperLimit),
-    param("upper limit with two points", "t", "t", "0", "1..2", std::nullopt, Param::kUpperLimit),
+    param("lower limit not a number", "t", "t", "abc", "1",
+          "Límite inferior de t: «abc» no es un número.", Param::kLowerLimit),
+    param("upper limit not a number", "t", "t", "0", "abc",
+          "Límite superior de t: «abc» no es un número.", Param::kUpperLimit),
+    param("upper limit with two points", "t", "t", "0", "1..2",
+          "Límite superior de t: «1..2» no es un número.", Param::kUpperLimit),
+    param("lower limit a formula with a variable", "t", "t", "2p", "1",
+          "Límite inferior de t: «2p» no es un número.", Param::kLowerLimit),
     param("x is not a variable of this kind", "x", "t", "0", "1", kInvalidVariable,
           Param::kFormula1),
     param("y(t) uses p", "t", "t^2+p", "0", "1", kInvalidVariable, Param::kFormula2),
@@ -78,10 +84,10 @@ const Refusal kRefusals[] = {
     param("x(t) does not compile", "sin(", "t", "0", "1", kParentheses, Param::kFormula1),
     param("y(t) does not compile", "t", "(t+1", "0", "1", kParentheses, Param::kFormula2),
     param("y(t) empty", "t", "", "0", "1", kNothingMeaningful, Param::kFormula2),
-    plane("x from a sign and a letter", "x^2+y^2-1", {"-a", "1", "-1", "1"}, std::nullopt,
-          Impl2D::kXFrom),
-    plane("y to ending in a point", "x^2+y^2-1", {"-1", "1", "-1", "1.1."}, std::nullopt,
-          Impl2D::kYTo),
+    plane("x from a sign and a letter", "x^2+y^2-1", {"-a", "1", "-1", "1"},
+          "Límite inferior de x: «-a» no es un número.", Impl2D::kXFrom),
+    plane("y to ending in a point", "x^2+y^2-1", {"-1", "1", "-1", "1.1."},
+          "Límite superior de y: «1.1.» no es un número.", Impl2D::kYTo),
     plane("x limits equal", "x^2+y^2-1", {"-1", "-1", "-2", "2"}, kLimitsNotOrdered, Impl2D::kXTo),
     plane("x limits reversed", "x^2+y^2-1", {"1", "-1", "-1", "1"}, kLimitsNotOrdered,
           Impl2D::kXTo),
@@ -135,13 +141,13 @@ TEST_F(RefusalTest, RefusedAceptarKeepsTheDialogTheTextsAndTheCurve) {
         dialog->command(1);
 
         EXPECT_FALSE(dialog->ended());
-        if (c.error) {
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(*c.error)));
-            EXPECT_EQ(boxes[0].owner, dialog.get());
-        } else {
-            EXPECT_TRUE(boxes.empty());
-        }
+        // Every refusal says why, over the dialog.
+        ASSERT_EQ(boxes.size(), 1u);
+        if (const ErrorCode* code = std::get_if<ErrorCode>(&c.error))
+            EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(*code)));
+        else
+            EXPECT_EQ(boxes[0].text, QString::fromUtf8(std::get<const char*>(c.error)));
+        EXPECT_EQ(boxes[0].owner, dialog.get());
         if (field(c.focus).empty())
             EXPECT_EQ(dialog->focusWidget(), dialog->control(c.focus));
         else

@@ -37,11 +37,12 @@ TEST_F(RescaleTest, ErrorsInTheirOrder) {
     };
     // The number is read first: with no curve an empty field still says 20, not 22.
     const Case cases[] = {
-        {false, "", kMissingParameter},     {false, "abc", kMissingParameter},
+        {false, "", kMissingParameter},     {false, "abc", kNotANumber},
         {false, "2", kNoCurveToRescale},    {false, "0", kNoCurveToRescale},
         {false, "-2", kNoCurveToRescale},   {true, "", kMissingParameter},
         {true, "0", kFactorNotPositive},    {true, "-2", kFactorNotPositive},
-        {true, "-0.5", kFactorNotPositive},
+        {true, "-0.5", kFactorNotPositive}, {true, "-pi", kFactorNotPositive},
+        {true, "2p", kNotANumber},          {true, "1..2", kNotANumber},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.curve ? "curve, " : "no curve, ") + "\"" + c.factor + "\"");
@@ -62,10 +63,29 @@ TEST_F(RescaleTest, ErrorsInTheirOrder) {
             EXPECT_EQ(dialog->focusWidget(), dialog->control(Id::kFactor));
         }
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(c.error)));
+        if (c.error == kNotANumber)
+            EXPECT_EQ(boxes[0].text,
+                      QString::fromUtf8("Factor: «%1» no es un número.").arg(c.factor));
+        else
+            EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(c.error)));
         EXPECT_EQ(boxes[0].owner, dialog.get()) << "the box is not over the rescale dialog";
         EXPECT_EQ(AppState.planeScale, scale);
     }
+}
+
+// The factor may be a formula without variables, evaluated once.
+TEST_F(RescaleTest, AFactorMayBeAFormulaWithoutVariables) {
+    filetest::showCurveOfKind(kPlaneParametric);
+    const Extended scale = AppState.planeScale;
+    open();
+    accept("sqrt(4)");
+    EXPECT_TRUE(dialog->ended());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(AppState.planeScale, 2 * scale);
+    open();
+    accept("1/4");
+    EXPECT_TRUE(dialog->ended());
+    EXPECT_EQ(AppState.planeScale, scale / 2);
 }
 
 TEST_F(RescaleTest, PlaneFactorsMultiply) {
