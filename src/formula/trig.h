@@ -145,7 +145,8 @@ inline Real cosine(Real a) {
 }
 
 // (n.hi + n.lo) / (d.hi + tiny + d.lo) rounded once more than the exact quotient: the
-// quotient of the leading parts corrected by its exact remainder.
+// quotient of the leading parts corrected by its exact remainder. A zero numerator gives a
+// zero with the sign of n / d, as the plain quotient does.
 [[gnu::always_inline]] inline Real quotient(Pair n, Pair d, Real tiny) {
     const Real nh = n.hi + n.lo, nl = n.lo - (nh - n.hi);
     const Real dh0 = d.hi + d.lo, dl = d.lo - (dh0 - d.hi);
@@ -153,6 +154,8 @@ inline Real cosine(Real a) {
     const Real q = nh / dh;
     Real ph, pl;
     twoProduct(q, dh, ph, pl);
+    // A zero quotient is returned as it is: adding its zero correction would turn -0 into +0.
+    if (q == 0) return q;
     return q + (((nh - ph) - pl) + (nl - q * dl)) / dh;
 }
 

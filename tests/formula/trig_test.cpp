@@ -15,6 +15,7 @@
 
 #include "common/fixture.h"
 #include "formula/fast.h"
+#include "formula/internal.h"
 #include "formula/trig.h"
 #include "formula_helpers.h"
 #include "reference.h"
@@ -172,3 +173,30 @@ TEST_F(Trig, SpecialArguments) {
 }
 
 } // namespace
+
+// The tangent of a zero is that zero, as sin a / (cos a + TINY) gives it: -0 for -0, through
+// the kernel, the formula's every entry and the tree walk. The cotangent of either zero is
+// BIG (its tangent is not below 0).
+TEST_F(Trig, TangentOfAZeroKeepsItsSign) {
+    using formula::trig::tangent;
+    for (long double zero : {0.0L, -0.0L}) {
+        SCOPED_TRACE(std::signbit(zero) ? "-0" : "+0");
+        const long double written = std::sin(opaque(zero)) / (std::cos(opaque(zero)) + kZeroGuard);
+        ASSERT_TRUE(sameValue(written, zero));
+        EXPECT_TRUE(sameValue(tangent(zero, kZeroGuard), written));
+        long double tan, cot;
+        formula::trig::tangentCotangent(zero, kZeroGuard, tan, cot);
+        EXPECT_TRUE(sameValue(tan, written));
+        ASSERT_EQ(compileFormula("tan(t)", f).code, 0);
+        ASSERT_TRUE(checkVariables(f, "t"));
+        EXPECT_TRUE(sameValue(evaluateT(f, zero), written));
+        EXPECT_TRUE(sameValue(evaluateFormula(f, zero, 0, 0, 't', 'y', 'z'), written));
+        long double table[26];
+        std::copy(f.slots.begin(), f.slots.end(), table);
+        table['t' - 'a'] = zero;
+        EXPECT_TRUE(sameValue(formula::evaluateTree(f.root.get(), table), written));
+        ASSERT_EQ(compileFormula("cot(t)", f).code, 0);
+        ASSERT_TRUE(checkVariables(f, "t"));
+        EXPECT_EQ(evaluateT(f, zero), kBig);
+    }
+}
