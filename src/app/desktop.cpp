@@ -1,32 +1,23 @@
 #include "app/desktop.h"
 
-#include "app/dataexport.h"
 #include "app/help.h"
 #include "app/maindialog.h"
-#include "app/picturesave.h"
 #include "app/settings.h"
 #include "files/curvefile.h"
 #include "files/fileio.h"
-#include "state/controls.h"
 #include "state/state.h"
 
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QMenu>
 #include <QMimeData>
-#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 
 #include "platform/dialog.h"
-#include "platform/picture.h"
 
 namespace {
-
-namespace Id = ControlId::Main;
 
 // The one curve file among the dropped data, when it holds exactly one local file naming one.
 std::optional<std::string> curveOf(const QMimeData* data) {
@@ -77,29 +68,6 @@ class CurveDrop : public QObject {
     MainDialog& main_;
 };
 
-// Runs command `id` of the main dialog, as its button does.
-void runCommand(int id) {
-    if (platform::Dialog* d = AppState.mainDialog) d->command(id);
-}
-
-void addShortcut(QWidget& window, const QKeySequence& keys, std::function<void()> run) {
-    auto* shortcut = new QShortcut(keys, &window);
-    shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, &window, std::move(run));
-}
-
-// The entry text of a recent curve: its number, file name and folder; '&' doubled so that it
-// is not read as a mnemonic.
-QString recentEntryText(int index, const QString& path) {
-    const QFileInfo info(path);
-    QString text = QStringLiteral("%1  %2  (%3)")
-                       .arg(index + 1)
-                       .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    if (index < 9) text.prepend(QLatin1Char('&'));
-    return text;
-}
-
 } // namespace
 
 std::optional<std::string> droppedCurve(const QString& localFile) {
@@ -139,40 +107,7 @@ void openRecentCurve(MainDialog& main, const QString& path) {
 void installDesktopEntries(MainDialog& main) {
     platform::Dialog& window = main.window();
     if (window.findChild<QObject*>(QStringLiteral("trazolaCurveDrop"))) return;
-    auto* drawArea = window.controlAs<platform::SurfaceControl>(Id::kDrawArea);
-
-    platform::setPictureSaver(*drawArea, [] { savePictureAs(); });
-    platform::addMenuSection(*drawArea, [&main](QMenu& menu) {
-        menu.addAction(QStringLiteral("Cargar"), [] { runCommand(Id::kLoad); })
-            ->setShortcut(QKeySequence::Open);
-        menu.addAction(QStringLiteral("Grabar"), [] { runCommand(Id::kSave); })
-            ->setShortcut(QKeySequence::Save);
-        QMenu* recent = menu.addMenu(QStringLiteral("Curvas recientes"));
-        const QStringList paths = recentCurves();
-        for (int i = 0; i < paths.size(); ++i) {
-            QAction* a = recent->addAction(recentEntryText(i, paths[i]),
-                                           [&main, p = paths[i]] { openRecentCurve(main, p); });
-            a->setToolTip(QDir::toNativeSeparators(paths[i]));
-        }
-        recent->setEnabled(!paths.isEmpty());
-        menu.addAction(QStringLiteral("Exportar datos…"), [] { exportDataWithChooser(); })
-            ->setEnabled(AppState.curveDrawn);
-        menu.addAction(QStringLiteral("Imprimir…"), [] { printPictureWithDialog(); })
-            ->setShortcut(QKeySequence::Print);
-    });
-    platform::addMenuSection(*drawArea, [](QMenu& menu) {
-        menu.addAction(QStringLiteral("Ayuda"), [] { showHelp(); })
-            ->setShortcut(QKeySequence::HelpContents);
-        menu.addAction(QStringLiteral("Terminar"), [] { runCommand(Id::kQuit); })
-            ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    });
-
-    addShortcut(window, QKeySequence::Open, [] { runCommand(Id::kLoad); });
-    addShortcut(window, QKeySequence::Save, [] { runCommand(Id::kSave); });
-    addShortcut(window, QKeySequence(Qt::CTRL | Qt::Key_Q), [] { runCommand(Id::kQuit); });
-    addShortcut(window, QKeySequence::HelpContents, [] { showHelp(); });
     offerHelpKey(&window);
-    addShortcut(window, QKeySequence::Print, [] { printPictureWithDialog(); });
 
     window.setAcceptDrops(true);
     window.installEventFilter(new CurveDrop(main));

@@ -1,5 +1,5 @@
-// The main window's ways in and out besides its buttons: the file and help entries of the
-// drawing area's context menu with their shortcuts, and curve files dropped on the window.
+// The main window's ways in besides its buttons and menus: the help key of its dialogs, and curve
+// files dropped on the window.
 #pragma once
 
 #include <QString>
@@ -8,12 +8,8 @@
 
 class MainDialog;
 
-// Adds to the drawing area's context menu a block "Cargar" (Ctrl+O), "Grabar" (Ctrl+S),
-// "Curvas recientes" (the last pairs saved or loaded), "Exportar datos…" and "Imprimir…"
-// (Ctrl+P), and a block
-// "Ayuda" (F1) and "Terminar" (Ctrl+Q); gives the window those shortcuts (the entries run the
-// dialog's own commands, so they behave as its buttons); and lets the window take a dropped
-// curve file. Once per dialog; a second call does nothing.
+// Gives every dialog of the program F1 for the help, and lets the window take a dropped curve
+// file. Once per dialog; a second call does nothing.
 void installDesktopEntries(MainDialog& main);
 
 // The pair a dropped local file names: a description file "*.tzl" itself, or for its

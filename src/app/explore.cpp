@@ -30,9 +30,6 @@
 
 namespace {
 
-// One notch of the wheel (120 eighths of a degree) zooms by this factor.
-constexpr Extended kZoomPerNotch = 1.25L;
-
 bool planePictureShown() {
     return AppState.curveDrawn && isPlaneKind(AppState.shownKind);
 }
@@ -85,53 +82,34 @@ void MainDialog::setUpExploring() {
     auto* area = dialog_->controlAs<platform::SurfaceControl>(ControlId::Main::kDrawArea);
     area->setMouseTracking(true);
     area->installEventFilter(this);
-    platform::addPictureMenuEntries(*area, [this](QMenu& menu) { addPictureEntries(menu); });
-    auto shortcut = [this](QKeySequence keys, auto action) {
-        auto* s = new QShortcut(keys, dialog_.get());
-        s->setContext(Qt::WindowShortcut);
-        QObject::connect(s, &QShortcut::activated, this, action);
-    };
-    // Ctrl++ is Ctrl+Shift+= on most keyboards; Ctrl+= and the keypad's keys count as well.
-    for (QKeyCombination keys : {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal,
-                                 Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Plus,
-                                 Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus})
-        shortcut(QKeySequence(keys), [this] { zoomPicture(kZoomPerNotch, areaCentre()); });
-    for (QKeyCombination keys :
-         {Qt::CTRL | Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus})
-        shortcut(QKeySequence(keys), [this] { zoomPicture(1 / kZoomPerNotch, areaCentre()); });
-    for (QKeyCombination keys :
-         {Qt::CTRL | Qt::Key_0, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0})
-        shortcut(QKeySequence(keys), [this] { showInitialView(); });
 }
 
-void MainDialog::addPictureEntries(QMenu& menu) {
-    // The menu is a window of its own: once it is gone, the keyboard goes back to the
-    // scrollbar by the focus rule, as after a dialog, whatever entry was chosen or none.
-    QObject::connect(&menu, &QMenu::aboutToHide, this, [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (AppState.mainDialog == dialog_.get()) applyFocusRule();
-            },
-            Qt::QueuedConnection);
-    });
-    menu.addSeparator();
-    QAction* initial =
-        menu.addAction(QStringLiteral("Vista inicial"), [this] { showInitialView(); });
-    initial->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    initial->setEnabled(AppState.curveDrawn);
-    QAction* play = menu.addAction(QStringLiteral("Animar"), [this] { startAnimation(); });
-    play->setShortcut(QKeySequence(Qt::Key_Space));
-    play->setEnabled(canAnimate());
-}
-
-bool MainDialog::exploringBlocked() const {
-    if (action_.busy()) return true;
+bool MainDialog::otherWindowOpen() const {
     if (platform::CapturedInputLoop::active()) return true;
     const QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != dialog_.get()) return true;
     // A dialog opened over this one without its own loop (as the tests open them) counts too.
     return AppState.activeDialog && AppState.activeDialog != dialog_.get();
+}
+
+bool MainDialog::exploringBlocked() const {
+    return action_.busy() || otherWindowOpen();
+}
+
+void MainDialog::zoomAboutCentre(Extended factor) {
+    zoomPicture(factor, areaCentre());
+}
+
+void MainDialog::stopAnimationByKey() {
+    if (animating()) feed(ScrollAction::Input::PlayInput, 0);
+}
+
+void MainDialog::redrawPicture() {
+    if (!AppState.curveDrawn || !AppState.drawDC) return;
+    if (isPlaneKind(AppState.shownKind))
+        drawPlaneView();
+    else
+        drawSpaceView();
 }
 
 void MainDialog::zoomPicture(Extended factor, QPointF at) {

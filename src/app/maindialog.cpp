@@ -1,6 +1,7 @@
 #include "app/maindialog.h"
 
 #include "app/about.h"
+#include "app/commands.h"
 #include "app/desktop.h"
 #include "app/entrydialogs.h"
 #include "app/filechooser.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -124,6 +126,8 @@ MainDialog::MainDialog() {
     wake_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&wake_, &QTimer::timeout, this, [this] { feed(ScrollAction::Input::Timer); });
     setUpExploring();
+    commands_ = new Commands(*this);
+    dialog_->placeMenuBar(commands_->menuBar());
 }
 
 MainDialog::~MainDialog() {
@@ -166,7 +170,8 @@ bool MainDialog::init() {
     auto* drawArea = d.controlAs<platform::SurfaceControl>(Id::kDrawArea);
     auto* dialArea = d.controlAs<platform::SurfaceControl>(Id::kDial);
     AppState.drawArea = drawArea;
-    platform::offerPicture(*drawArea);
+    platform::offerPicture(*drawArea,
+                           [this](QWidget* parent) { return commands_->contextMenu(parent); });
     installDesktopEntries(*this);
     setMainToolTips(d);
     {

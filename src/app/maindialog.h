@@ -14,9 +14,13 @@
 #include <memory>
 #include <string>
 
+class Commands;
 class QEvent;
 class QMenu;
 class QScrollBar;
+
+// One notch of the wheel (120 eighths of a degree), and one zoom key, zoom by this factor.
+constexpr Extended kZoomPerNotch = 1.25L;
 
 // The scroll codes of the parameter scrollbar.
 enum ScrollCode {
@@ -82,6 +86,25 @@ class MainDialog : public platform::DialogProcedure, public QObject, private Scr
     // Zooms the plane picture by `factor` about (x, y), logical pixels of the drawing area,
     // and draws it again; nothing while the dialog is busy or no plane curve is shown.
     void zoomPicture(Extended factor, QPointF at);
+    // The zoom keys: zoomPicture about the middle of the drawing area.
+    void zoomAboutCentre(Extended factor);
+    // A key while the play runs: the play stops, and the key does nothing else.
+    void stopAnimationByKey();
+    // Draws the picture of the curve shown again in its view (after a change of the views'
+    // options); nothing without a curve.
+    void redrawPicture();
+
+    // Whether the start point is being picked or another window of the program is open over
+    // this one: no command of the menus runs then.
+    bool otherWindowOpen() const;
+    // Whether zoom, pan, turn, reset and the coordinates must wait: otherWindowOpen(), or a
+    // scroll action (or the play) runs.
+    bool exploringBlocked() const;
+    // A command runs: the scroll action, if one is open, ends first.
+    void interruptScrollAction() { feed(ScrollAction::Input::Command); }
+
+    // The commands of the menu bar, the context menu and the shortcuts.
+    Commands& commands() { return *commands_; }
 
     // "Ver Funciones": the entry dialog of the checked kind, run modally over the dialog.
     void openEntryDialog();
@@ -101,8 +124,6 @@ class MainDialog : public platform::DialogProcedure, public QObject, private Scr
     // wake and the play's watch on the program's input follows whether the play runs. Returns
     // whether the input is used up.
     bool feed(ScrollAction::Input in, int value = 0, QPointF at = {});
-    // A command runs: the scroll action, if one is open, ends first.
-    void interruptScrollAction() { feed(ScrollAction::Input::Command); }
     // What the scroll action asks of the dialog.
     void scrollMessage(int code, int thumbPos) override { scroll(code, thumbPos); }
     void letGoOfScrollBar() override;
@@ -110,9 +131,6 @@ class MainDialog : public platform::DialogProcedure, public QObject, private Scr
 
     // explore.cpp: the input of the drawing area, the window title, the play.
     void setUpExploring();
-    // Whether zoom, pan, turn, reset and the coordinates must wait: a scroll action (or the
-    // play) runs, the start point is being picked, or another window is open over this one.
-    bool exploringBlocked() const;
     bool drawAreaEvent(QEvent* event);
     // An event anywhere in the program while the play runs: keys, clicks and the wheel stop
     // it (the key and the wheel do nothing else). True when the event is used up.
@@ -121,9 +139,9 @@ class MainDialog : public platform::DialogProcedure, public QObject, private Scr
     // "TRAZOLA" when there are none to show.
     void showPointerCoordinates(QPointF at);
     void showPlainTitle();
-    void addPictureEntries(QMenu& menu);
 
     std::unique_ptr<platform::Dialog> dialog_;
+    Commands* commands_ = nullptr; // owned by the dialog
     QScrollBar* scrollBar_ = nullptr;
     bool closed_ = false; // shut down: the store and the surfaces are released
 

@@ -449,6 +449,14 @@ Dialog::Dialog(const DialogTemplate& tpl, QWidget* owner) : QDialog(owner), tpl_
 
 Dialog::~Dialog() = default;
 
+void Dialog::placeMenuBar(QWidget* bar) {
+    const int h = bar->sizeHint().height();
+    for (const auto& [id, w] : controls_)
+        w->move(w->x(), w->y() + h);
+    bar->setGeometry(0, 0, width(), h);
+    setFixedSize(width(), height() + h);
+}
+
 int Dialog::unitsToPixelsX(int du) const {
     return mulDiv(du, baseX_, 4);
 }

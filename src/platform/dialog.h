@@ -145,6 +145,10 @@ class Dialog : public QDialog {
     int endResult() const { return result_; }
     // start() then exec(); returns the result given to end().
     int run(DialogProcedure* proc);
+    // Puts `bar` (a menu bar) across the top of the dialog: every control moves down by the
+    // bar's height, keeping its place relative to the others, and the dialog grows by as much.
+    void placeMenuBar(QWidget* bar);
+
     // Runs the procedure's repaint at once (the paint event runs it just after painting).
     void repaintNow();
 

@@ -3,6 +3,7 @@
 // restart), curve files dropped on the window, a curve named on the command line, and the
 // export without a window.
 #include "main_fixture.h"
+#include "picture_menu.h"
 
 #include "common/store_reset.h"
 
@@ -80,7 +81,7 @@ class DesktopTest : public MainDialogFixture {
     // The entry of the drawing area's menu with text `text`, or null.
     QAction* entry(const QString& text) {
         for (QAction* a : openMenu()->actions())
-            if (a->text() == text) return a;
+            if (entryText(a) == text) return a;
         return nullptr;
     }
     QStringList recentEntries() {
@@ -114,7 +115,7 @@ TEST_F(DesktopTest, MenuEntriesRunTheCommandsAndShowTheirShortcuts) {
         const char* text;
         QKeySequence keys;
     };
-    const Row rows[] = {{"Cargar", QKeySequence("Ctrl+O")},   {"Grabar", QKeySequence("Ctrl+S")},
+    const Row rows[] = {{"Cargar…", QKeySequence("Ctrl+O")},  {"Grabar…", QKeySequence("Ctrl+S")},
                         {"Ayuda", QKeySequence("F1")},        {"Terminar", QKeySequence("Ctrl+Q")},
                         {"Exportar datos…", QKeySequence()},  {"Curvas recientes", QKeySequence()},
                         {"Imprimir…", QKeySequence("Ctrl+P")}};
@@ -128,14 +129,14 @@ TEST_F(DesktopTest, MenuEntriesRunTheCommandsAndShowTheirShortcuts) {
     EXPECT_FALSE(entry("Curvas recientes")->isEnabled());
 
     answer(std::nullopt);
-    entry("Cargar")->trigger();
-    entry("Grabar")->trigger(); // no curve: error 21, as the button
+    entry("Cargar…")->trigger();
+    entry("Grabar…")->trigger(); // no curve: error 21, as the button
     EXPECT_EQ(purposes, std::vector{ChooserPurpose::Load});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, errorBox(kNoCurveToSave));
     filetest::showCurveOfKind(kPlaneParametric, 40);
     EXPECT_TRUE(entry("Exportar datos…")->isEnabled());
-    entry("Grabar")->trigger();
+    entry("Grabar…")->trigger();
     EXPECT_EQ(purposes, (std::vector{ChooserPurpose::Load, ChooserPurpose::Save}));
     entry("Terminar")->trigger();
     EXPECT_TRUE(main->window().ended());

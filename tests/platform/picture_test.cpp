@@ -81,24 +81,25 @@ TEST(Picture, SavingWhereNoFileCanBeWrittenFails) {
     EXPECT_FALSE(platform::savePicture(s, dir.filePath("no/such/folder/picture.png")));
 }
 
-TEST(Picture, MenuOffersCopyAndSave) {
+TEST(Picture, TheContextMenuIsMadeByTheMakerGivenFirst) {
     QWidget owner;
     auto* control = new platform::SurfaceControl(&owner);
     control->resize(60, 50);
-    control->resetSurface();
-    drawSomething(control->surface());
-    std::unique_ptr<QMenu> menu(platform::pictureMenu(*control, nullptr));
-    const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 2);
-    EXPECT_EQ(actions[0]->text(), "Copiar imagen");
-    EXPECT_EQ(actions[0]->shortcut(), QKeySequence(QKeySequence::Copy));
-    EXPECT_EQ(actions[1]->text(), QString::fromUtf8("Guardar imagen…"));
-    QGuiApplication::clipboard()->clear();
-    actions[0]->trigger();
-    EXPECT_TRUE(samePixels(QGuiApplication::clipboard()->image(), control->surface().image()));
-
-    platform::offerPicture(*control);
-    platform::offerPicture(*control); // once only
+    EXPECT_EQ(platform::pictureMenu(*control, nullptr), nullptr);
+    int made = 0;
+    platform::offerPicture(*control, [&made](QWidget* parent) {
+        ++made;
+        auto* menu = new QMenu(parent);
+        menu->addAction(QStringLiteral("primera"));
+        return menu;
+    });
+    platform::offerPicture(*control, [](QWidget* parent) { return new QMenu(parent); }); // once
     EXPECT_EQ(control->contextMenuPolicy(), Qt::CustomContextMenu);
-    EXPECT_EQ(owner.findChildren<QShortcut*>().size(), 1);
+    for (int i = 1; i <= 2; ++i) {
+        std::unique_ptr<QMenu> menu(platform::pictureMenu(*control, nullptr));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions()[0]->text(), "primera");
+        EXPECT_EQ(made, i); // a new menu each time
+    }
 }
