@@ -4,6 +4,8 @@
 
 #include "platform/convert.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -58,7 +60,61 @@ long long Surface::toDeviceF(long double v) const {
 
 void Surface::setVectorSink(VectorSink* sink) {
     vector_ = sink;
-    if (vector_) vector_->setClip(clip_);
+    if (vector_) {
+        vector_->setClip(clip_);
+        vector_->setStroke(stroke_);
+    }
+}
+
+void Surface::setStroke(Stroke s) {
+    stroke_ = s;
+    if (vector_) vector_->setStroke(s);
+}
+
+QFont Surface::textFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(kTextPixels);
+    font.setStyleHint(QFont::SansSerif);
+    // The same shapes on the screen, in the PNG and on paper: outlines unhinted, grey edges.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    return font;
+}
+
+TextBox Surface::measureText(const QString& text, TextAlign align) {
+    const QFontMetricsF m(textFont());
+    const double w = m.horizontalAdvance(text);
+    TextBox box;
+    box.width = w;
+    box.left = align == TextAlign::Left ? 0 : align == TextAlign::Centre ? -w / 2 : -w;
+    box.ascent = m.ascent();
+    box.descent = m.descent();
+    return box;
+}
+
+void Surface::text(long double x, long double y, const QString& s, TextAlign align) {
+    if (s.isEmpty() || !std::isfinite(x) || !std::isfinite(y)) return;
+    if (vector_) return vector_->text(x, y, s, align, pen_);
+    if (clip_.isEmpty()) return;
+    const TextBox box = measureText(s, align);
+    // The left end and the baseline on device pixels: the glyphs are then drawn alike wherever
+    // the text is, sharp at any scale.
+    const double left = std::round((static_cast<double>(x) + box.left) * ratio_) / ratio_;
+    const double base = std::round(static_cast<double>(y) * ratio_) / ratio_;
+    if (left > w_ + 1e6 || left < -1e6 || base > h_ + 1e6 || base < -1e6) return;
+    {
+        QPainter p(&image_);
+        p.setClipRect(clip_);
+        p.setFont(textFont());
+        p.setPen(QColor::fromRgb(toPixel(pen_)));
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.drawText(QPointF(left, base), s);
+    }
+    const long long x0 = static_cast<long long>(std::floor((left - 1) * ratio_));
+    const long long y0 = static_cast<long long>(std::floor((base - box.ascent - 1) * ratio_));
+    const long long x1 = static_cast<long long>(std::ceil((left + box.width + 1) * ratio_));
+    const long long y1 = static_cast<long long>(std::ceil((base + box.descent + 1) * ratio_));
+    changed(x0, y0, x1, y1);
 }
 
 void Surface::moveTo(int x, int y) {

@@ -15,6 +15,7 @@
 // Drawing the same real points again in XOR mode erases exactly what they drew.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <cstdint>
@@ -24,6 +25,20 @@ namespace platform {
 
 enum class RasterMode { Copy, Xor };
 class VectorSink;
+
+// What a line stands for in a picture. The image draws every kind alike, one device pixel
+// wide; the vector back ends give each its own weight (and the axes a grey that stays visible
+// on paper).
+enum class Stroke { Mark, Curve, Axis, Grid };
+
+// Where a text lies horizontally against the point it is written at.
+enum class TextAlign { Left, Centre, Right };
+
+// The box of a text written at the origin in the labels' font, in logical pixels: from `left`
+// to left + width horizontally, from -ascent to +descent about the baseline.
+struct TextBox {
+    double left = 0, width = 0, ascent = 0, descent = 0;
+};
 
 class Surface {
   public:
@@ -92,6 +107,22 @@ class Surface {
     // lie in the clip rectangle.
     void plot(int x, int y);
 
+    // The kind of the lines drawn from now on (Stroke::Mark at first).
+    void setStroke(Stroke s);
+    Stroke stroke() const { return stroke_; }
+
+    // The font of the texts on a picture (axis numbers, names and legends): Liberation Sans,
+    // `kTextPixels` logical pixels high.
+    static constexpr int kTextPixels = 11;
+    static QFont textFont();
+    // The box `text` takes when written at (0, 0) with `align`.
+    static TextBox measureText(const QString& text, TextAlign align);
+    // Writes `text` in the pen colour, its baseline at logical y and its left end, middle or
+    // right end at logical x as `align` says, both snapped to device pixels so that the text is
+    // sharp at any scale. A text is always painted over what is there (never XOR-ed) and only
+    // inside the clip rectangle.
+    void text(long double x, long double y, const QString& text, TextAlign align);
+
     // With a sink set, every drawing operation goes to it (as vectors, with the pen, the mode
     // and the real coordinates it was given) instead of to the image, which stays as it is:
     // the SVG, PDF and printed pictures are the views' own drawing. Null puts the image back.
@@ -134,6 +165,7 @@ class Surface {
     long double penFX_ = 0, penFY_ = 0;
     std::function<void(const QRect&)> changed_;
     VectorSink* vector_ = nullptr;
+    Stroke stroke_ = Stroke::Mark;
 };
 
 // The RGB value red + green*256 + blue*65536 as a QRgb pixel (0xffRRGGBB).

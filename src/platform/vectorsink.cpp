@@ -50,9 +50,43 @@ void VectorSink::moveTo(long double x, long double y) {
     pen_ = {painted(x), painted(y)};
 }
 
+double VectorSink::lineWidth() const {
+    switch (stroke_) {
+    case Stroke::Curve:
+        return kCurveWidth;
+    case Stroke::Grid:
+        return kGridWidth;
+    case Stroke::Axis:
+    case Stroke::Mark:
+        break;
+    }
+    return kLineWidth;
+}
+
+VectorSink::Rgb VectorSink::strokeColour(Rgb shownColour) const {
+    // The screen's light grey of the axes (200, 200, 200) is darkened; axes in other colours (the
+    // eyes' colours of a stereo pair) keep theirs.
+    if (stroke_ == Stroke::Axis && shownColour == 0xc8c8c8u) return kAxisGrey;
+    if (stroke_ == Stroke::Grid) return kGridGrey;
+    return shownColour;
+}
+
+void VectorSink::setStroke(Stroke s) {
+    if (s == stroke_) return;
+    flush();
+    stroke_ = s;
+}
+
+void VectorSink::text(long double x, long double y, const QString& s, TextAlign align, Rgb pen) {
+    if (s.isEmpty()) return;
+    flush();
+    // The text's anchor is a point, not a pixel: no half-pixel shift.
+    writeText(painted(x) - 0.5, painted(y) - 0.5, s, align, pen & 0xffffffu);
+}
+
 void VectorSink::lineTo(long double x, long double y, Rgb pen, RasterMode mode) {
     const Point to{painted(x), painted(y)};
-    const Rgb colour = shown(pen, mode);
+    const Rgb colour = strokeColour(shown(pen, mode));
     if (!lines_.empty() && colour != lineColour_) flush();
     lineColour_ = colour;
     if (lines_.empty() || !(lines_.back().back() == pen_)) lines_.push_back({pen_});
@@ -71,7 +105,7 @@ void VectorSink::rectangle(int left, int top, int right, int bottom, bool filled
             0xffffffu);
     strokeRect(QRectF(left + 0.5, top + 0.5, static_cast<double>(right) - left - 1,
                       static_cast<double>(bottom) - top - 1),
-               shown(pen, mode));
+               strokeColour(shown(pen, mode)));
 }
 
 void VectorSink::ellipse(int left, int top, int right, int bottom, bool filled, Rgb pen,
@@ -81,7 +115,7 @@ void VectorSink::ellipse(int left, int top, int right, int bottom, bool filled, 
     flush();
     const double rx = (static_cast<double>(right) - left - 1) / 2;
     const double ry = (static_cast<double>(bottom) - top - 1) / 2;
-    strokeEllipse(left + 0.5 + rx, top + 0.5 + ry, rx, ry, filled, shown(pen, mode));
+    strokeEllipse(left + 0.5 + rx, top + 0.5 + ry, rx, ry, filled, strokeColour(shown(pen, mode)));
 }
 
 void VectorSink::circle(long double cx, long double cy, long double radius, Rgb pen,
@@ -89,7 +123,7 @@ void VectorSink::circle(long double cx, long double cy, long double radius, Rgb 
     if (!(radius >= 0) || radius > 1e6L) return;
     flush();
     const double r = static_cast<double>(radius);
-    strokeEllipse(painted(cx), painted(cy), r, r, false, shown(pen, mode));
+    strokeEllipse(painted(cx), painted(cy), r, r, false, strokeColour(shown(pen, mode)));
 }
 
 void VectorSink::plot(int x, int y, Rgb pen, RasterMode mode) {
@@ -138,13 +172,13 @@ void PainterSink::strokeLines(const std::vector<std::vector<Point>>& lines, Rgb 
         for (std::size_t i = 1; i < line.size(); ++i)
             path.lineTo(line[i].x, line[i].y);
     }
-    painter_.strokePath(path, thinPen(colour, kLineWidth));
+    painter_.strokePath(path, thinPen(colour, lineWidth()));
 }
 
 void PainterSink::strokeRect(const QRectF& r, Rgb colour) {
     QPainterPath path;
     path.addRect(r);
-    painter_.strokePath(path, thinPen(colour, kLineWidth));
+    painter_.strokePath(path, thinPen(colour, lineWidth()));
 }
 
 void PainterSink::strokeEllipse(double cx, double cy, double rx, double ry, bool fillWhite,
@@ -152,7 +186,16 @@ void PainterSink::strokeEllipse(double cx, double cy, double rx, double ry, bool
     QPainterPath path;
     path.addEllipse(QPointF(cx, cy), rx, ry);
     if (fillWhite) painter_.fillPath(path, Qt::white);
-    painter_.strokePath(path, thinPen(colour, kLineWidth));
+    painter_.strokePath(path, thinPen(colour, lineWidth()));
+}
+
+void PainterSink::writeText(double x, double y, const QString& s, TextAlign align, Rgb colour) {
+    painter_.save();
+    painter_.setFont(Surface::textFont());
+    painter_.setPen(qColour(colour));
+    const TextBox box = Surface::measureText(s, align);
+    painter_.drawText(QPointF(x + box.left, y), s);
+    painter_.restore();
 }
 
 // ---- SVG
@@ -171,8 +214,11 @@ QString hex(VectorSink::Rgb c) {
         .arg((c >> 16) & 0xffu, 2, 16, QLatin1Char('0'));
 }
 
-QString stroked(VectorSink::Rgb colour) {
-    return QStringLiteral(" fill=\"none\" stroke=\"%1\"").arg(hex(colour));
+// The paint of a stroke; its width where it is not the group's.
+QString stroked(VectorSink::Rgb colour, double width) {
+    QString s = QStringLiteral(" fill=\"none\" stroke=\"%1\"").arg(hex(colour));
+    if (width != 0.5) s += QStringLiteral(" stroke-width=\"%1\"").arg(number(width));
+    return s;
 }
 
 QString escaped(const QString& s) {
@@ -229,7 +275,7 @@ void SvgSink::fill(const QRectF& r, Rgb colour) {
 
 void SvgSink::strokeLines(const std::vector<std::vector<Point>>& lines, Rgb colour) {
     openGroup();
-    text_ << "<path" << stroked(colour) << " d=\"";
+    text_ << "<path" << stroked(colour, lineWidth()) << " d=\"";
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const auto& line = lines[l];
         text_ << (l ? " M" : "M") << number(line[0].x) << ',' << number(line[0].y) << " L";
@@ -242,8 +288,8 @@ void SvgSink::strokeLines(const std::vector<std::vector<Point>>& lines, Rgb colo
 void SvgSink::strokeRect(const QRectF& r, Rgb colour) {
     openGroup();
     text_ << "<rect x=\"" << number(r.x()) << "\" y=\"" << number(r.y()) << "\" width=\""
-          << number(r.width()) << "\" height=\"" << number(r.height()) << '"' << stroked(colour)
-          << "/>\n";
+          << number(r.width()) << "\" height=\"" << number(r.height()) << '"'
+          << stroked(colour, lineWidth()) << "/>\n";
 }
 
 void SvgSink::strokeEllipse(double cx, double cy, double rx, double ry, bool fillWhite,
@@ -252,7 +298,22 @@ void SvgSink::strokeEllipse(double cx, double cy, double rx, double ry, bool fil
     text_ << "<ellipse cx=\"" << number(cx) << "\" cy=\"" << number(cy) << "\" rx=\"" << number(rx)
           << "\" ry=\"" << number(ry) << "\" fill=\""
           << (fillWhite ? QStringLiteral("#ffffff") : QStringLiteral("none")) << "\" stroke=\""
-          << hex(colour) << "\"/>\n";
+          << hex(colour) << '"'
+          << (lineWidth() != kLineWidth
+                  ? QStringLiteral(" stroke-width=\"%1\"").arg(number(lineWidth()))
+                  : QString())
+          << "/>\n";
+}
+
+void SvgSink::writeText(double x, double y, const QString& s, TextAlign align, Rgb colour) {
+    openGroup();
+    const char* anchor = align == TextAlign::Left     ? "start"
+                         : align == TextAlign::Centre ? "middle"
+                                                      : "end";
+    text_ << "<text x=\"" << number(x) << "\" y=\"" << number(y)
+          << "\" font-family=\"Liberation Sans, Arial, Helvetica, sans-serif\" font-size=\""
+          << Surface::kTextPixels << "\" text-anchor=\"" << anchor << "\" fill=\"" << hex(colour)
+          << "\" stroke=\"none\">" << escaped(s) << "</text>\n";
 }
 
 bool SvgSink::finish() {

@@ -9,6 +9,9 @@
 // painted is the one the XOR gives on the white field (the complement of the pen), which is
 // what the screen shows of a mark. A run of lines of one colour that join end to end becomes
 // one path; the operations keep their order, so what the image draws over stays over.
+// The kind of line (Stroke) sets its weight: the curve 1 unit, the axes 0.5 in a grey of
+// at least half black (the screen's light grey vanishes on paper), the grid 0.25 in a lighter
+// grey, every other mark 0.5. Texts are real text in the labels' font.
 #pragma once
 
 #include "platform/surface.h"
@@ -44,11 +47,22 @@ class VectorSink {
     void ellipse(int left, int top, int right, int bottom, bool filled, Rgb pen, RasterMode mode);
     void circle(long double cx, long double cy, long double radius, Rgb pen, RasterMode mode);
     void plot(int x, int y, Rgb pen, RasterMode mode);
+    // The kind of the lines that follow.
+    void setStroke(Stroke s);
+    // A text with its baseline at logical y and its anchor (as `align`) at logical x.
+    void text(long double x, long double y, const QString& s, TextAlign align, Rgb pen);
     // Paints the path being built; call before the back end is finished.
     void flush();
 
   protected:
     static constexpr double kLineWidth = 0.5;
+    static constexpr double kCurveWidth = 1.0;
+    static constexpr double kGridWidth = 0.25;
+    // The grey the axes take on paper, and the lighter grey of the grid.
+    static constexpr Rgb kAxisGrey = 0x777777u;
+    static constexpr Rgb kGridGrey = 0xb4b4b4u;
+    // The width of the lines of the kind in force.
+    double lineWidth() const;
     // What a back end paints, in its own page coordinates (the logical pixels, centres at
     // half units).
     virtual void clipTo(const QRectF& r) = 0;
@@ -61,8 +75,13 @@ class VectorSink {
     // An ellipse of radii rx, ry about (cx, cy), its inside first filled white when asked.
     virtual void strokeEllipse(double cx, double cy, double rx, double ry, bool fillWhite,
                                Rgb colour) = 0;
+    // A text at page point (x, y): its baseline at y, its anchor at x.
+    virtual void writeText(double x, double y, const QString& s, TextAlign align, Rgb colour) = 0;
 
   private:
+    // The colour a line of the kind in force is painted in.
+    Rgb strokeColour(Rgb shownColour) const;
+    Stroke stroke_ = Stroke::Mark;
     Point pen_{0.5, 0.5};
     std::vector<std::vector<Point>> lines_;
     Rgb lineColour_ = 0;
@@ -82,6 +101,7 @@ class PainterSink : public VectorSink {
     void strokeRect(const QRectF& r, Rgb colour) override;
     void strokeEllipse(double cx, double cy, double rx, double ry, bool fillWhite,
                        Rgb colour) override;
+    void writeText(double x, double y, const QString& s, TextAlign align, Rgb colour) override;
 
   private:
     QPainter& painter_;
@@ -104,6 +124,7 @@ class SvgSink : public VectorSink {
     void strokeRect(const QRectF& r, Rgb colour) override;
     void strokeEllipse(double cx, double cy, double rx, double ry, bool fillWhite,
                        Rgb colour) override;
+    void writeText(double x, double y, const QString& s, TextAlign align, Rgb colour) override;
 
   private:
     void openGroup();

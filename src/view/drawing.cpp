@@ -47,6 +47,10 @@ void selectPen(Colour c) {
     setRasterMode(AppState.rasterMode);
 }
 
+void selectStroke(platform::Stroke s) {
+    if (AppState.drawDC) AppState.drawDC->setStroke(s);
+}
+
 void drawLine(platform::Surface* s, ScreenPointF a, ScreenPointF b) {
     if (!s) return;
     s->moveToF(a.x, a.y);

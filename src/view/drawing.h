@@ -19,10 +19,27 @@ struct ColourEntry {
     }
 };
 
-enum class Colour { Black, Grey, Magenta, Cyan, LightRed, LightCyan, DarkGreen, Teal, DarkRed };
+enum class Colour {
+    Black,
+    Grey,
+    Magenta,
+    Cyan,
+    LightRed,
+    LightCyan,
+    DarkGreen,
+    Teal,
+    DarkRed,
+    // The views' options: the grid, the texts, and the XOR pens that show the trihedron's T, N
+    // and B in red, green and blue on white when the space view is drawn without glasses.
+    GridGrey,
+    TextGrey,
+    TangentXor,
+    NormalXor,
+    BinormalXor,
+};
 
 struct ColourTableRecord {
-    ColourEntry entries[9];
+    ColourEntry entries[14];
     constexpr const ColourEntry& operator[](Colour c) const { return entries[static_cast<int>(c)]; }
 };
 // The fixed pen colours, in the order of Colour.
@@ -36,7 +53,18 @@ inline constexpr ColourTableRecord ColourTable{{
     {0, 128, 0},     // DarkGreen
     {0, 128, 128},   // Teal
     {100, 0, 0},     // DarkRed
+    {228, 228, 228}, // GridGrey
+    {90, 90, 90},    // TextGrey
+    {35, 255, 255},  // TangentXor: red (220, 0, 0) on white
+    {255, 105, 255}, // NormalXor: green (0, 150, 0) on white
+    {255, 255, 25},  // BinormalXor: blue (0, 0, 230) on white
 }};
+
+namespace platform {
+enum class Stroke;
+}
+// The kind of the lines drawn on DrawArea from now on (their weight in the vector exports).
+void selectStroke(platform::Stroke s);
 
 // Once AppState.drawRect is known: AppState.viewRect (drawRect inset by 4 left, 3 top,
 // 5 right, 4 bottom), AppState.halfTurn, then the allocation of the sample store. (The wait

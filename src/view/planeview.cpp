@@ -4,6 +4,7 @@
 #include "platform/surface.h"
 #include "state/errors.h"
 #include "store/store.h"
+#include "view/axislabels.h"
 #include "view/drawing.h"
 #include "view/fit/fit.h"
 #include "view/fit/navigate.h"
@@ -67,8 +68,13 @@ void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start
 }
 
 void drawPlaneAxes() {
+    if (AppState.viewOptions.axisNumbers || AppState.viewOptions.grid) {
+        drawPlaneFigureAxes();
+        return;
+    }
     platform::Surface* d = AppState.drawDC;
     setCopyMode();
+    selectStroke(platform::Stroke::Axis);
     selectPen(Colour::Grey);
     const PlaneBounds& b = AppState.planeBounds;
     ScreenPoint from, to;
@@ -83,6 +89,7 @@ void drawPlaneAxes() {
     drawVisibleTicks(b.yMin + dy, b.yMax - dy, AppState.planeOffsetY, -1, height, [&](float y) {
         drawPlaneSegment(d, {-0.03f, y}, {0.03f, y}, from, to);
     });
+    selectStroke(platform::Stroke::Mark);
 }
 
 void drawPlaneView() {
@@ -101,6 +108,7 @@ void drawPlaneView() {
     drawPlaneAxes();
     setCopyMode();
     selectPen(Colour::Black);
+    selectStroke(platform::Stroke::Curve);
     ScreenPoint from, to;
     const PlaneSample* p = &planeSampleAt(0);
     for (int i = 1; i <= SampleStore.planeCount; ++i) {
@@ -109,7 +117,9 @@ void drawPlaneView() {
             drawPlaneSegment(d, {p->x, p->y}, {q->x, q->y}, from, to);
         p = q;
     }
+    selectStroke(platform::Stroke::Mark);
     if (AppState.planeImplicit) {
+        selectStroke(platform::Stroke::Axis);
         selectPen(Colour::Grey);
         const PlaneBounds& b = AppState.planeBounds;
         const Vec2f corners[5] = {{b.xMin, b.yMin},
@@ -119,6 +129,7 @@ void drawPlaneView() {
                                   {b.xMin, b.yMin}};
         for (int c = 0; c < 4; ++c)
             drawPlaneSegment(d, corners[c], corners[c + 1], from, to);
+        selectStroke(platform::Stroke::Mark);
     }
     setCopyMode();
 }

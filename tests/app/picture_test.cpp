@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 // One <path> of the SVG: its stroke colour and its vertices.
 struct SvgPath {
     QString stroke;
+    double width; // the group's 0.5 where the path gives none
     std::vector<QPointF> points;
 };
 
@@ -48,6 +49,8 @@ std::vector<SvgPath> svgPaths(const QString& file) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"path") continue;
         SvgPath p;
         p.stroke = xml.attributes().value("stroke").toString();
+        const auto width = xml.attributes().value("stroke-width");
+        p.width = width.isEmpty() ? 0.5 : width.toDouble();
         const QString d = xml.attributes().value("d").toString();
         for (auto m = pair.globalMatch(d); m.hasNext();) {
             const auto match = m.next();
@@ -147,10 +150,14 @@ TEST_F(PictureTest, SvgHoldsTheCurveThroughTheSamplesUnrounded) {
     EXPECT_EQ(missing, 0) << "of " << SampleStore.planeCount + 1 << " samples";
     EXPECT_LT(rounded, 5) << "the points are not pixel centres";
     EXPECT_EQ(curve->points.size(), static_cast<std::size_t>(SampleStore.planeCount + 1));
-    // The axes and their ticks in grey, the field's outline in black.
+    // On paper the curve is 1 pt wide; the axes and their ticks 0.5 pt in a grey of more than
+    // half black, not the screen's light grey.
+    EXPECT_EQ(curve->width, 1.0);
     EXPECT_TRUE(std::any_of(paths.begin(), paths.end(), [](const SvgPath& p) {
-        return p.stroke == "#c8c8c8" && p.points.size() >= 2;
+        return p.stroke == "#777777" && p.width == 0.5 && p.points.size() >= 2;
     }));
+    EXPECT_FALSE(std::any_of(paths.begin(), paths.end(),
+                             [](const SvgPath& p) { return p.stroke == "#c8c8c8"; }));
 }
 
 TEST_F(PictureTest, SvgOfAnImplicitCurveHasItsDomainRectangleAndTheStereoPairBothEyes) {
@@ -167,7 +174,7 @@ TEST_F(PictureTest, SvgOfAnImplicitCurveHasItsDomainRectangleAndTheStereoPairBot
         EXPECT_TRUE(std::any_of(
             paths.begin(), paths.end(),
             [&](const SvgPath& p) {
-                return p.stroke == "#c8c8c8" &&
+                return p.stroke == "#777777" &&
                        std::any_of(p.points.begin(), p.points.end(), [&](QPointF q) {
                            return std::abs(q.x() - x) < 1e-4 && std::abs(q.y() - y) < 1e-4;
                        });

@@ -93,3 +93,47 @@ TEST(VectorSink, XorMarksShowTheirColourOnWhiteAndShapesKeepTheirBoxes) {
               std::string::npos)
         << svg;
 }
+
+TEST(VectorSink, EachKindOfLineHasItsWeightAndTheAxesAPaperGrey) {
+    const std::string svg = svgOf([](platform::Surface& s) {
+        s.setPenColour(0xc8c8c8); // the screen's grey of the axes
+        s.setStroke(platform::Stroke::Axis);
+        s.moveTo(1, 1);
+        s.lineTo(30, 1);
+        s.setStroke(platform::Stroke::Curve);
+        s.setPenColour(0);
+        s.lineTo(30, 20);
+        s.setStroke(platform::Stroke::Grid);
+        s.setPenColour(0xe4e4e4);
+        s.lineTo(1, 20);
+        s.setStroke(platform::Stroke::Mark);
+        s.setPenColour(0xc8c8c8);
+        s.lineTo(1, 1);
+    });
+    EXPECT_NE(svg.find("stroke=\"#777777\" d=\"M1.5,1.5 L30.5,1.5\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("stroke=\"#000000\" stroke-width=\"1\" d=\"M30.5,1.5 L30.5,20.5\""),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("stroke=\"#b4b4b4\" stroke-width=\"0.25\" d=\"M30.5,20.5 L1.5,20.5\""),
+              std::string::npos)
+        << svg;
+    // Any other line keeps its colour and the group's 0.5.
+    EXPECT_NE(svg.find("stroke=\"#c8c8c8\" d=\"M1.5,20.5 L1.5,1.5\""), std::string::npos) << svg;
+}
+
+TEST(VectorSink, TextsAreTextElementsAtTheirAnchors) {
+    const std::string svg = svgOf([](platform::Surface& s) {
+        s.setPenColour(0x5a5a5a);
+        s.text(20, 12.5L, QString::fromUtf8("−1.5"), platform::TextAlign::Centre);
+        s.text(3, 25, QStringLiteral("<y>"), platform::TextAlign::Left);
+        s.text(37, 25, QStringLiteral("x"), platform::TextAlign::Right);
+    });
+    EXPECT_NE(svg.find("<text x=\"20\" y=\"12.5\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("text-anchor=\"middle\" fill=\"#5a5a5a\" stroke=\"none\">−1.5</text>"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("text-anchor=\"start\" fill=\"#5a5a5a\" stroke=\"none\">&lt;y&gt;</text>"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("text-anchor=\"end\""), std::string::npos) << svg;
+}
