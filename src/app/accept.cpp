@@ -54,16 +54,16 @@ void generateCurvatureField() {
                             AppState.startDirection.y, AppState.t1);
 }
 
-// Compiles formula i into its slot; goes on only when the compiler's message is empty.
-bool compileSlot(int i) {
-    const CompileResult r = compileFormula(AppState.formulaText[i], AppState.compiledFormula[i]);
+// Compiles `text` into `slot`; goes on only when the compiler's message is empty.
+bool compileSlot(const std::string& text, CompiledFormula& slot) {
+    const CompileResult r = compileFormula(text, slot);
     AppState.compileMessage = r.message;
     return AppState.compileMessage.empty();
 }
 
-// Checks the variables of slot i against `allowed`; error 24 when it uses others.
-bool checkSlot(int i, const char* allowed) {
-    if (checkVariables(AppState.compiledFormula[i], allowed)) return true;
+// Checks the variables of `slot` against `allowed`; error 24 when it uses others.
+bool checkSlot(CompiledFormula& slot, const char* allowed) {
+    if (checkVariables(slot, allowed)) return true;
     showError(kInvalidVariable);
     return false;
 }
@@ -93,15 +93,34 @@ const AcceptRow* acceptRow(CurveKind k) {
     return nullptr;
 }
 
-bool acceptCurve(platform::Dialog& d, const AcceptRow& row) {
+bool acceptCurve(platform::Dialog& d, const AcceptRow& row, const TypedFormulas& typed,
+                 const std::function<void()>& commit) {
+    std::array<CompiledFormula, 4> compiled;
     for (int i = 1; i <= row.formulas; ++i)
-        if (!compileSlot(i) || !checkSlot(i, row.variables)) {
+        if (!compileSlot(typed[i], compiled[i]) || !checkSlot(compiled[i], row.variables)) {
+            keepFormulaDraft(typed);
             // Once the message is closed the user is back in the formula that was refused.
             d.focusAndSelect(formulaField(row.kind, i));
             return false;
         }
+    AppState.formulaText = typed;
+    for (int i = 1; i <= row.formulas; ++i)
+        AppState.compiledFormula[i] = std::move(compiled[i]);
+    if (commit) commit();
+    AppState.formulaDraft.held = false;
     runAcceptTail(d, row);
     return true;
+}
+
+void keepFormulaDraft(const TypedFormulas& typed) {
+    AppState.formulaDraft.held = true;
+    AppState.formulaDraft.typed = typed;
+    AppState.formulaDraft.over = AppState.formulaText;
+}
+
+const TypedFormulas& formulasToShow() {
+    const auto& draft = AppState.formulaDraft;
+    return draft.held && draft.over == AppState.formulaText ? draft.typed : AppState.formulaText;
 }
 
 // The kind shown is recorded after the drawing for every kind: neither view reads it.

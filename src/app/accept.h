@@ -14,6 +14,8 @@
 #include "state/state.h"
 
 #include <array>
+#include <functional>
+#include <string>
 
 namespace platform {
 class Dialog;
@@ -40,10 +42,23 @@ extern const std::array<AcceptRow, 7> kAcceptRows;
 // The row of kind k, or null for a code that is no kind.
 const AcceptRow* acceptRow(CurveKind k);
 
-// Compiles each formula of the row into its slot and checks its variables, stopping at the
-// first failure (the compiler's own message, or error 24); then runs the tail. Returns whether
-// the curve was generated (the dialog `d` is then closed).
-bool acceptCurve(platform::Dialog& d, const AcceptRow& row);
+// The formula texts typed in an entry dialog, index 1..3 as AppState.formulaText.
+using TypedFormulas = std::array<std::string, 4>;
+
+// Compiles each formula of the row apart and checks its variables, stopping at the first
+// failure (the compiler's own message, or error 24). Only when every formula passes does the
+// curve's definition change: the texts, the compiled slots, then `commit` (the dialog's
+// limits); then the tail runs. A refusal changes nothing of the curve shown and keeps the
+// texts as the draft the next entry dialog shows (keepFormulaDraft). Returns whether the
+// curve was generated (the dialog `d` is then closed).
+bool acceptCurve(platform::Dialog& d, const AcceptRow& row, const TypedFormulas& typed,
+                 const std::function<void()>& commit = {});
+
+// Keeps `typed` as the draft of a refused "Aceptar" (AppState.formulaDraft).
+void keepFormulaDraft(const TypedFormulas& typed);
+// The formula texts an entry dialog opens with: the draft while the curve's texts are those it
+// was typed over, else AppState.formulaText.
+const TypedFormulas& formulasToShow();
 
 // The tail alone: closes `d` and generates, marks, draws, records and applies the rules as the
 // row says.

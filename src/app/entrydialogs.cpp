@@ -7,6 +7,7 @@
 #include "state/errors.h"
 #include "state/state.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -105,7 +106,7 @@ bool ParamEntryDialog::init() {
         for (int n = 0; n < 3; ++n)
             if (labels[n]) d.setControlText(Param::kLabel1 + n, labels[n]);
         for (int n = 1; n <= l.formulas; ++n)
-            d.setControlText(Param::kFormula1 + n - 1, AppState.formulaText[n]);
+            d.setControlText(Param::kFormula1 + n - 1, formulasToShow()[n]);
         if (l.zeroStart) d.setControlText(Param::kLowerLimit, "0");
     }
     return true;
@@ -121,20 +122,24 @@ void ParamEntryDialog::command(int id) {
 void ParamEntryDialog::accept() {
     platform::Dialog& d = *dialog;
     platform::WaitCursor wait;
-    const std::string t1 = d.controlText(Param::kFormula1, kFieldLimit);
-    const std::string t2 = d.controlText(Param::kFormula2, kFieldLimit);
-    const std::string t3 = d.controlText(Param::kFormula3, kFieldLimit);
-    AppState.formulaText[1] = t1;
-    AppState.formulaText[2] = t2;
-    AppState.formulaText[3] = t3;
-    if (!readLimit(d, Param::kLowerLimit, AppState.t0, false)) return;
-    if (!readLimit(d, Param::kUpperLimit, AppState.t1, false)) return;
-    if (!(AppState.t1 > AppState.t0)) {
+    // Nothing typed reaches the curve's definition before every check has passed.
+    TypedFormulas typed;
+    for (int n = 1; n <= 3; ++n)
+        typed[n] = d.controlText(Param::kFormula1 + n - 1, kFieldLimit);
+    Extended t0 = 0, t1 = 0;
+    if (!readLimit(d, Param::kLowerLimit, t0, false) ||
+        !readLimit(d, Param::kUpperLimit, t1, false))
+        return keepFormulaDraft(typed);
+    if (!(t1 > t0)) {
         showError(kLimitsNotOrdered);
         d.focusAndSelect(Param::kUpperLimit);
-        return;
+        return keepFormulaDraft(typed);
     }
-    if (const AcceptRow* row = acceptRow(AppState.selectedKind)) acceptCurve(d, *row);
+    if (const AcceptRow* row = acceptRow(AppState.selectedKind))
+        acceptCurve(d, *row, typed, [t0, t1] {
+            AppState.t0 = t0;
+            AppState.t1 = t1;
+        });
 }
 
 bool ImplicitEntryDialog::init() {
@@ -148,8 +153,8 @@ bool ImplicitEntryDialog::init() {
         d.setControlText(Impl3D::kZFrom, formatLimit(AppState.zFrom));
         d.setControlText(Impl3D::kZTo, formatLimit(AppState.zTo));
     }
-    d.setControlText(Impl3D::kFormulaF, AppState.formulaText[1]);
-    if (space_) d.setControlText(Impl3D::kFormulaG, AppState.formulaText[2]);
+    d.setControlText(Impl3D::kFormulaF, formulasToShow()[1]);
+    if (space_) d.setControlText(Impl3D::kFormulaG, formulasToShow()[2]);
     return true;
 }
 
@@ -165,29 +170,32 @@ void ImplicitEntryDialog::command(int id) {
 void ImplicitEntryDialog::accept() {
     platform::Dialog& d = *dialog;
     platform::WaitCursor wait;
-    AppState.formulaText[1] = d.controlText(Impl3D::kFormulaF, kFieldLimit);
-    if (space_) AppState.formulaText[2] = d.controlText(Impl3D::kFormulaG, kFieldLimit);
-    // Each limit is stored as it is read; the first invalid one stops the reading.
-    struct Limit {
-        int id;
-        Extended& target;
-    };
-    const Limit limits[] = {{Impl3D::kXFrom, AppState.xFrom}, {Impl3D::kXTo, AppState.xTo},
-                            {Impl3D::kYFrom, AppState.yFrom}, {Impl3D::kYTo, AppState.yTo},
-                            {Impl3D::kZFrom, AppState.zFrom}, {Impl3D::kZTo, AppState.zTo}};
+    // Nothing typed reaches the curve's definition before every check has passed; the third
+    // formula, and the second of the plane, stay the curve's.
+    TypedFormulas typed = AppState.formulaText;
+    typed[1] = d.controlText(Impl3D::kFormulaF, kFieldLimit);
+    if (space_) typed[2] = d.controlText(Impl3D::kFormulaG, kFieldLimit);
+    // The limits in field order; the first invalid one stops the reading. A plane box keeps
+    // the curve's z limits.
+    std::array<Extended, 6> v = {AppState.xFrom, AppState.xTo,   AppState.yFrom,
+                                 AppState.yTo,   AppState.zFrom, AppState.zTo};
     for (int n = 0; n < (space_ ? 6 : 4); ++n)
-        if (!readLimit(d, limits[n].id, limits[n].target, true)) return;
+        if (!readLimit(d, Impl3D::kXFrom + n, v[static_cast<std::size_t>(n)], true))
+            return keepFormulaDraft(typed);
     // The upper limit of the first pair out of order gets the focus after the message.
-    const int unordered = !(AppState.xTo > AppState.xFrom)             ? Impl3D::kXTo
-                          : !(AppState.yTo > AppState.yFrom)           ? Impl3D::kYTo
-                          : space_ && !(AppState.zTo > AppState.zFrom) ? Impl3D::kZTo
-                                                                       : 0;
+    const int unordered = !(v[1] > v[0])             ? Impl3D::kXTo
+                          : !(v[3] > v[2])           ? Impl3D::kYTo
+                          : space_ && !(v[5] > v[4]) ? Impl3D::kZTo
+                                                     : 0;
     if (unordered) {
         showError(kLimitsNotOrdered);
         d.focusAndSelect(unordered);
-        return;
+        return keepFormulaDraft(typed);
     }
-    acceptCurve(d, *acceptRow(space_ ? kSpaceImplicit : kPlaneImplicit));
+    acceptCurve(d, *acceptRow(space_ ? kSpaceImplicit : kPlaneImplicit), typed, [v] {
+        AppState.xFrom = v[0], AppState.xTo = v[1], AppState.yFrom = v[2];
+        AppState.yTo = v[3], AppState.zFrom = v[4], AppState.zTo = v[5];
+    });
 }
 
 void cancelEntryDialog(platform::Dialog& d) {

@@ -168,6 +168,13 @@ struct AppStateRecord {
     std::string compileMessage;
     std::array<CompiledFormula, 4> compiledFormula;
     Extended t0 = 0, t1 = 0;
+    // The formula texts of the last refused "Aceptar", which the entry dialogs show when they
+    // open again; never the curve's own texts. `over` is formulaText as it was then: once the
+    // curve's texts change (an accepted curve, a load) the draft is forgotten.
+    struct {
+        bool held = false;
+        std::array<std::string, 4> typed, over;
+    } formulaDraft;
     Vec2f startPoint, startDirection;
     Extended xFrom = 0, xTo = 0, yFrom = 0, yTo = 0, zFrom = 0, zTo = 0;
 

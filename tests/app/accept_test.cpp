@@ -123,16 +123,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AcceptTest, AFormulaThatFailsKeepsTheDialogOpenAndGeneratesNothing) {
     const AcceptRow row{kPlaneImplicit, 1, "xy", generatePlane, MarkDrawn::AfterGenerating};
-    AppState.formulaText[1] = "x+t";
-    EXPECT_FALSE(acceptCurve(*entry, row));
+    AppState.formulaText[1] = "x*y";
+    EXPECT_FALSE(acceptCurve(*entry, row, {"", "x+t", "", ""}));
     EXPECT_FALSE(entry->ended());
     EXPECT_EQ(seen.calls, 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(kInvalidVariable)));
-    AppState.formulaText[1] = "x^2+y^2-1";
-    EXPECT_TRUE(acceptCurve(*entry, row));
+    EXPECT_EQ(AppState.formulaText[1], "x*y"); // the refused text is not the curve's
+    EXPECT_EQ(AppState.compiledFormula[1].root, nullptr);
+    bool committed = false;
+    EXPECT_TRUE(acceptCurve(*entry, row, {"", "x^2+y^2-1", "", ""}, [&] { committed = true; }));
     EXPECT_TRUE(entry->ended());
     EXPECT_EQ(seen.calls, 1);
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(AppState.formulaText[1], "x^2+y^2-1");
+    EXPECT_NE(AppState.compiledFormula[1].root, nullptr);
 }
 
 // Every kind of the program has its row, with its generator; a code that is no kind has none.
@@ -161,7 +166,8 @@ TEST_F(AcceptTest, ImplicitDialogChecksTheRectangleBeforeTracing) {
     EXPECT_FALSE(entry->ended());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, platform::fromWin1252(errorText(kLimitsNotOrdered)));
-    EXPECT_EQ(AppState.formulaText[1], "x^2+y^2-1");
+    EXPECT_EQ(AppState.formulaText[1], ""); // stored only with the curve
+    EXPECT_EQ(AppState.xFrom, 0);
     EXPECT_FALSE(AppState.curveDrawn);
     EXPECT_EQ(SampleStore.planeCount, 0);
 

@@ -4,6 +4,7 @@
 // the store holds more than its first sample, and error 23 clears the mark.
 #include "main_fixture.h"
 
+#include "app/accept.h"
 #include "app/entrydialogs.h"
 #include "common/pixels.h"
 #include "platform/text.h"
@@ -60,7 +61,8 @@ TEST_F(CurvatureEntryTest, LengthMustBePositiveAndFormulasUseOnlyT) {
         EXPECT_EQ(onlyBox(), textOf(c.error)) << c.kind << " " << c.cur << " " << c.t1;
         EXPECT_FALSE(dialog->isControlEnabled(Param::kLowerLimit));
         EXPECT_EQ(dialog->controlText(Param::kLowerLimit), "0");
-        EXPECT_EQ(AppState.formulaText[1], c.cur);
+        EXPECT_EQ(AppState.formulaText[1], ""); // not the curve's, but shown again
+        EXPECT_EQ(formulasToShow()[1], c.cur);
         EXPECT_FALSE(AppState.curveDrawn);
     }
 }

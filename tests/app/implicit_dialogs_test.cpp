@@ -128,27 +128,29 @@ TEST_F(ImplicitDialogsTest, SphereAndPlaneShowTheCircleAsARedCyanPair) {
     EXPECT_EQ(main->window().controlText(Main::kFrenetFrame), "Triedro de Frenet");
 }
 
-// "Aceptar" of FIMPL3D reads the limits in order and stops at the first invalid one: the
-// limits before it are stored, the invalid one holds 0 + 1e-1000, those after it keep their
-// values. A formula that compiles but uses another variable stays compiled in its slot. (The
-// refusals themselves: refusal_test.cpp.)
-TEST_F(ImplicitDialogsTest, LimitsAreStoredInOrderUpToTheFirstInvalidOne) {
+// A refused "Aceptar" of FIMPL3D stores nothing typed: not the limits read before the invalid
+// one, nor the invalid one, nor a formula that compiles but uses another variable. (The
+// refusals themselves: refusal_test.cpp; the pair saved after them: refusal_save_test.cpp.)
+TEST_F(ImplicitDialogsTest, ARefusedAceptarStoresNoLimitAndNoFormula) {
+    AppState.xFrom = AppState.xTo = AppState.yFrom = 99;
     open(true);
     typeAll("x+t", "z", {"-1", "1", "-1", "1", "-1", "1"});
     dialog->command(Impl3D::kAccept);
     ASSERT_FALSE(dialog->ended());
-    EXPECT_NE(AppState.compiledFormula[1].root, nullptr);
+    EXPECT_EQ(AppState.compiledFormula[1].root, nullptr);
+    EXPECT_EQ(AppState.formulaText[1], "");
+    EXPECT_EQ(AppState.xFrom, 99);
     dialog.reset();
 
-    AppState.xTo = AppState.yFrom = 99;
     open(true);
     typeAll("x", "y", {"1", "", "5", "6", "7", "8"});
     dialog->command(Impl3D::kAccept);
     ASSERT_FALSE(dialog->ended());
-    EXPECT_NEAR(static_cast<double>(AppState.xFrom), 1, 1e-15);
-    EXPECT_GT(AppState.xTo, 0);
-    EXPECT_LT(AppState.xTo, 1e-999L);
+    EXPECT_EQ(AppState.xFrom, 99);
+    EXPECT_EQ(AppState.xTo, 99);
     EXPECT_EQ(AppState.yFrom, 99);
+    EXPECT_EQ(AppState.zTo, 0);
+    dialog.reset();
 }
 
 TEST_F(ImplicitDialogsTest, AFormulaThatDoesNotCompileShowsTheCompilersError) {

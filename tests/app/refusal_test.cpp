@@ -1,6 +1,7 @@
 // "Aceptar" refused in the three entry dialogs: the dialog stays open, one box shows the
 // error of the first field that fails (if it has one), the field that caused it has the focus with
-// its text selected, the formula texts are stored for the next opening, and nothing is computed.
+// its text selected, the formula texts are kept for the next opening (not as the curve's), and
+// nothing is computed.
 #include "main_fixture.h"
 
 #include "app/entrydialogs.h"
@@ -158,11 +159,11 @@ TEST_F(RefusalTest, RefusedAceptarKeepsTheDialogTheTextsAndTheCurve) {
         EXPECT_EQ(SampleStore.spaceCount, 19);
         EXPECT_FALSE(AppState.planeImplicit);
         EXPECT_FALSE(AppState.spaceImplicit);
-        // The formula texts were stored before the checks and reappear in the next dialog.
+        // The formula texts are not the curve's, and reappear in the next dialog.
         std::vector<std::pair<int, std::string>> formulas;
         for (const auto& [id, text] : c.fields)
             if (id == Param::kFormula1 || id == Param::kFormula2) {
-                EXPECT_EQ(AppState.formulaText[id - Param::kFormula1 + 1], text) << id;
+                EXPECT_EQ(AppState.formulaText[id - Param::kFormula1 + 1], "") << id;
                 formulas.emplace_back(id, text);
             }
         dialog.reset();
