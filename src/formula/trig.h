@@ -145,8 +145,8 @@ inline Real cosine(Real a) {
 }
 
 // (n.hi + n.lo) / (d.hi + tiny + d.lo) rounded once more than the exact quotient: the
-// quotient of the leading parts corrected by its exact remainder. A zero numerator gives a
-// zero with the sign of n / d, as the plain quotient does.
+// quotient of the leading parts corrected by its exact remainder. A zero quotient comes out
+// as +0 (its correction is +0).
 [[gnu::always_inline]] inline Real quotient(Pair n, Pair d, Real tiny) {
     const Real nh = n.hi + n.lo, nl = n.lo - (nh - n.hi);
     const Real dh0 = d.hi + d.lo, dl = d.lo - (dh0 - d.hi);
@@ -154,8 +154,6 @@ inline Real cosine(Real a) {
     const Real q = nh / dh;
     Real ph, pl;
     twoProduct(q, dh, ph, pl);
-    // A zero quotient is returned as it is: adding its zero correction would turn -0 into +0.
-    if (q == 0) return q;
     return q + (((nh - ph) - pl) + (nl - q * dl)) / dh;
 }
 
@@ -172,6 +170,9 @@ inline Real cosine(Real a) {
 // sin a / (cos a + tiny) for |a| <= 1e7, within one ulp: sine and cosine from one reduction,
 // divided before either is rounded.
 inline Real tangent(Real a, Real tiny) {
+    // A zero is its own tangent (sin(-0) / (cos(-0) + tiny) is -0); the quotient's correction
+    // would make it +0.
+    if (a == 0) return a;
     Pair s, c;
     sineCosinePairs(a, s, c);
     return quotient(s, c, tiny);
@@ -180,6 +181,11 @@ inline Real tangent(Real a, Real tiny) {
 // The tangent as above and, from the same reduction, cos a / sin a (within one ulp): the
 // language's cotangent takes the tangent for its guard and the quotient for its value.
 inline void tangentCotangent(Real a, Real tiny, Real& tan, Real& cot) {
+    if (a == 0) { // as in tangent(); the cotangent of a zero is the infinity 1 / a
+        tan = a;
+        cot = 1 / a;
+        return;
+    }
     Pair s, c;
     sineCosinePairs(a, s, c);
     tan = quotient(s, c, tiny);
