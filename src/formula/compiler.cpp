@@ -29,78 +29,108 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The signs a text may hold, each with its normalised form: "." as the decimal point, one
+// kind of bracket, "/" for either slash, and the blank (removed).
+struct Spelling {
+    std::string_view raw;
+    char normalised;
+};
+constexpr Spelling kSpellings[] = {
+    {" ", ' '}, {"^", '^'}, {",.'", '.'}, {"([{", '('}, {")]}", ')'},
+    {"*", '*'}, {"+", '+'}, {"-", '-'},   {"/\\", '/'},
+};
+
+// The normalised form of each sign, indexed by its character; 0 for a character not allowed.
+struct SpellingIndex {
+    char normalised[256];
+};
+constexpr SpellingIndex makeSpellingIndex() {
+    SpellingIndex index{};
+    for (const Spelling& s : kSpellings)
+        for (char c : s.raw)
+            index.normalised[static_cast<unsigned char>(c)] = s.normalised;
+    return index;
+}
+constexpr SpellingIndex kSpellingIndex = makeSpellingIndex();
+
+// The normalisation of one text, character by character.
+struct Normaliser {
+    std::string& out;
+    char last = '(';    // the last character written
+    char prevRaw = '('; // the character read before this one (upper case)
+    int depth = 0;      // of the brackets
+
+    void put(char c) {
+        out.push_back(c);
+        last = c;
+    }
+    // A letter or a digit, with the product it implies after a bracket, a digit (before a
+    // letter), a letter (before a digit) or a blank between two of a kind.
+    void word(char c, bool (*sameKind)(char)) {
+        const bool otherKind = sameKind == isUpper ? isDigit(last) : isUpper(last);
+        if (last == ')' || otherKind || (sameKind(last) && prevRaw == ' ')) put('*');
+        put(c);
+    }
+    // A sign in its normalised form.
+    void sign(char c) {
+        switch (c) {
+        case ' ':
+            return;
+        case '(':
+            if (last == ')' || isDigit(last)) put('*');
+            put('(');
+            ++depth;
+            return;
+        case ')':
+            put(')');
+            --depth;
+            return;
+        case '*':
+            if (last == '*') { // "**" is a power
+                out.back() = '^';
+                last = '^';
+            } else {
+                put('*');
+            }
+            return;
+        case '+':
+            if (last != '(') put('+'); // a unary plus is dropped
+            return;
+        case '-':
+            put(last == '(' ? '#' : '-');
+            return;
+        default:
+            put(c);
+        }
+    }
+    // One character of the text; false for one not allowed.
+    bool take(char raw) {
+        const char c = (raw >= 'a' && raw <= 'z') ? static_cast<char>(raw - 'a' + 'A') : raw;
+        if (isUpper(c)) {
+            word(c, isUpper);
+        } else if (isDigit(c)) {
+            word(c, isDigit);
+        } else {
+            const char normalised = kSpellingIndex.normalised[static_cast<unsigned char>(c)];
+            if (!normalised) return false;
+            sign(normalised);
+        }
+        prevRaw = c;
+        return true;
+    }
+};
+
 // Normalisation: upper case, implicit "*", one kind of bracket, "." as the decimal point,
 // "**" as "^", "#" for a unary minus, unary plus dropped, blanks removed.
 // Faults: nothing to compile, a character not allowed, brackets, too long.
 ErrorCode normalise(std::string_view text, std::string& out) {
     if (text.empty()) return kNothingMeaningful;
-    char last = '(';
-    char prevRaw = '(';
-    int depth = 0;
-    auto put = [&](char c) {
-        out.push_back(c);
-        last = c;
-    };
+    Normaliser n{out};
     for (char raw : text) {
-        const char c = (raw >= 'a' && raw <= 'z') ? static_cast<char>(raw - 'a' + 'A') : raw;
-        if (isUpper(c)) {
-            if (last == ')' || isDigit(last) || (isUpper(last) && prevRaw == ' ')) put('*');
-            put(c);
-        } else if (isDigit(c)) {
-            if (last == ')' || isUpper(last) || (isDigit(last) && prevRaw == ' ')) put('*');
-            put(c);
-        } else {
-            switch (c) {
-            case ' ':
-                break;
-            case '^':
-                put('^');
-                break;
-            case ',':
-            case '.':
-            case '\'':
-                put('.');
-                break;
-            case '(':
-            case '[':
-            case '{':
-                if (last == ')' || isDigit(last)) put('*');
-                put('(');
-                ++depth;
-                break;
-            case ')':
-            case ']':
-            case '}':
-                put(')');
-                --depth;
-                break;
-            case '*':
-                if (last == '*') { // "**" is a power
-                    out.back() = '^';
-                    last = '^';
-                } else {
-                    put('*');
-                }
-                break;
-            case '+':
-                if (last != '(') // a unary plus is dropped
-                    put('+');
-                break;
-            case '-':
-                put(last == '(' ? '#' : '-');
-                break;
-            case '/':
-            case '\\':
-                put('/');
-                break;
-            default:
-                return kForbiddenCharacter;
-            }
-        }
-        prevRaw = c;
-        if (depth < 0 || out.size() > kNormalisedMax) break;
+        if (!n.take(raw)) return kForbiddenCharacter;
+        if (n.depth < 0 || out.size() > kNormalisedMax) break;
     }
-    if (depth != 0) return kParentheses;
+    if (n.depth != 0) return kParentheses;
     if (out.size() > kNormalisedMax) return kFormulaTooLong;
     if (out.empty()) return kNothingMeaningful;
     return kNoError;

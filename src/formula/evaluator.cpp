@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "formula/internal.h"
 #include "platform/convert.h"
@@ -80,9 +81,9 @@ namespace {
 // The binary operators of the tree, one dispatch on the character; any other code gives 0.
 Real binary(char op, Real a, Real b) {
     switch (op) {
-#define TRAZOLA_OPERATOR_CASE(C, OP)                                                               \
+#define TRAZOLA_OPERATOR_CASE(C, OP, RUNNER, BODY)                                                 \
     case C:                                                                                        \
-        return applyOp(OP, a, b);
+        return BODY(a, b);
         TRAZOLA_OPERATORS(TRAZOLA_OPERATOR_CASE)
 #undef TRAZOLA_OPERATOR_CASE
     default:
@@ -103,13 +104,32 @@ bool isSlotLeaf(const FormulaNode* n) {
 // The variables of a binding, by their index in its value array.
 constexpr const char* kBound[kBindingCount] = {"t", "xy", "xyz"};
 
+// The three codes of a step that reads one leaf: as a variable, a slot or a constant.
+struct LeafCodes {
+    std::uint8_t var, slot, constant;
+};
+
+// A leaf that starts an operand: loaded first, or pushed after a pending value.
+constexpr LeafCodes kLoadCodes{kLoadVar, kLoadSlot, kLoadConst};
+constexpr LeafCodes kPushCodes{kPushVar, kPushSlot, kPushConst};
+
+// The codes of operation `op` with its operand `right` (or left) a leaf.
+constexpr LeafCodes leafOperandCodes(Op op, bool right) {
+    return right
+               ? LeafCodes{binaryCode(kVarR, op), binaryCode(kSlotR, op), binaryCode(kConstR, op)}
+               : LeafCodes{binaryCode(kVarL, op), binaryCode(kSlotL, op), binaryCode(kConstL, op)};
+}
+
+// The forms with both operands leaves, in the order kVarConst, kConstVar, kVarVar: loaded, or
+// pushed after a pending value.
+constexpr int kPushedPair = kPushVarConst - kVarConst;
+
 struct Builder {
     const FormulaSlots& slots;
     Binding binding;
     Program& program;
     int depth = 0, maxDepth = 0;
-    bool inlineOnly = true;
-    bool usesTrig = false;
+    Runner runner = Runner::Arithmetic; // the least runner that takes every step
 
     // The index of `letter` in the binding's values, or -1.
     int boundIndex(char letter) const {
@@ -117,6 +137,10 @@ struct Builder {
         for (int i = 0; bound[i]; ++i)
             if (bound[i] == letter) return i;
         return -1;
+    }
+    bool isBound(char letter) const { return letter >= 'p' && boundIndex(letter) >= 0; }
+    std::uint8_t indexOf(char letter) const {
+        return static_cast<std::uint8_t>(boundIndex(letter));
     }
 
     // A leaf's value when it is fixed and a double holds it exactly: a constant of the
@@ -133,17 +157,20 @@ struct Builder {
         return true;
     }
 
+    void needs(Runner r) { runner = std::max(runner, r); }
+    void push(Step step) { program.steps.push_back(step); }
+    // A step that leaves one more value pending.
+    void pushOperand(Step step) {
+        push(step);
+        maxDepth = std::max(maxDepth, ++depth);
+    }
+
     // A step reading leaf `letter` in one of its three forms.
-    void operand(std::uint8_t varCode, std::uint8_t slotCode, std::uint8_t constCode, char letter) {
+    Step leafStep(LeafCodes codes, char letter) const {
         double c;
-        if (letter >= 'p' && boundIndex(letter) >= 0)
-            program.steps.push_back(
-                {.code = varCode, .index = static_cast<std::uint8_t>(boundIndex(letter))});
-        else if (fixedDouble(letter, c))
-            program.steps.push_back({.code = constCode, .constant = c});
-        else
-            program.steps.push_back(
-                {.code = slotCode, .index = static_cast<std::uint8_t>(letter - 'a')});
+        if (isBound(letter)) return {.code = codes.var, .index = indexOf(letter)};
+        if (fixedDouble(letter, c)) return {.code = codes.constant, .constant = c};
+        return {.code = codes.slot, .index = static_cast<std::uint8_t>(letter - 'a')};
     }
 
     // The pair form of a binary node whose operands are both leaves, each a bound variable or
@@ -151,19 +178,11 @@ struct Builder {
     int pairForm(const FormulaNode* l, const FormulaNode* r) const {
         if (!isSlotLeaf(l) || !isSlotLeaf(r)) return -1;
         double c;
-        const bool lv = l->op >= 'p' && boundIndex(l->op) >= 0;
-        const bool rv = r->op >= 'p' && boundIndex(r->op) >= 0;
+        const bool lv = isBound(l->op), rv = isBound(r->op);
         if (lv && rv) return kVarVar;
         if (lv && fixedDouble(r->op, c)) return kVarConst;
         if (rv && fixedDouble(l->op, c)) return kConstVar;
         return -1;
-    }
-
-    // True for a '$' node that squares a bound variable (x^2).
-    bool isVarSquare(const FormulaNode* n) const {
-        int k = 0;
-        return n && wholeExponent(n, k) && k == 2 && isSlotLeaf(n->left.get()) &&
-               n->left->op >= 'p' && boundIndex(n->left->op) >= 0;
     }
 
     // The whole exponent of a '$' node whose exponent is a fixed leaf with |k| <= 64.
@@ -176,91 +195,111 @@ struct Builder {
         return true;
     }
 
+    // True for a '$' node that squares a bound variable (x^2).
+    bool isVarSquare(const FormulaNode* n) const {
+        int k = 0;
+        return n && wholeExponent(n, k) && k == 2 && isSlotLeaf(n->left.get()) &&
+               isBound(n->left->op);
+    }
+
     // Appends the steps of `n`; false for a shape the compiler never builds.
     bool emit(const FormulaNode* n) {
         if (!n) return false;
         if (isSlotLeaf(n)) {
-            const bool first = program.steps.empty();
-            operand(first ? kLoadVar : kPushVar, first ? kLoadSlot : kPushSlot,
-                    first ? kLoadConst : kPushConst, n->op);
-            maxDepth = std::max(maxDepth, ++depth);
+            pushOperand(leafStep(program.steps.empty() ? kLoadCodes : kPushCodes, n->op));
             return true;
         }
-        if (n->op == '#' || isFunctionCode(n->op)) {
-            if (n->right || !emit(n->left.get())) return false;
-            if (n->op == '#') {
-                program.steps.push_back({.code = kNeg});
-            } else {
-                program.steps.push_back(
-                    {.code = static_cast<std::uint8_t>(kFunctionBase + n->op - kFirstFunction)});
-                if (functionRunner(n->op) == FunctionRunner::Trig)
-                    usesTrig = true;
-                else if (functionRunner(n->op) == FunctionRunner::OutOfLine)
-                    inlineOnly = false;
-            }
-            return true;
-        }
+        if (n->op == '#' || isFunctionCode(n->op)) return emitUnary(n);
         const int code = opOf(n->op);
         if (code < 0 || !n->left || !n->right) return false;
+        int k = 0;
+        if (wholeExponent(n, k)) return emitWholePower(n, k);
         const auto op = static_cast<Op>(code);
+        needs(opRunner(op));
+        if (opRunner(op) == Runner::Arithmetic)
+            if (const std::optional<bool> done = emitArithmetic(n, op)) return *done;
+        return emitBinary(n->left.get(), n->right.get(), op);
+    }
+
+    // A negation or a function of its one operand.
+    bool emitUnary(const FormulaNode* n) {
+        if (n->right || !emit(n->left.get())) return false;
+        if (n->op == '#') {
+            push({.code = kNeg});
+            return true;
+        }
+        push({.code = static_cast<std::uint8_t>(kFunctionBase + n->op - kFirstFunction)});
+        needs(functionRunner(n->op));
+        return true;
+    }
+
+    // '$' with a whole exponent k: x^2 of a variable in one step, else the operand's power.
+    bool emitWholePower(const FormulaNode* n, int k) {
+        if (k == 2 && isVarSquare(n)) {
+            pushOperand({.code = program.steps.empty() ? kVarSquare : kPushVarSquare,
+                         .index = indexOf(n->left->op)});
+            return true;
+        }
+        if (!emit(n->left.get())) return false;
+        const std::uint8_t code = k == 2 ? kSquare : k == 3 ? kCube : kPowWhole;
+        push({.code = code, .k = static_cast<std::int8_t>(k)});
+        return true;
+    }
+
+    // The forms only the arithmetic operations take: both operands leaves in one step, or an
+    // operand that is the square of a variable; nothing when none applies (nothing emitted).
+    std::optional<bool> emitArithmetic(const FormulaNode* n, Op op) {
         const FormulaNode* l = n->left.get();
         const FormulaNode* r = n->right.get();
-        int k = 0;
-        const bool whole = wholeExponent(n, k);
-        if (!whole && (op == kPow || op == kPowConst)) inlineOnly = false;
-        int pair = -1;
-        if (!whole && op != kPow && op != kPowConst) pair = pairForm(l, r);
+        const int pair = pairForm(l, r);
         if (pair >= 0) {
-            // Both operands in one step: a variable or a fixed double each.
-            const bool push = !program.steps.empty();
-            const Form form = static_cast<Form>(push ? pair + (kPushVarConst - kVarConst) : pair);
-            Step step{.code = binaryCode(form, op)};
-            double c = 0;
-            if (pair == kVarConst) {
-                step.index = static_cast<std::uint8_t>(boundIndex(l->op));
-                fixedDouble(r->op, c);
-            } else if (pair == kConstVar) {
-                fixedDouble(l->op, c);
-                step.index = static_cast<std::uint8_t>(boundIndex(r->op));
-            } else {
-                step.index = static_cast<std::uint8_t>(boundIndex(l->op));
-                step.second = static_cast<std::uint8_t>(boundIndex(r->op));
-            }
-            step.constant = c;
-            program.steps.push_back(step);
-            maxDepth = std::max(maxDepth, ++depth);
-        } else if (whole && k == 2 && isVarSquare(n)) {
-            // x^2 in one step
-            const bool push = !program.steps.empty();
-            program.steps.push_back({.code = push ? kPushVarSquare : kVarSquare,
-                                     .index = static_cast<std::uint8_t>(boundIndex(l->op))});
-            maxDepth = std::max(maxDepth, ++depth);
-        } else if (whole) {
-            if (!emit(l)) return false;
-            const std::uint8_t code = k == 2 ? kSquare : k == 3 ? kCube : kPowWhole;
-            program.steps.push_back({.code = code, .k = static_cast<std::int8_t>(k)});
-        } else if (op != kPow && op != kPowConst && isVarSquare(r)) {
-            if (!emit(l)) return false;
-            program.steps.push_back({.code = binaryCode(kVarSquareR, op),
-                                     .index = static_cast<std::uint8_t>(boundIndex(r->left->op))});
-        } else if (op != kPow && op != kPowConst && isVarSquare(l) && !isSlotLeaf(r)) {
-            if (!emit(r)) return false;
-            program.steps.push_back({.code = binaryCode(kVarSquareL, op),
-                                     .index = static_cast<std::uint8_t>(boundIndex(l->left->op))});
-        } else if (isSlotLeaf(l) && isSlotLeaf(r) && l->op == r->op) {
-            emit(l);
-            program.steps.push_back({.code = binaryCode(kSelf, op)});
-        } else if (isSlotLeaf(r)) {
-            if (!emit(l)) return false;
-            operand(binaryCode(kVarR, op), binaryCode(kSlotR, op), binaryCode(kConstR, op), r->op);
-        } else if (isSlotLeaf(l)) {
-            if (!emit(r)) return false;
-            operand(binaryCode(kVarL, op), binaryCode(kSlotL, op), binaryCode(kConstL, op), l->op);
-        } else {
-            if (!emit(l) || !emit(r)) return false;
-            program.steps.push_back({.code = binaryCode(kStack, op)});
-            --depth;
+            pushOperand(pairStep(pair, l->op, r->op, op));
+            return true;
         }
+        if (isVarSquare(r)) {
+            if (!emit(l)) return false;
+            push({.code = binaryCode(kVarSquareR, op), .index = indexOf(r->left->op)});
+            return true;
+        }
+        if (isVarSquare(l) && !isSlotLeaf(r)) {
+            if (!emit(r)) return false;
+            push({.code = binaryCode(kVarSquareL, op), .index = indexOf(l->left->op)});
+            return true;
+        }
+        return std::nullopt;
+    }
+
+    // Both operands in one step: a variable or a fixed double each.
+    Step pairStep(int pair, char left, char right, Op op) const {
+        const int form = program.steps.empty() ? pair : pair + kPushedPair;
+        Step step{.code = binaryCode(static_cast<Form>(form), op)};
+        const char var = pair == kConstVar ? right : left;
+        const char fixed = pair == kConstVar ? left : right;
+        step.index = indexOf(var);
+        if (pair == kVarVar)
+            step.second = indexOf(right);
+        else
+            fixedDouble(fixed, step.constant);
+        return step;
+    }
+
+    // Any binary operation: on the accumulator itself, with a leaf operand, or with the left
+    // operand from the stack.
+    bool emitBinary(const FormulaNode* l, const FormulaNode* r, Op op) {
+        if (isSlotLeaf(l) && isSlotLeaf(r) && l->op == r->op) {
+            emit(l);
+            push({.code = binaryCode(kSelf, op)});
+            return true;
+        }
+        if (isSlotLeaf(r) || isSlotLeaf(l)) {
+            const bool right = isSlotLeaf(r);
+            if (!emit(right ? l : r)) return false;
+            push(leafStep(leafOperandCodes(op, right), right ? r->op : l->op));
+            return true;
+        }
+        if (!emit(l) || !emit(r)) return false;
+        push({.code = binaryCode(kStack, op)});
+        --depth;
         return true;
     }
 };
@@ -276,69 +315,18 @@ void buildProgram(const FormulaNode* root, const FormulaSlots& slots, Binding bi
         program = {};
         return;
     }
-    if (b.inlineOnly && b.maxDepth - 1 <= kInlineStack)
-        program.inlineRun = b.usesTrig ? Program::Inline::Trig : Program::Inline::Arithmetic;
+    if (b.runner != Runner::OutOfLine && b.maxDepth - 1 <= kInlineStack)
+        program.inlineRun =
+            b.runner == Runner::Trig ? Program::Inline::Trig : Program::Inline::Arithmetic;
 }
 
 // The out-of-line runner: every step.
 Extended runFull(const Step* s, const Step* end, const Extended* v, const Extended* slots) {
     Extended stack[kStackMax];
-    int sp = 0;
-    Extended acc = 0;
-    for (; s != end; ++s) {
-        if (arithmeticStep<false>(*s, v, slots, stack, sp, acc) == StepResult::Done) continue;
-        if (s->code == kPowWhole || s->code == kSquare || s->code == kCube) {
-            acc = wholePower(acc, s->k);
-            continue;
-        }
-        if (s->code == kVarSquare || s->code == kPushVarSquare) {
-            if (s->code == kPushVarSquare) stack[sp++] = acc;
-            acc = wholePower(v[s->index], 2);
-            continue;
-        }
-        if (s->code >= kFunctionBase && s->code < kBinaryBase) {
-            acc = function(static_cast<char>(kFirstFunction + (s->code - kFunctionBase)), acc);
-            continue;
-        }
-        const int rel = s->code - kBinaryBase;
-        const auto form = static_cast<Form>(rel / kOpCount);
-        if (form == kVarSquareR || form == kVarSquareL) {
-            // An operand x^2 beyond the limit of the square: the whole power's rule.
-            const Extended x2 = wholePower(v[s->index], 2);
-            acc = form == kVarSquareR ? applyOp(static_cast<Op>(rel % kOpCount), acc, x2)
-                                      : applyOp(static_cast<Op>(rel % kOpCount), x2, acc);
-            continue;
-        }
-        // A power by logarithms, '^' or '$', in one of the operand forms.
-        Extended a = acc, b = acc;
-        switch (form) {
-        case kStack:
-            a = stack[--sp];
-            break;
-        case kVarR:
-            b = v[s->index];
-            break;
-        case kVarL:
-            a = v[s->index];
-            break;
-        case kSlotR:
-            b = slots[s->index];
-            break;
-        case kSlotL:
-            a = slots[s->index];
-            break;
-        case kConstR:
-            b = s->constant;
-            break;
-        case kConstL:
-            a = s->constant;
-            break;
-        default:
-            break;
-        }
-        acc = applyOp(static_cast<Op>(rel % kOpCount), a, b);
-    }
-    return acc;
+    Machine m{stack};
+    for (; s != end; ++s)
+        runStep<Runner::OutOfLine>(*s, v, slots, m);
+    return m.acc;
 }
 
 } // namespace

@@ -70,8 +70,14 @@ NumberResult readFieldNumber(std::string_view text, std::string_view field) {
 
 namespace {
 
-Scan scanNumber(std::string_view text) {
-    text = text.substr(0, std::min(text.size(), kFieldMax));
+// The characters of a field that make its number (digits, one point, minus signs), and
+// whether the text read so far can still be one.
+struct Kept {
+    std::string text;
+    bool isNumber = true;
+};
+
+Kept keepNumber(std::string_view text) {
     std::string kept;
     bool digitSeen = false, pointKept = false, isNumber = true;
     char prev = 0;
@@ -104,6 +110,11 @@ Scan scanNumber(std::string_view text) {
         }
         prev = c;
     }
+    return {kept, isNumber};
+}
+
+Scan scanNumber(std::string_view text) {
+    const auto [kept, isNumber] = keepNumber(text.substr(0, std::min(text.size(), kFieldMax)));
     if (kept.empty()) return {{0, false}, true};
     // Several minus signs, or a minus sign without digits, make no number either.
     if (!isNumber || !wellFormed(kept)) return {};

@@ -135,27 +135,11 @@ inline Real squareRoot(Real a) {
 
 // ---- The operators ----
 
-// The binary operations: '+', '-', '*', '/', '>', '<', '^', '$'.
-enum Op : std::uint8_t { kAdd, kSub, kMul, kDiv, kNegAdd, kNegSub, kPow, kPowConst, kOpCount };
-
-// The operator characters of the tree and their operations.
-#define TRAZOLA_OPERATORS(X)                                                                       \
-    X('+', kAdd)                                                                                   \
-    X('-', kSub) X('*', kMul) X('/', kDiv) X('>', kNegAdd) X('<', kNegSub) X('^', kPow)            \
-        X('$', kPowConst)
-
-// The operation of a tree node's operator character, or -1.
-constexpr int opOf(char op) {
-    switch (op) {
-#define TRAZOLA_OPERATOR_CASE(C, OP)                                                               \
-    case C:                                                                                        \
-        return OP;
-        TRAZOLA_OPERATORS(TRAZOLA_OPERATOR_CASE)
-#undef TRAZOLA_OPERATOR_CASE
-    default:
-        return -1;
-    }
-}
+// Which runner takes a step inline, in the order of what they take: the arithmetic runner
+// (the operators + - * / and the square, root and absolute value: one instruction each), the
+// runner that also takes sine and cosine, or only the out-of-line runner, which takes every
+// step (the powers by logarithms, which count their overflows, and every other function).
+enum class Runner : std::uint8_t { Arithmetic, Trig, OutOfLine };
 
 // The powers, which count their overflows in AppState.overflowCount (evaluator.cpp).
 // '^': exp(b ln(a + TINY)) for a > 0, BIG (counted) from an exponent of 1000 on; 0 for a <= 0.
@@ -166,25 +150,80 @@ Real constantPower(Real a, Real b);
 // k ln|a| >= 1000.
 Real wholePower(Real a, int k);
 
+// The bodies of the binary operations.
+[[gnu::always_inline]] inline Real sum(Real a, Real b) {
+    return a + b;
+}
+[[gnu::always_inline]] inline Real difference(Real a, Real b) {
+    return a - b;
+}
+[[gnu::always_inline]] inline Real product(Real a, Real b) {
+    return a * b;
+}
+[[gnu::always_inline]] inline Real negatedSum(Real a, Real b) {
+    return -a + b;
+}
+[[gnu::always_inline]] inline Real negatedDifference(Real a, Real b) {
+    return -a - b;
+}
+
+// The table of the binary operations: the tree's operator character, the operation, its
+// runner and its body. '>' and '<' are the sum and the difference with a negated first
+// operand (a leading minus), '$' the power with a constant exponent.
+#define TRAZOLA_OPERATORS(X)                                                                       \
+    X('+', kAdd, Arithmetic, sum)                                                                  \
+    X('-', kSub, Arithmetic, difference)                                                           \
+    X('*', kMul, Arithmetic, product)                                                              \
+    X('/', kDiv, Arithmetic, divide)                                                               \
+    X('>', kNegAdd, Arithmetic, negatedSum)                                                        \
+    X('<', kNegSub, Arithmetic, negatedDifference)                                                 \
+    X('^', kPow, OutOfLine, power)                                                                 \
+    X('$', kPowConst, OutOfLine, constantPower)
+
+#define TRAZOLA_OPERATOR_NAME(C, OP, RUNNER, BODY) OP,
+enum Op : std::uint8_t { TRAZOLA_OPERATORS(TRAZOLA_OPERATOR_NAME) kOpCount };
+#undef TRAZOLA_OPERATOR_NAME
+
+struct OperatorEntry {
+    char character;
+    Runner runner;
+};
+#define TRAZOLA_OPERATOR_ENTRY(C, OP, RUNNER, BODY) OperatorEntry{C, Runner::RUNNER},
+inline constexpr OperatorEntry kOperators[] = {TRAZOLA_OPERATORS(TRAZOLA_OPERATOR_ENTRY)};
+#undef TRAZOLA_OPERATOR_ENTRY
+
+// The operation of each character, or -1.
+struct OperatorIndex {
+    std::int8_t op[256];
+};
+constexpr OperatorIndex makeOperatorIndex() {
+    OperatorIndex index{};
+    for (auto& o : index.op)
+        o = -1;
+    for (int i = 0; i < kOpCount; ++i)
+        index.op[static_cast<unsigned char>(kOperators[i].character)] = static_cast<std::int8_t>(i);
+    return index;
+}
+inline constexpr OperatorIndex kOperatorIndex = makeOperatorIndex();
+
+// The operation of a tree node's operator character, or -1.
+constexpr int opOf(char op) {
+    return kOperatorIndex.op[static_cast<unsigned char>(op)];
+}
+
+// The runner that takes an operation.
+constexpr Runner opRunner(Op op) {
+    return kOperators[op].runner;
+}
+
 // a op b.
 [[gnu::always_inline]] inline Real applyOp(Op op, Real a, Real b) {
     switch (op) {
-    case kAdd:
-        return a + b;
-    case kSub:
-        return a - b;
-    case kMul:
-        return a * b;
-    case kDiv:
-        return divide(a, b);
-    case kNegAdd:
-        return -a + b;
-    case kNegSub:
-        return -a - b;
-    case kPow:
-        return power(a, b);
-    case kPowConst:
-        return constantPower(a, b);
+#define TRAZOLA_OPERATOR_CASE(C, OP, RUNNER, BODY)                                                 \
+    case OP:                                                                                       \
+        return BODY(a, b);
+        TRAZOLA_OPERATORS(TRAZOLA_OPERATOR_CASE)
+#undef TRAZOLA_OPERATOR_CASE
     default:
         return 0;
     }
@@ -219,98 +258,130 @@ inline Real cotangent(Real a) {
     return cot;
 }
 
-// The functions A..R (kFunctionCodes); any other code gives 0.
-[[gnu::always_inline]] inline Real function(char code, Real a) {
-    switch (code) {
-    case 'A':
-        return std::fabs(a) > kTrigMax ? 0 : trig::cosine(a);
-    case 'B':
-        return std::fabs(a) > kTrigMax ? 0 : trig::sine(a);
-    case 'C':
-        return a >= kExpMax ? kBig : std::exp(a);
-    case 'D':
-        return a * a;
-    case 'E':
-        return a < 0 ? 0 : squareRoot(a);
-    case 'F':
-        return a <= 0 ? kLowLn : std::log(a);
-    case 'G':
-        return std::fabs(a) > kTrigMax ? 0 : tangent(a);
-    case 'H':
-        return a >= kExpMax ? kBig : (std::exp(a) - std::exp(-a)) / 2;
-    case 'I':
-        return a >= kExpMax ? kBig : (std::exp(a) + std::exp(-a)) / 2;
-    case 'J': {
-        // (e - 1)/(e + 1) is inf/inf once e overflows (a above about 5678): the value is 1.
-        const Real e = std::exp(2 * a);
-        if (e == std::numeric_limits<Real>::infinity()) return 1;
-        return (e - 1) / (e + 1);
-    }
-    case 'K':
-        if (std::fabs(a) >= 1) return a > 0 ? kPi / 2 : -kPi / 2;
-        return std::atan(a / (std::sqrt(std::fabs(1 - a * a)) + kZeroGuard));
-    case 'L': {
-        if (std::fabs(a) >= 1) return a > 0 ? 0 : kPi;
-        // theta lies in (-pi/2, pi/2]; pi is added where a + TINY is negative, so that a tiny
-        // negative a (whose a + TINY is positive) gives pi/2 and not 3 pi/2.
-        const Real theta = std::atan(std::sqrt(1 - a * a) / (a + kZeroGuard));
-        return a + kZeroGuard < 0 ? theta + kPi : theta;
-    }
-    case 'M':
-        return std::atan(a);
-    case 'N':
-        return std::fabs(a);
-    case 'O': // no argument guard: the tangent is computed directly
-        return cotangent(a);
-    case 'P':
-        return a < 1 ? 0 : std::log(std::fabs(a + std::sqrt(std::fabs(a * a - 1))));
-    case 'Q':
-        if (std::fabs(a) > 1) return a > 0 ? kBig : -kBig;
-        return 0.5L * lnabs((a + 1) / (1 - a + kZeroGuard));
-    case 'R':
-        return std::log(a + std::sqrt(a * a + 1));
-    default:
-        return 0;
-    }
+// The bodies of the functions A..R, one each, in code order.
+[[gnu::always_inline]] inline Real cosineOf(Real a) {
+    return std::fabs(a) > kTrigMax ? 0 : trig::cosine(a);
+}
+[[gnu::always_inline]] inline Real sineOf(Real a) {
+    return std::fabs(a) > kTrigMax ? 0 : trig::sine(a);
+}
+[[gnu::always_inline]] inline Real exponential(Real a) {
+    return a >= kExpMax ? kBig : std::exp(a);
+}
+[[gnu::always_inline]] inline Real squareOf(Real a) {
+    return a * a;
+}
+[[gnu::always_inline]] inline Real rootOf(Real a) {
+    return a < 0 ? 0 : squareRoot(a);
+}
+[[gnu::always_inline]] inline Real logarithm(Real a) {
+    return a <= 0 ? kLowLn : std::log(a);
+}
+[[gnu::always_inline]] inline Real tangentOf(Real a) {
+    return std::fabs(a) > kTrigMax ? 0 : tangent(a);
+}
+[[gnu::always_inline]] inline Real hyperbolicSine(Real a) {
+    return a >= kExpMax ? kBig : (std::exp(a) - std::exp(-a)) / 2;
+}
+[[gnu::always_inline]] inline Real hyperbolicCosine(Real a) {
+    return a >= kExpMax ? kBig : (std::exp(a) + std::exp(-a)) / 2;
+}
+[[gnu::always_inline]] inline Real hyperbolicTangent(Real a) {
+    // (e - 1)/(e + 1) is inf/inf once e overflows (a above about 5678): the value is 1.
+    const Real e = std::exp(2 * a);
+    if (e == std::numeric_limits<Real>::infinity()) return 1;
+    return (e - 1) / (e + 1);
+}
+[[gnu::always_inline]] inline Real arcsine(Real a) {
+    if (std::fabs(a) >= 1) return a > 0 ? kPi / 2 : -kPi / 2;
+    return std::atan(a / (std::sqrt(std::fabs(1 - a * a)) + kZeroGuard));
+}
+[[gnu::always_inline]] inline Real arccosine(Real a) {
+    if (std::fabs(a) >= 1) return a > 0 ? 0 : kPi;
+    // theta lies in (-pi/2, pi/2]; pi is added where a + TINY is negative, so that a tiny
+    // negative a (whose a + TINY is positive) gives pi/2 and not 3 pi/2.
+    const Real theta = std::atan(std::sqrt(1 - a * a) / (a + kZeroGuard));
+    return a + kZeroGuard < 0 ? theta + kPi : theta;
+}
+[[gnu::always_inline]] inline Real arctangent(Real a) {
+    return std::atan(a);
+}
+[[gnu::always_inline]] inline Real absoluteValue(Real a) {
+    return std::fabs(a);
+}
+[[gnu::always_inline]] inline Real cotangentOf(Real a) { // no argument guard (see cotangent)
+    return cotangent(a);
+}
+[[gnu::always_inline]] inline Real areaCosine(Real a) {
+    return a < 1 ? 0 : std::log(std::fabs(a + std::sqrt(std::fabs(a * a - 1))));
+}
+[[gnu::always_inline]] inline Real areaTangent(Real a) {
+    if (std::fabs(a) > 1) return a > 0 ? kBig : -kBig;
+    return 0.5L * lnabs((a + 1) / (1 - a + kZeroGuard));
+}
+[[gnu::always_inline]] inline Real areaSine(Real a) {
+    return std::log(a + std::sqrt(a * a + 1));
 }
 
-// Which runner takes a function inline: none (the out-of-line runner calls it), the
-// arithmetic runner (square, root and absolute value: one instruction each), or the runner
-// that also takes sine and cosine.
-enum class FunctionRunner : std::uint8_t { OutOfLine, Arithmetic, Trig };
+// The table of the functions: code, runner, body. A program's step code is kFunctionBase +
+// the code's place here, and every runner dispatches on this table. The codes are
+// consecutive letters from 'A'.
+#define TRAZOLA_FUNCTIONS(X)                                                                       \
+    X('A', Trig, cosineOf)                                                                         \
+    X('B', Trig, sineOf)                                                                           \
+    X('C', OutOfLine, exponential)                                                                 \
+    X('D', Arithmetic, squareOf)                                                                   \
+    X('E', Arithmetic, rootOf)                                                                     \
+    X('F', OutOfLine, logarithm)                                                                   \
+    X('G', OutOfLine, tangentOf)                                                                   \
+    X('H', OutOfLine, hyperbolicSine)                                                              \
+    X('I', OutOfLine, hyperbolicCosine)                                                            \
+    X('J', OutOfLine, hyperbolicTangent)                                                           \
+    X('K', OutOfLine, arcsine)                                                                     \
+    X('L', OutOfLine, arccosine)                                                                   \
+    X('M', OutOfLine, arctangent)                                                                  \
+    X('N', Arithmetic, absoluteValue)                                                              \
+    X('O', OutOfLine, cotangentOf)                                                                 \
+    X('P', OutOfLine, areaCosine)                                                                  \
+    X('Q', OutOfLine, areaTangent)                                                                 \
+    X('R', OutOfLine, areaSine)
 
-// Every function code, in order: a program's step code is kFunctionBase + the code's place
-// here, and the inline runner has a case for each.
-#define TRAZOLA_FUNCTION_CODES(X)                                                                  \
-    X('A')                                                                                         \
-    X('B')                                                                                         \
-    X('C')                                                                                         \
-    X('D')                                                                                         \
-    X('E') X('F') X('G') X('H') X('I') X('J') X('K') X('L') X('M') X('N') X('O') X('P') X('Q')     \
-        X('R')
-#define TRAZOLA_LISTED_CODE(C) C,
-inline constexpr char kFunctionCodes[] = {TRAZOLA_FUNCTION_CODES(TRAZOLA_LISTED_CODE)};
-#undef TRAZOLA_LISTED_CODE
-inline constexpr char kFirstFunction = kFunctionCodes[0];
-inline constexpr int kFunctionCount = static_cast<int>(std::size(kFunctionCodes));
-inline constexpr char kLastFunction = kFunctionCodes[kFunctionCount - 1];
+struct FunctionEntry {
+    char code;
+    Runner runner;
+};
+#define TRAZOLA_FUNCTION_ENTRY(C, RUNNER, BODY) FunctionEntry{C, Runner::RUNNER},
+inline constexpr FunctionEntry kFunctions[] = {TRAZOLA_FUNCTIONS(TRAZOLA_FUNCTION_ENTRY)};
+#undef TRAZOLA_FUNCTION_ENTRY
+inline constexpr int kFunctionCount = static_cast<int>(std::size(kFunctions));
+inline constexpr char kFirstFunction = kFunctions[0].code;
+inline constexpr char kLastFunction = kFunctions[kFunctionCount - 1].code;
+constexpr bool codesAreConsecutive() {
+    for (int i = 0; i < kFunctionCount; ++i)
+        if (kFunctions[i].code != kFirstFunction + i) return false;
+    return true;
+}
+static_assert(codesAreConsecutive(), "the codes are consecutive");
 constexpr bool isFunctionCode(char c) {
     return c >= kFirstFunction && c <= kLastFunction;
 }
-static_assert(kLastFunction - kFirstFunction + 1 == kFunctionCount, "the codes are consecutive");
 
 // The runner that takes each function.
-constexpr FunctionRunner functionRunner(char code) {
+constexpr Runner functionRunner(char code) {
+    return kFunctions[code - kFirstFunction].runner;
+}
+
+// The function `code` of a (a code of kFunctions); any other code gives 0. Inlined with a
+// constant code, a call folds to its one body.
+[[gnu::always_inline]] inline Real function(char code, Real a) {
     switch (code) {
-    case 'D':
-    case 'E':
-    case 'N':
-        return FunctionRunner::Arithmetic;
-    case 'A':
-    case 'B':
-        return FunctionRunner::Trig;
+#define TRAZOLA_FUNCTION_CASE(C, RUNNER, BODY)                                                     \
+    case C:                                                                                        \
+        return BODY(a);
+        TRAZOLA_FUNCTIONS(TRAZOLA_FUNCTION_CASE)
+#undef TRAZOLA_FUNCTION_CASE
     default:
-        return FunctionRunner::OutOfLine;
+        return 0;
     }
 }
 

@@ -22,43 +22,63 @@ using Real = long double;
 // order in which the operands are computed changes no value, only the order in which overflows
 // are counted.
 
-// Where a binary step finds its operands.
-enum Form : std::uint8_t {
-    kStack,  // a from the stack, b in the accumulator
-    kVarR,   // a in the accumulator, b a variable
-    kVarL,   // a a variable, b in the accumulator
-    kSlotR,  // a in the accumulator, b a slot
-    kSlotL,  // a a slot, b in the accumulator
-    kConstR, // a in the accumulator, b the step's constant
-    kConstL, // a the step's constant, b in the accumulator
-    kSelf,   // a and b both the accumulator
-    // Both operands leaves, the result loaded into the accumulator (first pushed when it holds
-    // a pending value): 2*t, t+1, x*y.
-    kVarConst,
-    kConstVar,
-    kVarVar,
-    kPushVarConst,
-    kPushConstVar,
-    kPushVarVar,
-    kVarSquareR, // a in the accumulator, b the square of a variable
-    kVarSquareL, // a the square of a variable, b in the accumulator
-    kFormCount
-};
+// Where a step finds an operand: the accumulator, the stack, the variable of the step's
+// index (or of its second index), the slot of its index, the step's constant, or the square
+// of the variable of its index.
+enum class Source : std::uint8_t { Acc, Stack, Var, Second, Slot, Const, Square };
 
-inline constexpr std::uint8_t kUnused = 0;  // no step has code 0
-inline constexpr std::uint8_t kLoadVar = 1; // the first step: load into the accumulator
-inline constexpr std::uint8_t kLoadSlot = 2;
-inline constexpr std::uint8_t kLoadConst = 3;
-inline constexpr std::uint8_t kPushVar = 4; // push the accumulator, then load
-inline constexpr std::uint8_t kPushSlot = 5;
-inline constexpr std::uint8_t kPushConst = 6;
-inline constexpr std::uint8_t kNeg = 7;
-inline constexpr std::uint8_t kPowWhole = 8;       // accumulator ^ k, '$' with a whole exponent
-inline constexpr std::uint8_t kSquare = 9;         // the same for k = 2
-inline constexpr std::uint8_t kCube = 10;          // the same for k = 3
-inline constexpr std::uint8_t kVarSquare = 11;     // load a variable's square (x^2)
-inline constexpr std::uint8_t kPushVarSquare = 12; // push the accumulator, then the same
-inline constexpr std::uint8_t kFunctionBase = 13;  // + 0.. for the codes A.. in order
+// The forms of a binary step: where it finds a and b, and whether it pushes the accumulator
+// first (a pair of leaves after a pending value: 2*t, t+1, x*y). X(form, a, b, pushes, ...).
+#define TRAZOLA_FORMS(X, ...)                                                                      \
+    X(kStack, Stack, Acc, false, __VA_ARGS__)                                                      \
+    X(kVarR, Acc, Var, false, __VA_ARGS__)                                                         \
+    X(kVarL, Var, Acc, false, __VA_ARGS__)                                                         \
+    X(kSlotR, Acc, Slot, false, __VA_ARGS__)                                                       \
+    X(kSlotL, Slot, Acc, false, __VA_ARGS__)                                                       \
+    X(kConstR, Acc, Const, false, __VA_ARGS__)                                                     \
+    X(kConstL, Const, Acc, false, __VA_ARGS__)                                                     \
+    X(kSelf, Acc, Acc, false, __VA_ARGS__)                                                         \
+    X(kVarConst, Var, Const, false, __VA_ARGS__)                                                   \
+    X(kConstVar, Const, Var, false, __VA_ARGS__)                                                   \
+    X(kVarVar, Var, Second, false, __VA_ARGS__)                                                    \
+    X(kPushVarConst, Var, Const, true, __VA_ARGS__)                                                \
+    X(kPushConstVar, Const, Var, true, __VA_ARGS__)                                                \
+    X(kPushVarVar, Var, Second, true, __VA_ARGS__)                                                 \
+    X(kVarSquareR, Acc, Square, false, __VA_ARGS__)                                                \
+    X(kVarSquareL, Square, Acc, false, __VA_ARGS__)
+
+#define TRAZOLA_FORM_NAME(FORM, A, B, PUSH, ...) FORM,
+enum Form : std::uint8_t { TRAZOLA_FORMS(TRAZOLA_FORM_NAME, _) kFormCount };
+#undef TRAZOLA_FORM_NAME
+
+struct FormEntry {
+    Source a, b;
+    bool push;
+};
+#define TRAZOLA_FORM_ENTRY(FORM, A, B, PUSH, ...) FormEntry{Source::A, Source::B, PUSH},
+inline constexpr FormEntry kForms[] = {TRAZOLA_FORMS(TRAZOLA_FORM_ENTRY, _)};
+#undef TRAZOLA_FORM_ENTRY
+
+// The steps that load one operand into the accumulator (pushing it first, or not): the
+// first leaf of a program, and every later leaf that starts an operand.
+#define TRAZOLA_LOADS(X)                                                                           \
+    X(kLoadVar, Var, false)                                                                        \
+    X(kLoadSlot, Slot, false)                                                                      \
+    X(kLoadConst, Const, false)                                                                    \
+    X(kPushVar, Var, true)                                                                         \
+    X(kPushSlot, Slot, true)                                                                       \
+    X(kPushConst, Const, true)                                                                     \
+    X(kVarSquare, Square, false)                                                                   \
+    X(kPushVarSquare, Square, true)
+
+inline constexpr std::uint8_t kUnused = 0; // no step has code 0
+#define TRAZOLA_LOAD_CODE(CODE, SOURCE, PUSH) CODE,
+enum : std::uint8_t { kFirstLoad = kUnused, TRAZOLA_LOADS(TRAZOLA_LOAD_CODE) kNeg };
+#undef TRAZOLA_LOAD_CODE
+inline constexpr std::uint8_t kPowWhole = kNeg + 1; // accumulator ^ k, '$' with a whole exponent
+inline constexpr std::uint8_t kSquare = kNeg + 2;   // the same for k = 2
+inline constexpr std::uint8_t kCube = kNeg + 3;     // the same for k = 3
+inline constexpr std::uint8_t kFunctionBase = kNeg + 4; // + 0.. for the codes A.. in order
 inline constexpr std::uint8_t kBinaryBase = kFunctionBase + kFunctionCount;
 constexpr std::uint8_t binaryCode(Form f, Op o) {
     return static_cast<std::uint8_t>(kBinaryBase + static_cast<int>(f) * kOpCount +
@@ -83,156 +103,143 @@ template <int N> struct Values {
     }
 };
 
-// What one step of the arithmetic did.
+// What one step did.
 enum class StepResult : std::uint8_t { Done, Other };
 
-// One arithmetic step: a load, a push, a negation, one of + - * / > < or a whole power that
-// needs no count, and with Trig also a sine or a cosine. Other steps are left to the caller
-// (StepResult::Other), untouched.
-template <bool Trig, class V>
-[[gnu::always_inline]] inline StepResult
-arithmeticStep(const Step& s, const V& v, const Real* slots, Real* stack, int& sp, Real& acc) {
+// The registers of a running program: the accumulator and the stack of pending operands.
+struct Machine {
+    Real* stack;
+    int sp = 0;
+    Real acc = 0;
+};
+
+// a^k for a whole k, |k| <= 64, as runner R takes it: the product where no count can be
+// needed, and for the out-of-line runner also the counted rule. False: left to that runner.
+template <Runner R> [[gnu::always_inline]] inline bool wholeStep(Real a, int k, Real& result) {
+    if (tryWholePower(a, k, result)) return true;
+    if constexpr (R == Runner::OutOfLine) {
+        result = wholePower(a, k);
+        return true;
+    }
+    return false;
+}
+
+// The operand of source S of step s (x2: the square of its variable, when S is Square).
+template <Source S, class V>
+[[gnu::always_inline]] inline Real fetch(const Step& s, const V& v, const Real* slots, Machine& m,
+                                         Real x2) {
+    if constexpr (S == Source::Acc) return m.acc;
+    if constexpr (S == Source::Stack) return m.stack[--m.sp];
+    if constexpr (S == Source::Var) return v[s.index];
+    if constexpr (S == Source::Second) return v[s.second];
+    if constexpr (S == Source::Slot) return slots[s.index];
+    if constexpr (S == Source::Const) return static_cast<Real>(s.constant);
+    return x2;
+}
+
+// The square of the step's variable where a source needs it; false where runner R leaves it.
+template <Runner R, Source A, Source B, class V>
+[[gnu::always_inline]] inline bool squareOperand(const Step& s, const V& v, Real& x2) {
+    if constexpr (A == Source::Square || B == Source::Square)
+        return wholeStep<R>(v[s.index], 2, x2);
+    return true;
+}
+
+// A binary step of form F and operation O.
+template <Runner R, Form F, Op O, class V>
+[[gnu::always_inline]] inline StepResult binaryStep(const Step& s, const V& v, const Real* slots,
+                                                    Machine& m) {
+    constexpr FormEntry f = kForms[F];
+    if constexpr (opRunner(O) > R) {
+        return StepResult::Other;
+    } else {
+        Real x2 = 0;
+        if (!squareOperand<R, f.a, f.b>(s, v, x2)) return StepResult::Other;
+        const Real a = fetch<f.a>(s, v, slots, m, x2);
+        const Real b = fetch<f.b>(s, v, slots, m, x2);
+        if constexpr (f.push) m.stack[m.sp++] = m.acc;
+        m.acc = applyOp(O, a, b);
+        return StepResult::Done;
+    }
+}
+
+// A load of source S, pushing the accumulator first when Push.
+template <Runner R, Source S, bool Push, class V>
+[[gnu::always_inline]] inline StepResult loadStep(const Step& s, const V& v, const Real* slots,
+                                                  Machine& m) {
+    Real x2 = 0;
+    if (!squareOperand<R, S, S>(s, v, x2)) return StepResult::Other;
+    if constexpr (Push) m.stack[m.sp++] = m.acc;
+    m.acc = fetch<S>(s, v, slots, m, x2);
+    return StepResult::Done;
+}
+
+// A function step: the body where runner R takes the function.
+template <Runner R, char C, Real (*Body)(Real)>
+[[gnu::always_inline]] inline StepResult functionStep(Machine& m) {
+    if constexpr (functionRunner(C) > R) {
+        return StepResult::Other;
+    } else {
+        m.acc = Body(m.acc);
+        return StepResult::Done;
+    }
+}
+
+// A whole power of the accumulator.
+template <Runner R> [[gnu::always_inline]] inline StepResult powerStep(Machine& m, int k) {
+    return wholeStep<R>(m.acc, k, m.acc) ? StepResult::Done : StepResult::Other;
+}
+
+// One step as runner R takes it, with the steps of the tables above. A step the runner does
+// not take is left untouched (StepResult::Other); the out-of-line runner takes every step.
+template <Runner R, class V>
+[[gnu::always_inline]] inline StepResult runStep(const Step& s, const V& v, const Real* slots,
+                                                 Machine& m) {
     switch (s.code) {
-#define TRAZOLA_FORM(FORM, OP, A, B)                                                               \
-    case binaryCode(FORM, OP): {                                                                   \
-        const Real a = A, b = B;                                                                   \
-        acc = applyOp(OP, a, b);                                                                   \
-        return StepResult::Done;                                                                   \
-    }
-#define TRAZOLA_PUSHED(FORM, OP, A, B)                                                             \
-    case binaryCode(FORM, OP): {                                                                   \
-        const Real a = A, b = B;                                                                   \
-        stack[sp++] = acc;                                                                         \
-        acc = applyOp(OP, a, b);                                                                   \
-        return StepResult::Done;                                                                   \
-    }
-// An operand x^2: the whole power's product where no count can be needed.
-#define TRAZOLA_SQUARED(FORM, OP, A, B)                                                            \
-    case binaryCode(FORM, OP): {                                                                   \
-        Real x2;                                                                                   \
-        if (!tryWholePower(v[s.index], 2, x2)) return StepResult::Other;                           \
-        const Real a = A, b = B;                                                                   \
-        acc = applyOp(OP, a, b);                                                                   \
-        return StepResult::Done;                                                                   \
-    }
-#define TRAZOLA_BINARY(OP)                                                                         \
-    TRAZOLA_FORM(kStack, OP, stack[--sp], acc)                                                     \
-    TRAZOLA_FORM(kVarR, OP, acc, v[s.index])                                                       \
-    TRAZOLA_FORM(kVarL, OP, v[s.index], acc)                                                       \
-    TRAZOLA_FORM(kSlotR, OP, acc, slots[s.index])                                                  \
-    TRAZOLA_FORM(kSlotL, OP, slots[s.index], acc)                                                  \
-    TRAZOLA_FORM(kConstR, OP, acc, static_cast<Real>(s.constant))                                  \
-    TRAZOLA_FORM(kConstL, OP, static_cast<Real>(s.constant), acc)                                  \
-    TRAZOLA_FORM(kSelf, OP, acc, acc)                                                              \
-    TRAZOLA_FORM(kVarConst, OP, v[s.index], static_cast<Real>(s.constant))                         \
-    TRAZOLA_FORM(kConstVar, OP, static_cast<Real>(s.constant), v[s.index])                         \
-    TRAZOLA_FORM(kVarVar, OP, v[s.index], v[s.second])                                             \
-    TRAZOLA_PUSHED(kPushVarConst, OP, v[s.index], static_cast<Real>(s.constant))                   \
-    TRAZOLA_PUSHED(kPushConstVar, OP, static_cast<Real>(s.constant), v[s.index])                   \
-    TRAZOLA_PUSHED(kPushVarVar, OP, v[s.index], v[s.second])                                       \
-    TRAZOLA_SQUARED(kVarSquareR, OP, acc, x2)                                                      \
-    TRAZOLA_SQUARED(kVarSquareL, OP, x2, acc)
-        TRAZOLA_BINARY(kAdd)
-        TRAZOLA_BINARY(kSub)
-        TRAZOLA_BINARY(kMul)
-        TRAZOLA_BINARY(kDiv)
-        TRAZOLA_BINARY(kNegAdd)
-        TRAZOLA_BINARY(kNegSub)
-#undef TRAZOLA_BINARY
-#undef TRAZOLA_PUSHED
-#undef TRAZOLA_SQUARED
-#undef TRAZOLA_FORM
-    case kLoadVar:
-        acc = v[s.index];
-        return StepResult::Done;
-    case kLoadSlot:
-        acc = slots[s.index];
-        return StepResult::Done;
-    case kLoadConst:
-        acc = s.constant;
-        return StepResult::Done;
-    case kPushVar:
-        stack[sp++] = acc;
-        acc = v[s.index];
-        return StepResult::Done;
-    case kPushSlot:
-        stack[sp++] = acc;
-        acc = slots[s.index];
-        return StepResult::Done;
-    case kPushConst:
-        stack[sp++] = acc;
-        acc = s.constant;
-        return StepResult::Done;
+#define TRAZOLA_LOAD_CASE(CODE, SOURCE, PUSH)                                                      \
+    case CODE:                                                                                     \
+        return loadStep<R, Source::SOURCE, PUSH>(s, v, slots, m);
+        TRAZOLA_LOADS(TRAZOLA_LOAD_CASE)
+#undef TRAZOLA_LOAD_CASE
     case kNeg:
-        acc = -acc;
+        m.acc = -m.acc;
         return StepResult::Done;
-    // The whole powers where no count can be needed (the exact product, or 0 for a zero base).
     case kPowWhole:
-        return tryWholePower(acc, s.k, acc) ? StepResult::Done : StepResult::Other;
+        return powerStep<R>(m, s.k);
     case kSquare:
-        return tryWholePower(acc, 2, acc) ? StepResult::Done : StepResult::Other;
+        return powerStep<R>(m, 2);
     case kCube:
-        return tryWholePower(acc, 3, acc) ? StepResult::Done : StepResult::Other;
-    case kVarSquare:
-    case kPushVarSquare: {
-        Real x2;
-        if (!tryWholePower(v[s.index], 2, x2)) return StepResult::Other;
-        if (s.code == kPushVarSquare) stack[sp++] = acc;
-        acc = x2;
-        return StepResult::Done;
-    }
-    // The functions this runner takes; every other is left to the out-of-line runner.
-#define TRAZOLA_FUNCTION_CASE(C)                                                                   \
+        return powerStep<R>(m, 3);
+#define TRAZOLA_FUNCTION_STEP(C, RUNNER, BODY)                                                     \
     case kFunctionBase + (C - kFirstFunction):                                                     \
-        if constexpr (functionRunner(C) == FunctionRunner::Arithmetic ||                           \
-                      (Trig && functionRunner(C) == FunctionRunner::Trig)) {                       \
-            acc = function(C, acc);                                                                \
-            return StepResult::Done;                                                               \
-        } else {                                                                                   \
-            return StepResult::Other;                                                              \
-        }
-        TRAZOLA_FUNCTION_CODES(TRAZOLA_FUNCTION_CASE)
-#undef TRAZOLA_FUNCTION_CASE
-    // Every other code a program holds: the steps the out-of-line runner takes.
+        return functionStep<R, C, BODY>(m);
+        TRAZOLA_FUNCTIONS(TRAZOLA_FUNCTION_STEP)
+#undef TRAZOLA_FUNCTION_STEP
+#define TRAZOLA_BINARY_STEP(FORM, A, B, PUSH, OP)                                                  \
+    case binaryCode(FORM, OP):                                                                     \
+        return binaryStep<R, FORM, OP>(s, v, slots, m);
+#define TRAZOLA_OPERATOR_STEPS(C, OP, RUNNER, BODY) TRAZOLA_FORMS(TRAZOLA_BINARY_STEP, OP)
+        TRAZOLA_OPERATORS(TRAZOLA_OPERATOR_STEPS)
+#undef TRAZOLA_OPERATOR_STEPS
+#undef TRAZOLA_BINARY_STEP
     case kUnused:
-#define TRAZOLA_POWER_FORMS(OP)                                                                    \
-    case binaryCode(kStack, OP):                                                                   \
-    case binaryCode(kVarR, OP):                                                                    \
-    case binaryCode(kVarL, OP):                                                                    \
-    case binaryCode(kSlotR, OP):                                                                   \
-    case binaryCode(kSlotL, OP):                                                                   \
-    case binaryCode(kConstR, OP):                                                                  \
-    case binaryCode(kConstL, OP):                                                                  \
-    case binaryCode(kSelf, OP):                                                                    \
-    case binaryCode(kVarConst, OP):                                                                \
-    case binaryCode(kConstVar, OP):                                                                \
-    case binaryCode(kVarVar, OP):                                                                  \
-    case binaryCode(kPushVarConst, OP):                                                            \
-    case binaryCode(kPushConstVar, OP):                                                            \
-    case binaryCode(kPushVarVar, OP):                                                              \
-    case binaryCode(kVarSquareR, OP):                                                              \
-    case binaryCode(kVarSquareL, OP):
-        TRAZOLA_POWER_FORMS(kPow)
-        TRAZOLA_POWER_FORMS(kPowConst)
-#undef TRAZOLA_POWER_FORMS
         return StepResult::Other;
     default: // no program holds another code
         __builtin_unreachable();
     }
 }
 
-// The inline runner: the arithmetic steps. Returns false at the first step it does not take
-// (the program then runs out of line); it has counted nothing by then, so the program can be
-// run again from its start.
-template <bool Trig, int N>
+// The inline runner: the steps runner R takes. Returns false at the first step it does not
+// take (the program then runs out of line); it has counted nothing by then, so the program
+// can be run again from its start.
+template <Runner R, int N>
 [[gnu::always_inline]] inline bool runInline(const Step* s, const Step* end, const Values<N>& v,
                                              const Real* slots, Real& result) {
     Real stack[kInlineStack];
-    int sp = 0;
-    Real acc = 0;
+    Machine m{stack};
     for (; s != end; ++s)
-        if (arithmeticStep<Trig>(*s, v, slots, stack, sp, acc) == StepResult::Other) return false;
-    result = acc;
+        if (runStep<R>(*s, v, slots, m) == StepResult::Other) return false;
+    result = m.acc;
     return true;
 }
 
@@ -248,12 +255,12 @@ template <int N>
     const Program& p = formula.program(b);
     Real r;
     if (p.inlineRun == Program::Inline::Arithmetic &&
-        runInline<false>(p.steps.data(), p.steps.data() + p.steps.size(), v, formula.slots.data(),
-                         r))
+        runInline<Runner::Arithmetic>(p.steps.data(), p.steps.data() + p.steps.size(), v,
+                                      formula.slots.data(), r))
         return r;
     if (p.inlineRun == Program::Inline::Trig &&
-        runInline<true>(p.steps.data(), p.steps.data() + p.steps.size(), v, formula.slots.data(),
-                        r))
+        runInline<Runner::Trig>(p.steps.data(), p.steps.data() + p.steps.size(), v,
+                                formula.slots.data(), r))
         return r;
     const Values<N> copy = v; // only this path needs the values in memory
     return runProgram(formula, b, copy.x);

@@ -74,8 +74,8 @@ Tables makeTables() {
     t.classes[static_cast<unsigned char>('#')] = CharClass::Minus;
     for (char c = 'a'; c <= 'z'; ++c)
         t.classes[static_cast<unsigned char>(c)] = CharClass::Operand;
-    for (char c : kFunctionCodes)
-        t.classes[static_cast<unsigned char>(c)] = CharClass::Function;
+    for (const auto& f : kFunctions)
+        t.classes[static_cast<unsigned char>(f.code)] = CharClass::Function;
     for (const auto& m : kMessages)
         t.messages.at(static_cast<std::size_t>(m.code)) = m.text;
     return t;
