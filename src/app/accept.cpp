@@ -1,6 +1,7 @@
 #include "app/accept.h"
 
 #include "app/maindialog.h"
+#include "app/parameters.h"
 #include "curves/curvature.h"
 #include "curves/implicit.h"
 #include "curves/parametric.h"
@@ -108,6 +109,7 @@ bool acceptCurve(platform::Dialog& d, const AcceptRow& row, const TypedFormulas&
         AppState.compiledFormula[i] = std::move(compiled[i]);
     if (commit) commit();
     AppState.formulaDraft.held = false;
+    noteParametersUsed(row.kind, row.formulas);
     runAcceptTail(d, row);
     return true;
 }
@@ -128,6 +130,7 @@ void runAcceptTail(platform::Dialog& d, const AcceptRow& row) {
     d.end(1);
     if (row.drawn == MarkDrawn::BeforeGenerating) AppState.curveDrawn = true;
     resetOverflowCounters();
+    applyParameters(); // the values of p, q, r in force
     row.generate();
     if (row.drawn == MarkDrawn::AfterGenerating) AppState.curveDrawn = true;
     // Whatever curve was drawn before is gone from the store now.

@@ -144,9 +144,10 @@ struct Builder {
     }
 
     // A leaf's value when it is fixed and a double holds it exactly: a constant of the
-    // formula, or 0 for a variable the binding does not give.
+    // formula or a parameter (p, q, r: read from its slot like a constant), or 0 for a
+    // variable the binding does not give.
     bool fixedDouble(char letter, double& value) const {
-        if (letter >= 'p') {
+        if (letter > 'r') {
             if (boundIndex(letter) >= 0) return false;
             value = 0;
             return true;

@@ -3,6 +3,7 @@
 // generators' fast entries are in formula/fast.h.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,23 @@ NumberResult readNumber(std::string_view text);
 // readNumber's rules.
 NumberResult readFieldNumber(std::string_view text, std::string_view field);
 
-// True when the formula uses only the variables in `allowed` (lower-case letters); marks the
-// powers with a constant exponent as '$' and rebuilds the programs from the marked tree. The
-// walk stops at the first variable not allowed.
+// The parameters: the letters p, q, r, which every formula may use whatever its kind. Their
+// values live in the formula's slots p, q, r (0 after a compilation) and are fixed while a
+// curve is computed, so they are read as the numbers of the formula are: a formula with p = 2
+// computes exactly what it computes with 2 typed in place of p.
+inline constexpr char kFirstParameter = 'p';
+inline constexpr int kParameterSlots = 3;
+
+// The parameters `formula` uses: bit 0 for p, bit 1 for q, bit 2 for r.
+unsigned formulaParameters(const CompiledFormula& formula);
+
+// Puts the values of p, q, r (in that order) into the slots of `formula` and, when one of them
+// changed, rebuilds its programs from them (a formula without a tree stays empty).
+void setFormulaParameters(CompiledFormula& formula,
+                          const std::array<Extended, kParameterSlots>& values);
+
+// True when the formula uses only the variables in `allowed` (lower-case letters) and the
+// parameters p, q, r; marks the powers with a constant exponent (a number or a parameter) as
+// '$' and rebuilds the programs from the marked tree. The walk stops at the first variable not
+// allowed.
 bool checkVariables(CompiledFormula& formula, std::string_view allowed);

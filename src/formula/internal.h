@@ -46,6 +46,8 @@ struct Access {
     // The tree, for the variables check, which marks the powers in place; the caller
     // rebuilds the programs after it.
     static FormulaNode* tree(CompiledFormula& f) { return f.root.node_.get(); }
+    // Writes slot `i` (a parameter's value); the caller rebuilds the programs after it.
+    static void setSlot(CompiledFormula& f, std::size_t i, Extended v) { f.slots.v_[i] = v; }
     // Builds the programs of every binding from the slots and the tree.
     static void rebuild(CompiledFormula& f);
 };

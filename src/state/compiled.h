@@ -88,7 +88,8 @@ class FormulaTree {
 };
 
 struct CompiledFormula {
-    // Slot a holds pi, b..o the numbers of the formula in text order, p..z the variables
+    // Slot a holds pi, b..o the numbers of the formula in text order, p..r the values of the
+    // parameters (0 after a compilation; setFormulaParameters writes them), s..z the variables
     // (always 0 here; the evaluator sets them).
     FormulaSlots slots;
     // The tree; none after a failed compilation (the formula then evaluates to 0).

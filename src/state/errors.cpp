@@ -69,9 +69,25 @@ void showStopBox(const QString& text) {
 }
 } // namespace
 
+namespace {
+QuietErrors* quietErrors = nullptr; // the innermost guard alive
+} // namespace
+
+QuietErrors::QuietErrors() : outer_(quietErrors) {
+    quietErrors = this;
+}
+
+QuietErrors::~QuietErrors() {
+    quietErrors = outer_;
+}
+
 void showError(std::int16_t code) {
     std::string buffer = errorText(code); // at most 200 characters, as the box buffer holds
     if (buffer.empty()) return;
+    if (quietErrors && code != kOutOfMemory) {
+        if (quietErrors->first_ == 0) quietErrors->first_ = code;
+        return;
+    }
     if (buffer.size() > 200) buffer.resize(200);
     showStopBox(platform::fromWin1252(buffer));
 }

@@ -55,6 +55,25 @@ void showError(std::int16_t code);
 // first 60 characters and "…"). Shown like showError.
 void showNotANumber(std::string_view field, std::string_view text);
 
+// While one lives, showError shows no box and makes no sound: the codes of the messages it
+// would have shown are kept instead, the first in firstCode(), so that a computation can be
+// refused quietly and its reason shown elsewhere (the parameter window's status line). The
+// innermost of nested guards keeps the codes. Error 30 (the program ends) is always shown.
+class QuietErrors {
+  public:
+    QuietErrors();
+    ~QuietErrors();
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+    // The first code with a text that showError was given, or 0.
+    std::int16_t firstCode() const { return first_; }
+
+  private:
+    friend void showError(std::int16_t code);
+    QuietErrors* outer_;
+    std::int16_t first_ = 0;
+};
+
 // Zero-filled memory for `count` records of `size` bytes each, given back with releaseZeroed.
 // When it cannot be had, error 30 is shown and the program ends with exit code 0: this is the
 // one place where the program asks for such memory (the sample store's blocks, the tracers'

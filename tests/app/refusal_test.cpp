@@ -79,7 +79,7 @@ const Refusal kRefusals[] = {
           "Límite inferior de t: «2p» no es un número.", Param::kLowerLimit),
     param("x is not a variable of this kind", "x", "t", "0", "1", kInvalidVariable,
           Param::kFormula1),
-    param("y(t) uses p", "t", "t^2+p", "0", "1", kInvalidVariable, Param::kFormula2),
+    param("y(t) uses s", "t", "t^2+s", "0", "1", kInvalidVariable, Param::kFormula2),
     param("limits equal", "t", "t", "1", "1", kLimitsNotOrdered, Param::kUpperLimit),
     param("limits reversed", "t", "t", "2", "1", kLimitsNotOrdered, Param::kUpperLimit),
     param("x(t) does not compile", "sin(", "t", "0", "1", kParentheses, Param::kFormula1),

@@ -21,7 +21,15 @@ TEST_F(VariablesCheck, AcceptsOnlyTheAllowedVariablesAndMarksConstantPowers) {
         {"t*x", "t", false, "*(t,x)"},
         {"sin(t)^2", "t", true, "$(B(t),b)"},
         {"x^t", "xy", false, "^(x,t)"},
-        {"p*t", "t", false, "*(p,t)"},
+        {"s*t", "t", false, "*(s,t)"},
+        // The parameters p, q, r are allowed whatever the kind, and a power by one is a power
+        // by a constant.
+        {"p*t", "t", true, "*(p,t)"},
+        {"q*x+r*y", "xy", true, "+(*(q,x),*(r,y))"},
+        {"t^p", "t", true, "$(t,p)"},
+        {"p^t", "t", true, "^(p,t)"},
+        {"x^(-q)", "xy", true, "^(x,#(q))"},
+        {"r", "", true, "r"},
         {"2^x", "xy", true, "^(b,x)"},
         {"x^pi", "xy", true, "$(x,a)"},
         {"x^(2)", "xy", true, "$(x,b)"},     // brackets make no node
@@ -50,7 +58,10 @@ TEST_F(VariablesCheck, EveryVariableLetterIsChecked) {
         CompiledFormula f;
         ASSERT_EQ(compileFormula(std::string(1, v), f).code, 0);
         EXPECT_TRUE(checkVariables(f, std::string(1, v)));
-        EXPECT_FALSE(checkVariables(f, v == 't' ? "xyz" : "t")) << v;
+        // A parameter is allowed everywhere; every other letter only where it is given.
+        const bool parameter = v >= 'p' && v <= 'r';
+        EXPECT_EQ(checkVariables(f, v == 't' ? "xyz" : "t"), parameter) << v;
+        EXPECT_EQ(checkVariables(f, ""), parameter) << v;
     }
     CompiledFormula empty; // no tree: nothing to refuse
     EXPECT_TRUE(checkVariables(empty, "t"));

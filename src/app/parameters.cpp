@@ -1,0 +1,192 @@
+#include "app/parameters.h"
+
+#include "app/accept.h"
+#include "app/notify.h"
+#include "curves/curvature.h"
+#include "formula/formula.h"
+#include "platform/text.h"
+#include "state/errors.h"
+#include "store/store.h"
+#include "view/constructions.h"
+#include "view/drawing.h"
+#include "view/planeview.h"
+#include "view/spaceview.h"
+
+#include <cmath>
+
+namespace {
+
+// What the compiled formulas were compiled from, so that a step after a load (which leaves the
+// compiled formulas as they were) compiles the texts of the curve shown first.
+struct CompiledFrom {
+    CurveKind kind = 0;
+    std::array<std::string, 4> texts;
+    bool valid = false;
+};
+CompiledFrom compiledFrom;
+
+// The view in force before the first step of the curve shown that was refused, so that the
+// next good value is drawn in it again (a refused curve has been fitted by its finishing pass).
+struct ViewInForce {
+    bool valid = false;
+    bool plane = true;
+    Extended scale = 0, offsetX = 0, offsetY = 0;
+    SpaceProjectionRecord projection;
+};
+ViewInForce viewInForce;
+
+void rememberView() {
+    viewInForce.valid = true;
+    viewInForce.plane = isPlaneKind(AppState.shownKind);
+    viewInForce.scale = AppState.planeScale;
+    viewInForce.offsetX = AppState.planeOffsetX;
+    viewInForce.offsetY = AppState.planeOffsetY;
+    viewInForce.projection = AppState.spaceProjection;
+}
+
+void restoreView() {
+    if (!viewInForce.valid || viewInForce.plane != isPlaneKind(AppState.shownKind)) return;
+    if (viewInForce.plane) {
+        AppState.planeScale = viewInForce.scale;
+        AppState.planeOffsetX = viewInForce.offsetX;
+        AppState.planeOffsetY = viewInForce.offsetY;
+    } else {
+        AppState.spaceProjection = viewInForce.projection;
+    }
+}
+
+// Compiles the texts of the curve shown when they are not those compiled last; the code of the
+// first refusal (the compiler's, or 24), else 0. Called with the errors quiet.
+ErrorCode compileCurveShown(const AcceptRow& row) {
+    bool same = compiledFrom.valid && compiledFrom.kind == row.kind;
+    for (int i = 1; same && i <= row.formulas; ++i)
+        same = compiledFrom.texts[i] == AppState.formulaText[i];
+    if (same) return kNoError;
+    for (int i = 1; i <= row.formulas; ++i) {
+        const CompileResult r =
+            compileFormula(AppState.formulaText[i], AppState.compiledFormula[i]);
+        if (r.code != kNoError) return r.code;
+        if (!r.message.empty()) return kNotUnderstood;
+        if (!checkVariables(AppState.compiledFormula[i], row.variables)) return kInvalidVariable;
+    }
+    compiledFrom.valid = true;
+    compiledFrom.kind = row.kind;
+    for (int i = 1; i <= 3; ++i)
+        compiledFrom.texts[i] = AppState.formulaText[i];
+    return kNoError;
+}
+
+// The generator of the row, but for a curve in a curvature field from the start point and
+// direction already picked.
+void generateAgain(const AcceptRow& row) {
+    if (row.kind == kPlaneField) {
+        integrateCurvatureField(AppState.compiledFormula[1], AppState.startPoint.x,
+                                AppState.startPoint.y, AppState.startDirection.x,
+                                AppState.startDirection.y, AppState.t1);
+        return;
+    }
+    row.generate();
+}
+
+} // namespace
+
+void noteParametersUsed(CurveKind kind, int formulas) {
+    unsigned letters = 0;
+    for (int i = 1; i <= formulas && i <= 3; ++i)
+        letters |= formulaParameters(AppState.compiledFormula[i]);
+    for (int i = 0; i < kParameterCount; ++i) {
+        CurveParameter& p = AppState.parameters[static_cast<std::size_t>(i)];
+        const bool used = (letters >> i) & 1u;
+        if (!used || !p.used) p = CurveParameter{};
+        p.used = used;
+    }
+    compiledFrom.valid = true;
+    compiledFrom.kind = kind;
+    for (int i = 1; i <= 3; ++i)
+        compiledFrom.texts[i] = AppState.formulaText[i];
+    viewInForce.valid = false; // a new curve: its own fitted view
+}
+
+void applyParameters() {
+    std::array<Extended, kParameterSlots> values{};
+    for (int i = 0; i < kParameterCount; ++i)
+        values[static_cast<std::size_t>(i)] =
+            AppState.parameters[static_cast<std::size_t>(i)].value;
+    for (int i = 1; i <= 3; ++i)
+        setFormulaParameters(AppState.compiledFormula[static_cast<std::size_t>(i)], values);
+}
+
+bool setParameterValue(int i, Extended value) {
+    if (i < 0 || i >= kParameterCount || !std::isfinite(value)) return false;
+    CurveParameter& p = AppState.parameters[static_cast<std::size_t>(i)];
+    p.value = value;
+    if (value < p.min) p.min = value;
+    if (value > p.max) p.max = value;
+    return true;
+}
+
+ErrorCode recomputeCurveShown() {
+    const AcceptRow* row = acceptRow(AppState.shownKind);
+    if (!row) return kNoSuchCurve;
+    if (AppState.curveDrawn) rememberView();
+    ErrorCode code = kNoError;
+    {
+        QuietErrors quiet;
+        code = compileCurveShown(*row);
+        if (code == kNoError) {
+            applyParameters();
+            if (row->drawn == MarkDrawn::BeforeGenerating) AppState.curveDrawn = true;
+            resetOverflowCounters();
+            generateAgain(*row);
+            if (row->drawn == MarkDrawn::AfterGenerating) AppState.curveDrawn = true;
+            if (row->drawn == MarkDrawn::AfterGeneratingIfSamples)
+                AppState.curveDrawn = SampleStore.spaceCount > 0;
+            restoreView();
+            if (isPlaneKind(row->kind))
+                drawPlaneView();
+            else
+                drawSpaceView();
+        }
+        if (code == kNoError) code = static_cast<ErrorCode>(quiet.firstCode());
+    }
+    if (code == kNoError) {
+        const bool implicit = row->kind == kPlaneImplicit || row->kind == kSpaceImplicit;
+        const int count = isPlaneKind(row->kind) ? SampleStore.planeCount : SampleStore.spaceCount;
+        // The tracer found no point: the domain is drawn, with no curve in it.
+        if (implicit && count <= 0) code = kNoSuchCurve;
+    } else {
+        // No curve: nothing drawn, nothing to construct or to save.
+        AppState.curveDrawn = false;
+        if (AppState.drawDC) {
+            selectPen(Colour::Black);
+            clearDrawArea();
+            setCopyMode();
+        }
+    }
+    notifyChange(Change::Curve);
+    return code;
+}
+
+ErrorCode stepParameters() {
+    const ErrorCode code = recomputeCurveShown();
+    // The picture was drawn afresh: no mark of an earlier step is on it any more.
+    AppState.movingMarksShown = false;
+    AppState.centreMarkShown = false;
+    AppState.freshStart = true;
+    AppState.actionConstruction = 0;
+    AppState.actionSpace = false;
+    if (code == kNoError && AppState.curveDrawn && AppState.drawDC &&
+        constructionRow(AppState.construction, AppState.shownKind))
+        stepConstruction();
+    return code;
+}
+
+void endParameterSteps() {
+    if (AppState.drawDC) eraseConstruction();
+    notifyChange(Change::Point);
+}
+
+std::string parameterErrorText(ErrorCode code) {
+    const std::string text = errorText(code);
+    return platform::fromWin1252(text).toStdString();
+}
