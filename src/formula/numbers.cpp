@@ -57,7 +57,9 @@ NumberResult readFieldNumber(std::string_view text, std::string_view field) {
         return {0, false};
     }
     CompiledFormula constant;
-    if (!formula::compileWithoutBox(text, constant) && checkVariables(constant, "")) {
+    // A field's value is fixed: no variable, and no parameter either.
+    if (!formula::compileWithoutBox(text, constant) && checkVariables(constant, "") &&
+        formulaParameters(constant) == 0) {
         // Evaluated once, out of the counts of the curve's own evaluations.
         const auto overflows = AppState.overflowCount;
         const Extended value = evaluateFormula(constant, 0, 0, 0, 0, 0, 0);
