@@ -1,5 +1,6 @@
 #include "app/dataexport.h"
 
+#include "app/filechooser.h"
 #include "app/settings.h"
 #include "files/csvexport.h"
 #include "files/fileio.h"
@@ -11,8 +12,8 @@
 #include <QFile>
 #include <QFileDialog>
 
-std::string writeCurveSamples(const std::string& path) {
-    return writeFileAtomic(path, curveSamplesCsv());
+std::string writeCurveSamples(const std::string& path, const std::vector<std::string>& readFrom) {
+    return writeFiles({{path, curveSamplesCsv()}}, readFrom);
 }
 
 std::unique_ptr<QFileDialog> makeDataChooser(QWidget* owner) {
@@ -39,6 +40,6 @@ void exportDataWithChooser() {
     if (chooser->exec() != QDialog::Accepted || chooser->selectedFiles().isEmpty()) return;
     const QString path = chooser->selectedFiles().first();
     rememberFolder(Folder::Data, path);
-    const std::string why = writeCurveSamples(QFile::encodeName(path).toStdString());
+    const std::string why = writeCurveSamples(chosenFileName(path));
     if (!why.empty()) showFileError("No se han podido exportar los datos.\n" + why);
 }

@@ -4,13 +4,16 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QFileDialog;
 class QWidget;
 
-// Writes the CSV of the curve shown to `path` (in the system's encoding), atomically. Returns
-// an empty text, or "<path>: <the system's reason>".
-std::string writeCurveSamples(const std::string& path);
+// Writes the CSV of the curve shown to `path` (bytes, as the system takes them) through the
+// one writer (files/fileio.h), which may not overwrite the files of `readFrom`. Returns an
+// empty text, or "<printable path>: <reason>".
+std::string writeCurveSamples(const std::string& path,
+                              const std::vector<std::string>& readFrom = {});
 
 // The chooser of "Exportar datos…", set up but not shown: Qt's own dialog titled "Exportar
 // datos", filter "Datos CSV (*.csv)", ".csv" added to a name typed without one, asking before it

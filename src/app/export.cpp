@@ -1,14 +1,15 @@
 #include "app/export.h"
 
 #include "app/commandline.h"
+#include "app/curveload.h"
 #include "app/dataexport.h"
 #include "app/maindialog.h"
 #include "app/picturesave.h"
-#include "files/files.h"
+#include "files/curvefile.h"
 #include "platform/messages.h"
 #include "state/state.h"
 
-#include <QFile>
+#include <vector>
 
 int exportCurve(const std::string& curve, const std::string& output, std::ostream& err) {
     bool failed = false;
@@ -23,12 +24,13 @@ int exportCurve(const std::string& curve, const std::string& output, std::ostrea
         MainDialog main;
         main.start();
         // The load of "Cargar", but a script's export does not go into the recent curves.
-        if (loadCurve(curve) && AppState.curveDrawn && !failed) {
-            std::string why;
-            if (exportFormatOf(output) == ExportFormat::Csv)
-                why = writeCurveSamples(output);
-            else
-                why = writePicture(QFile::decodeName(QByteArray::fromStdString(output)));
+        if (loadAndShowCurve(curve) && AppState.curveDrawn && !failed) {
+            // The output may not overwrite the pair it is made from.
+            const CurveFileNames names = curveFileNames(curve);
+            const std::vector<std::string> pair = {names.description, names.companion};
+            const std::string why = exportFormatOf(output) == ExportFormat::Csv
+                                        ? writeCurveSamples(output, pair)
+                                        : writePicture(output, pair);
             if (why.empty())
                 code = 0;
             else

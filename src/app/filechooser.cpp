@@ -1,10 +1,13 @@
 #include "app/filechooser.h"
 
+#include "app/curveload.h"
 #include "app/maindialog.h"
 #include "app/settings.h"
 #include "files/files.h"
 #include "platform/hooks.h"
 #include "state/state.h"
+
+#include "files/fileio.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +17,8 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <dirent.h>
+#include <vector>
 
 namespace {
 // The chooser's "Tipo" column in the program's language: the MIME database's comment for every
@@ -55,6 +60,30 @@ class LocaleDates : public QIdentityProxyModel {
 
 } // namespace
 
+std::string chosenFileName(const QString& path) {
+    std::string bytes = QFile::encodeName(path).toStdString();
+    if (!path.contains(QChar::ReplacementCharacter) || pathExists(bytes)) return bytes;
+    // Qt reads a name that is not UTF-8 with U+FFFD in place of its bad bytes, and cannot
+    // write it back: each such component is found again among the folder's own names, when
+    // exactly one of them reads as it.
+    std::string found = path.startsWith(QLatin1Char('/')) ? "/" : "";
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        std::string name = QFile::encodeName(part).toStdString();
+        if (part.contains(QChar::ReplacementCharacter)) {
+            std::vector<std::string> matches;
+            if (DIR* dir = ::opendir(found.empty() ? "." : found.c_str())) {
+                while (const dirent* e = ::readdir(dir))
+                    if (QFile::decodeName(e->d_name) == part) matches.emplace_back(e->d_name);
+                ::closedir(dir);
+            }
+            if (matches.size() != 1) return bytes;
+            name = matches.front();
+        }
+        found += (found.empty() || found.ends_with('/') ? "" : "/") + name;
+    }
+    return found;
+}
+
 std::unique_ptr<QFileDialog> makeFileChooser(ChooserPurpose purpose, QWidget* owner) {
     QString folder = rememberedFolder(Folder::Curves);
     if (folder.isEmpty()) folder = QDir::currentPath();
@@ -81,7 +110,7 @@ std::optional<std::string> chooseCurveFile(ChooserPurpose purpose) {
         makeFileChooser(purpose, static_cast<QWidget*>(AppState.mainDialog));
     if (chooser->exec() != QDialog::Accepted || chooser->selectedFiles().isEmpty())
         return std::nullopt;
-    return QFile::encodeName(chooser->selectedFiles().first()).toStdString();
+    return chosenFileName(chooser->selectedFiles().first());
 }
 
 void setFileChooserRunner(std::function<std::optional<std::string>(ChooserPurpose)> runner) {
@@ -107,7 +136,7 @@ void loadCurveWithChooser() {
 }
 
 bool loadCurveNamed(const std::string& name) {
-    if (!loadCurve(name)) return false;
+    if (!loadAndShowCurve(name)) return false;
     addRecentCurve(name);
     checkSelectionRadios();
     applyConstructionRules();

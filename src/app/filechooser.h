@@ -24,6 +24,12 @@ std::unique_ptr<QFileDialog> makeFileChooser(ChooserPurpose purpose, QWidget* ow
 // when cancelled.
 std::optional<std::string> chooseCurveFile(ChooserPurpose purpose);
 
+// The bytes of the file a chooser answered `path` for. Qt holds names as text, and a name
+// that is not valid UTF-8 comes back with U+FFFD in place of its bad bytes: such a name is
+// found again in its folder (the one name there that Qt reads the same), so that the file the
+// user picked is the file used. Other names are their UTF-8 bytes.
+std::string chosenFileName(const QString& path);
+
 // Replaces the chooser's modal run (tests); an empty function puts the real chooser back.
 void setFileChooserRunner(std::function<std::optional<std::string>(ChooserPurpose)> runner);
 

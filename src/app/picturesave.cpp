@@ -1,6 +1,8 @@
 #include "app/picturesave.h"
 
+#include "app/filechooser.h"
 #include "app/settings.h"
+#include "files/fileio.h"
 #include "files/reasons.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
@@ -12,6 +14,7 @@
 #include "view/planeview.h"
 #include "view/spaceview.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -21,22 +24,17 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kPngFilter = QStringLiteral("Imágenes PNG (*.png)");
 const QString kSvgFilter = QStringLiteral("Dibujos SVG (*.svg)");
 const QString kPdfFilter = QStringLiteral("Documentos PDF (*.pdf)");
-
-// "<path>: <why>", a reason of the system given in Spanish where the curve files give it so.
-QString failure(const QString& path, const QString& why) {
-    return QDir::toNativeSeparators(path) + QStringLiteral(": ") +
-           QString::fromStdString(systemReasonInSpanish(why.toStdString()));
-}
 
 } // namespace
 
@@ -74,31 +72,27 @@ void paintPictureOn(platform::VectorSink& sink) {
     surface->setClip(clip);
 }
 
-std::string writePicture(const QString& path) {
+namespace {
+
+// The bytes of the picture in `format`, made in memory so that the file is written by the
+// one writer (files/fileio.h), which catches every failure of the disk. False when Qt
+// cannot make them.
+bool pictureBytes(PictureFormat format, QByteArray& bytes) {
     platform::Surface* surface = AppState.drawDC;
-    if (!surface) return failure(path, QStringLiteral("no hay dibujo")).toStdString();
     const int w = surface->width(), h = surface->height();
-    // Written whole to a temporary beside the target and renamed, as the curve files.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        // QSaveFile words a directory in the way its own way, not as the system does.
-        const QString why = QFileInfo(path).isDir() ? QString::fromStdString(systemReason(EISDIR))
-                                                    : file.errorString();
-        return failure(path, why).toStdString();
-    }
-    switch (pictureFormatOf(path)) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    switch (format) {
     case PictureFormat::Png:
-        if (!surface->image().save(&file, "png"))
-            return failure(path, QStringLiteral("no se puede escribir")).toStdString();
-        break;
+        bytes = platform::encodePng(*surface);
+        return !bytes.isEmpty();
     case PictureFormat::Svg: {
-        platform::SvgSink svg(file, w, h, QStringLiteral("TRAZOLA"));
+        platform::SvgSink svg(buffer, w, h, QStringLiteral("TRAZOLA"));
         paintPictureOn(svg);
-        if (!svg.finish()) return failure(path, file.errorString()).toStdString();
-        break;
+        return svg.finish();
     }
     case PictureFormat::Pdf: {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(72);
         pdf.setPageSize(
             QPageSize(QSizeF(w, h), QPageSize::Point, QString(), QPageSize::ExactMatch));
@@ -106,23 +100,42 @@ std::string writePicture(const QString& path) {
         pdf.setTitle(QStringLiteral("TRAZOLA"));
         pdf.setCreator(QStringLiteral("TRAZOLA"));
         QPainter painter;
-        if (!painter.begin(&pdf))
-            return failure(path, QStringLiteral("no se puede pintar")).toStdString();
+        if (!painter.begin(&pdf)) return false;
         paintPicture(painter);
-        painter.end();
-        break;
+        return painter.end();
     }
     case PictureFormat::Unknown:
-        file.cancelWriting();
-        return failure(path, QStringLiteral("la extensión no es .png, .svg ni .pdf")).toStdString();
+        break;
     }
-    if (!file.commit()) return failure(path, file.errorString()).toStdString();
-    return {};
+    return false;
 }
 
-bool printPicture(QPrinter& printer) {
+std::string failure(const std::string& path, const char* why) {
+    return printableName(path) + ": " + why;
+}
+
+} // namespace
+
+std::string writePicture(const std::string& path, const std::vector<std::string>& readFrom) {
+    if (!AppState.drawDC) return failure(path, "no hay dibujo");
+    const PictureFormat format =
+        pictureFormatOf(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (format == PictureFormat::Unknown)
+        return failure(path, "la extensión no es .png, .svg ni .pdf");
+    QByteArray bytes;
+    if (!pictureBytes(format, bytes)) return failure(path, "no se ha podido dibujar la imagen");
+    return writeFiles({{path, bytes.toStdString()}}, readFrom);
+}
+
+std::string writePicture(const QString& path) {
+    return writePicture(QFile::encodeName(path).toStdString());
+}
+
+namespace {
+
+// Paints the picture on the printer's page, fitted and centred; false when it cannot.
+bool paintOnPrinter(QPrinter& printer) {
     platform::Surface* surface = AppState.drawDC;
-    if (!surface) return false;
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QRect page = painter.viewport();
@@ -135,6 +148,40 @@ bool printPicture(QPrinter& printer) {
     painter.setWindow(0, 0, w, h);
     paintPicture(painter);
     return painter.end();
+}
+
+// The whole content of the file open at `fd`.
+std::string contentOf(int fd) {
+    std::string bytes;
+    char block[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, block, sizeof block, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return bytes;
+        bytes.append(block, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+} // namespace
+
+std::string printPicture(QPrinter& printer) {
+    if (!AppState.drawDC) return "no hay dibujo";
+    const QString target = printer.outputFileName();
+    if (printer.outputFormat() != QPrinter::PdfFormat || target.isEmpty())
+        return paintOnPrinter(printer) ? "" : "no se ha podido imprimir el dibujo";
+    // Printed to a file: the printer writes into a file in memory, and the one writer puts its
+    // bytes in place, so that a full disk is caught and an old file is never left half written.
+    const std::string path = QFile::encodeName(target).toStdString();
+    const int fd = ::memfd_create("trazola-impresion", MFD_CLOEXEC);
+    if (fd < 0) return fileFailure(path, errno);
+    printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    const bool painted = paintOnPrinter(printer);
+    printer.setOutputFileName(target);
+    const std::string bytes = contentOf(fd);
+    ::close(fd);
+    if (!painted || bytes.empty()) return failure(path, "no se ha podido dibujar la imagen");
+    return writeFiles({{path, bytes}});
 }
 
 std::unique_ptr<QFileDialog> makePictureChooser(QWidget* owner) {
@@ -174,11 +221,11 @@ void savePictureAs() {
     const QString path =
         pictureFileName(chooser->selectedFiles().first(), chooser->selectedNameFilter());
     rememberFolder(Folder::Pictures, path);
-    const std::string why = writePicture(path);
+    const std::string why = writePicture(chosenFileName(path));
     if (!why.empty())
         platform::showMessageBox(owner,
-                                 QStringLiteral("No se ha podido guardar la imagen en %1.")
-                                     .arg(QDir::toNativeSeparators(path)),
+                                 QStringLiteral("No se ha podido guardar la imagen.\n") +
+                                     QString::fromStdString(why),
                                  QStringLiteral("Guardar imagen"), platform::MessageIcon::Stop);
 }
 
@@ -189,7 +236,10 @@ void printPictureWithDialog() {
     QPrintDialog dialog(&printer, owner);
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     if (dialog.exec() != QDialog::Accepted) return;
-    if (!printPicture(printer))
-        platform::showMessageBox(owner, QStringLiteral("No se ha podido imprimir el dibujo."),
+    const std::string why = printPicture(printer);
+    if (!why.empty())
+        platform::showMessageBox(owner,
+                                 QStringLiteral("No se ha podido imprimir el dibujo.\n") +
+                                     QString::fromStdString(why),
                                  QStringLiteral("Imprimir"), platform::MessageIcon::Stop);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QFileDialog;
 class QPainter;
@@ -29,15 +30,19 @@ class VectorSink;
 }
 void paintPictureOn(platform::VectorSink& sink);
 
-// Writes the picture to `path` in the format its extension names: PNG the image pixel for
-// pixel; SVG and PDF a page the size of the drawing area, one point per pixel, with lines 0.5
-// wide; the SVG's coordinates have 9 significant digits. Returns an empty text, or "<path>:
-// <reason>".
+// Writes the picture to `path` (bytes, as the system takes them) in the format its extension
+// names: PNG the image pixel for pixel; SVG and PDF a page the size of the drawing area, one
+// point per pixel, with lines 0.5 wide; the SVG's coordinates have 9 significant digits. The
+// picture is made in memory and written by the one writer (files/fileio.h), which may not
+// overwrite the files of `readFrom`. Returns an empty text, or "<printable path>: <reason>".
+std::string writePicture(const std::string& path, const std::vector<std::string>& readFrom = {});
+// The same for a name as Qt holds it.
 std::string writePicture(const QString& path);
 
 // Paints the picture on the printer's page, as large as fits with its proportions kept,
-// centred. Returns false when the printer cannot be painted on.
-bool printPicture(QPrinter& printer);
+// centred. A printer that prints to a PDF file writes into memory, and the file is written
+// by the one writer. Returns an empty text, or the reason of the failure.
+std::string printPicture(QPrinter& printer);
 
 // The chooser of "Guardar imagen…", set up but not shown: Qt's own dialog titled "Guardar
 // imagen" with the filters "Imágenes PNG (*.png)", "Dibujos SVG (*.svg)" and "Documentos PDF

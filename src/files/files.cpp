@@ -2,12 +2,11 @@
 
 #include "files/curvefile.h"
 #include "files/fileio.h"
+#include "files/reasons.h"
 #include "state/errors.h"
 #include "state/state.h"
 #include "store/finish.h"
 #include "store/store.h"
-#include "view/planeview.h"
-#include "view/spaceview.h"
 
 #include <algorithm>
 #include <tuple>
@@ -44,7 +43,17 @@ CurvePair pairFromState() {
     return p;
 }
 
-// Puts a checked pair into the state and the store, finishes and draws it.
+// Copies the count + 1 samples of a pair into the store's sequence.
+template <class Sample>
+void copySamples(const std::vector<Sample>& from, std::int32_t count, std::int32_t& storeCount,
+                 Sample& (*at)(int)) {
+    storeCount = count;
+    for (int i = 0; i <= count; ++i)
+        at(i) = from[static_cast<std::size_t>(i)];
+}
+
+// Puts a checked pair into the state and the store, and finishes it: the sequence of its
+// dimension, its limits (an implicit curve's box, else t0 and t1) and its implicit flag.
 void applyPair(const CurvePair& p) {
     for (std::size_t i = 0; i < 3; ++i)
         AppState.formulaText[i + 1] = p.formulas[i];
@@ -52,41 +61,35 @@ void applyPair(const CurvePair& p) {
     AppState.selectedKind = p.kind;
     AppState.construction = kFrenetFrame;
     resetOverflowCounters();
+    const bool plane = isPlaneKind(p.kind);
+    const bool implicit = p.kind == (plane ? kPlaneImplicit : kSpaceImplicit);
     const auto& l = p.limits;
-    if (isPlaneKind(p.kind)) {
+    if (plane) {
         resetPlaneStore();
-        if (p.kind == kPlaneImplicit) {
-            AppState.xFrom = l[0], AppState.xTo = l[1], AppState.yFrom = l[2], AppState.yTo = l[3];
-            AppState.planeBounds = {l[0], l[2], l[1], l[3]};
-        } else {
-            AppState.t0 = l[0], AppState.t1 = l[1];
-        }
-        SampleStore.planeCount = p.count;
-        for (int i = 0; i <= p.count; ++i)
-            planeSampleAt(i) = p.plane[static_cast<std::size_t>(i)];
-        AppState.planeImplicit = p.kind == kPlaneImplicit;
-        AppState.curveDrawn = true;
-        // An implicit curve keeps its domain as its box, as when it was traced, so that the
-        // loaded picture is the computed one.
-        finishPlaneCurve(!AppState.planeImplicit);
-        drawPlaneView();
+        copySamples(p.plane, p.count, SampleStore.planeCount, planeSampleAt);
     } else {
         resetSpaceStore();
-        if (p.kind == kSpaceImplicit) {
-            AppState.xFrom = l[0], AppState.xTo = l[1], AppState.yFrom = l[2], AppState.yTo = l[3];
+        copySamples(p.space, p.count, SampleStore.spaceCount, spaceSampleAt);
+    }
+    if (implicit) {
+        AppState.xFrom = l[0], AppState.xTo = l[1], AppState.yFrom = l[2], AppState.yTo = l[3];
+        if (plane) {
+            AppState.planeBounds = {l[0], l[2], l[1], l[3]};
+        } else {
             AppState.zFrom = l[4], AppState.zTo = l[5];
             AppState.spaceBounds = {l[0], l[2], l[4], l[1], l[3], l[5]};
-        } else {
-            AppState.t0 = l[0], AppState.t1 = l[1];
         }
-        SampleStore.spaceCount = p.count;
-        for (int i = 0; i <= p.count; ++i)
-            spaceSampleAt(i) = p.space[static_cast<std::size_t>(i)];
-        AppState.spaceImplicit = p.kind == kSpaceImplicit;
-        AppState.curveDrawn = true;
-        finishSpaceCurve(!AppState.spaceImplicit);
-        drawSpaceView();
+    } else {
+        AppState.t0 = l[0], AppState.t1 = l[1];
     }
+    (plane ? AppState.planeImplicit : AppState.spaceImplicit) = implicit;
+    AppState.curveDrawn = true;
+    // An implicit curve keeps its domain as its box, as when it was traced, so that the
+    // loaded picture is the computed one.
+    if (plane)
+        finishPlaneCurve(!implicit);
+    else
+        finishSpaceCurve(!implicit);
 }
 
 } // namespace
@@ -94,20 +97,21 @@ void applyPair(const CurvePair& p) {
 bool saveCurve(const std::string& name) {
     const CurveFileNames names = curveFileNames(name);
     if (names.sameFile()) {
-        showFileError("No se puede grabar la curva con el nombre " + names.description +
+        showFileError("No se puede grabar la curva con el nombre " +
+                      printableName(names.description) +
                       ": su fichero de datos tendría el mismo nombre.");
         return false;
     }
     const CurvePair pair = pairFromState();
-    const std::string why = writeFilePair(names.description, encodeDescription(pair),
-                                          names.companion, encodeCompanion(pair));
+    const std::string why = writeFiles(
+        {{names.description, encodeDescription(pair)}, {names.companion, encodeCompanion(pair)}});
     if (!why.empty()) showFileError("No se ha podido grabar la curva.\n" + why);
     return why.empty();
 }
 
 bool loadCurve(const std::string& name) {
     const CurveFileNames names = curveFileNames(name);
-    if (!pathExists(names.description) || !pathExists(names.companion)) {
+    if (name.empty() || !pathExists(names.description) || !pathExists(names.companion)) {
         showError(kFileToLoadMissing);
         return false;
     }
@@ -115,9 +119,8 @@ bool loadCurve(const std::string& name) {
     for (const auto& [path, limit, bytes] :
          {std::tuple{names.description, kDescriptionSize, &description},
           std::tuple{names.companion, kMaxCompanionSize, &companion}}) {
-        const std::string why = readFileBytes(path, limit, *bytes);
-        if (!why.empty()) {
-            showFileError("No se ha podido leer la curva.\n" + path + ": " + why);
+        if (const int e = readFileBytes(path, limit, *bytes)) {
+            showFileError("No se ha podido leer la curva.\n" + fileFailure(path, e));
             return false;
         }
     }

@@ -3,9 +3,9 @@
 #include "platform/dialog.h"
 #include "platform/surface.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QMenu>
 
 namespace platform {
@@ -28,9 +28,12 @@ MenuMaker* menuMaker(SurfaceControl& c) {
 
 } // namespace
 
-bool savePicture(const Surface& s, const QString& path) {
-    QImageWriter writer(path, "png");
-    return writer.write(s.image());
+QByteArray encodePng(const Surface& s) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!s.image().save(&buffer, "png")) bytes.clear();
+    return bytes;
 }
 
 void copyPicture(const Surface& s) {

@@ -1,7 +1,8 @@
-// Taking the picture of a drawing control away: to the clipboard or to a PNG file, and the
-// control's context menu. Neither draws nor erases anything on the surface.
+// Taking the picture of a drawing control away: to the clipboard or as the bytes of a PNG
+// file, and the control's context menu. Neither draws nor erases anything on the surface.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -13,9 +14,9 @@ namespace platform {
 class Surface;
 class SurfaceControl;
 
-// Writes the surface's image, in device pixels, to `path` as a PNG file; false when the file
-// cannot be written.
-bool savePicture(const Surface& s, const QString& path);
+// The surface's image, in device pixels, as the bytes of a PNG file; empty when Qt cannot
+// encode it.
+QByteArray encodePng(const Surface& s);
 
 // Puts the surface's image on the clipboard.
 void copyPicture(const Surface& s);

@@ -232,7 +232,7 @@ TEST_F(PictureTest, PrintingFitsThePictureToThePageWithItsProportions) {
     printer.setOutputFileName(file("impreso.pdf"));
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
-    ASSERT_TRUE(printPicture(printer));
+    ASSERT_EQ(printPicture(printer), "");
     const QImage page = renderPdf(file("impreso.pdf"));
     if (page.isNull()) GTEST_SKIP() << "pdftoppm is missing (poppler-utils)";
     // The field's outline is the picture's edge: its box on the page has the drawing area's

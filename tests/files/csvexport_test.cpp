@@ -143,12 +143,12 @@ TEST(CsvNumber, NineSignificantDigitsWithAPointAndTheNonFiniteValues) {
 TEST_F(FilesTest, TheSamplesFileIsWrittenWholeOrNotAtAll) {
     filetest::computeCurveOfKind(kSpaceParametric);
     const std::string file = path("datos.csv");
-    EXPECT_EQ(writeFileAtomic(file, curveSamplesCsv()), "");
+    EXPECT_EQ(writeFiles({{file, curveSamplesCsv()}}), "");
     EXPECT_EQ(filetest::readBytes(file), curveSamplesCsv());
     // A folder that does not exist, and a target that is a folder: the reason, nothing left.
-    EXPECT_NE(writeFileAtomic(path("no/hay/datos.csv"), "x"), "");
+    EXPECT_NE(writeFiles({{path("no/hay/datos.csv"), "x"}}), "");
     std::filesystem::create_directory(path("carpeta.csv"));
-    EXPECT_NE(writeFileAtomic(path("carpeta.csv"), "x").find("carpeta.csv"), std::string::npos);
+    EXPECT_NE(writeFiles({{path("carpeta.csv"), "x"}}).find("carpeta.csv"), std::string::npos);
     for (const auto& e : std::filesystem::directory_iterator(dir))
         EXPECT_TRUE(e.path().filename() == "datos.csv" || e.path().filename() == "carpeta.csv")
             << e.path();

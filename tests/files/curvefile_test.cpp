@@ -118,7 +118,7 @@ TEST_F(CurveFileBytes, ImplicitPlaneLimitsRoundedToThreeDecimals) {
 
     // Loading gives back the stored single.
     AppState.xTo = 0;
-    ASSERT_TRUE(loadCurve(path("circulo.dat")));
+    ASSERT_TRUE(loadAndDraw(path("circulo.dat")));
     EXPECT_EQ(AppState.xTo, static_cast<Extended>(1.235f));
     EXPECT_EQ(AppState.planeBounds.xMax, 1.235f);
 }
@@ -177,7 +177,7 @@ TEST_F(CurveFileBytes, LongAndAccentedTextsKeepTheirBytes) {
     EXPECT_EQ(static_cast<unsigned char>(d[512]), 255u);
     EXPECT_EQ(d.substr(513, 255), longest);
     EXPECT_EQ(static_cast<unsigned char>(d[768]), 255u);
-    ASSERT_TRUE(loadCurve(path("textos")));
+    ASSERT_TRUE(loadAndDraw(path("textos")));
     EXPECT_EQ(AppState.formulaText[1], accented);
     EXPECT_EQ(AppState.formulaText[2], longest);
     EXPECT_EQ(AppState.formulaText[3], std::string(255, 'y'));

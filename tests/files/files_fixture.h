@@ -8,6 +8,7 @@
 #include "curves/curvature.h"
 #include "curves/implicit.h"
 #include "curves/parametric.h"
+#include "files/files.h"
 #include "formula/formula.h"
 #include "store/finish.h"
 #include "store/store.h"
@@ -60,6 +61,16 @@ inline void markDrawnAndShow(CurveKind kind) {
         drawPlaneView();
     else
         drawSpaceView();
+}
+
+// A pair loaded and drawn as the program's load does it (app/curveload.h): loadCurve or
+// loadCurvePair, then the view of the kind loaded.
+inline bool drawnWhenLoaded(bool loaded) {
+    if (loaded) markDrawnAndShow(AppState.shownKind);
+    return loaded;
+}
+inline bool loadAndDraw(const std::string& name) {
+    return drawnWhenLoaded(loadCurve(name));
 }
 
 // Shows a curve of `kind` as the end of its entry dialog does: texts and limits set, the store

@@ -8,6 +8,7 @@
 #include "files/curvefile.h"
 #include "files/fileio.h"
 #include "files/files.h"
+#include "files/reasons.h"
 #include "platform/text.h"
 #include "state/errors.h"
 #include "view/constructions.h"
@@ -120,7 +121,7 @@ TEST_P(RoundTrip, SaveForgetLoadGivesTheSameCurveAndPicture) {
     EXPECT_EQ(fs::file_size(path("curva.~zl")), (count + 2u) * (plane ? 32u : 52u));
 
     forgetCurve();
-    ASSERT_TRUE(loadCurve(path("curva.tzl")));
+    ASSERT_TRUE(loadAndDraw(path("curva.tzl")));
     EXPECT_TRUE(boxes.empty()) << lastBoxText().toStdString();
     const Snapshot loaded = Snapshot::take();
     EXPECT_EQ(loaded.texts, saved.texts);
@@ -188,7 +189,7 @@ TEST_F(FilesTest, LoadingAPlaneCurveKeepsTheSpaceSequence) {
     showCurveOfKind(108);
     saveCurve(path("plana"));
     showCurveOfKind(105);
-    ASSERT_TRUE(loadCurve(path("plana")));
+    ASSERT_TRUE(loadAndDraw(path("plana")));
     EXPECT_EQ(AppState.shownKind, 108);
     EXPECT_EQ(SampleStore.spaceCount, spaceCount);
     EXPECT_EQ(Snapshot::take().spaceBytes, space);
@@ -199,7 +200,7 @@ TEST_F(FilesTest, LoadedCurveIsNotRefusedForAnEarlierOverflow) {
     showCurveOfKind(105);
     saveCurve(path("buena"));
     AppState.overflowCount[1] = 6;
-    ASSERT_TRUE(loadCurve(path("buena")));
+    ASSERT_TRUE(loadAndDraw(path("buena")));
     EXPECT_TRUE(boxes.empty()) << lastBoxText().toStdString();
     EXPECT_TRUE(AppState.curveDrawn);
 }
@@ -312,7 +313,7 @@ class RejectedPairs : public FilesTest {
         if (!s.dropCompanion) writeBytes(path("mala.~zl"), c);
         const Snapshot before = Snapshot::take();
         boxes.clear();
-        EXPECT_FALSE(loadCurve(path("mala")));
+        EXPECT_FALSE(loadAndDraw(path("mala")));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, errorBoxText(s.error));
         EXPECT_TRUE(Snapshot::take() == before) << "the state changed";
@@ -326,7 +327,7 @@ TEST_F(RejectedPairs, PlanePairsLeaveEverythingAsItWas) {
         check(s);
     // The untouched pair loads.
     boxes.clear();
-    EXPECT_TRUE(loadCurve(path("buena")));
+    EXPECT_TRUE(loadAndDraw(path("buena")));
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -433,32 +434,34 @@ TEST_F(FilesTest, UnreadableFileIsReportedWithTheSystemsReason) {
     fs::remove(path("curva.~zl"));
     fs::create_directory(path("curva.~zl"));
     const Snapshot before = Snapshot::take();
-    EXPECT_FALSE(loadCurve(path("curva")));
+    EXPECT_FALSE(loadAndDraw(path("curva")));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains("Es un directorio")) << boxes[0].text.toStdString();
     EXPECT_TRUE(Snapshot::take() == before);
 }
 
-// A pipe named like the two files (a user's mkfifo, say) is read without waiting for a writer
-// and refused as a file of another kind.
+// A pipe named like the two files (a user's mkfifo, say) is refused without being opened, so
+// without waiting for a writer, with its reason.
 TEST_F(FilesTest, PipesNamedLikeTheFilesAreRefusedWithoutWaiting) {
     showCurveOfKind(105, 20);
     ASSERT_EQ(::mkfifo(path("tubo.tzl").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(path("tubo.~zl").c_str(), 0600), 0);
     auto read = std::async(std::launch::async, [&] {
         std::string bytes;
-        return readFileBytes(path("tubo.tzl"), kDescriptionSize, bytes) + bytes;
+        return std::pair{readFileBytes(path("tubo.tzl"), kDescriptionSize, bytes), bytes};
     });
     if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         // Give the waiting reader its writer, so that the case ends.
         ::close(::open(path("tubo.tzl").c_str(), O_WRONLY | O_NONBLOCK));
         FAIL() << "the read waits for a writer of the pipe";
     }
-    EXPECT_EQ(read.get(), "");
+    EXPECT_EQ(read.get(), std::pair(static_cast<int>(kFaultFifo), std::string()));
     const Snapshot before = Snapshot::take();
-    EXPECT_FALSE(loadCurve(path("tubo")));
+    EXPECT_FALSE(loadAndDraw(path("tubo")));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, errorBoxText(kWrongFile));
+    EXPECT_TRUE(
+        boxes[0].text.contains(QString::fromUtf8("tubo.tzl: Es una tubería, no un fichero")))
+        << boxes[0].text.toStdString();
     EXPECT_TRUE(Snapshot::take() == before);
 }
 
@@ -494,7 +497,7 @@ class NonFiniteSamples : public FilesTest {
     }
     // Loads "sana" with the companion bytes `c`.
     bool loadWithCompanion(const std::string& c) {
-        return loadCurvePair(readBytes(path("sana.tzl")), c);
+        return drawnWhenLoaded(loadCurvePair(readBytes(path("sana.tzl")), c));
     }
     // Steps construction `row` from the last scroll position down to the first, calling `each`
     // after every step.

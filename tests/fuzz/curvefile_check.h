@@ -18,6 +18,8 @@
 #include "store/store.h"
 #include "view/constructions.h"
 #include "view/drawing.h"
+#include "view/planeview.h"
+#include "view/spaceview.h"
 
 namespace fuzzcheck {
 
@@ -71,6 +73,13 @@ inline std::string checkCurvePair(std::string_view data) {
     const CurveKind shown = AppState.shownKind;
     const std::int32_t planeCount = SampleStore.planeCount, spaceCount = SampleStore.spaceCount;
     const bool accepted = loadCurvePair(in.description, in.companion);
+    if (accepted) {
+        // Drawn as the program's load draws it (app/curveload.h).
+        if (isPlaneKind(AppState.shownKind))
+            drawPlaneView();
+        else
+            drawSpaceView();
+    }
     if (accepted != valid) return "the load and the check of the pair disagree";
     if (!accepted) {
         if (AppState.formulaText != texts || AppState.shownKind != shown ||

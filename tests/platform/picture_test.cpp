@@ -48,16 +48,14 @@ class PictureAtRatio : public ::testing::TestWithParam<double> {};
 
 } // namespace
 
-TEST_P(PictureAtRatio, SavedFileEqualsTheSurfacePixelForPixel) {
+TEST_P(PictureAtRatio, PngBytesEqualTheSurfacePixelForPixel) {
     Surface s(80, 70, GetParam());
     drawSomething(s);
     const QImage before = s.image().copy();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("picture.png");
-    ASSERT_TRUE(platform::savePicture(s, path));
+    const QByteArray png = platform::encodePng(s);
+    ASSERT_TRUE(png.startsWith("\x89PNG"));
     QImage saved;
-    ASSERT_TRUE(saved.load(path, "png"));
+    ASSERT_TRUE(saved.loadFromData(png, "png"));
     EXPECT_EQ(saved.width(), s.image().width()); // device pixels, not logical ones
     EXPECT_TRUE(samePixels(saved, s.image()));
     EXPECT_TRUE(samePixels(s.image(), before)); // nothing drawn or erased
@@ -74,12 +72,6 @@ TEST_P(PictureAtRatio, CopyPutsTheSurfaceOnTheClipboard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, PictureAtRatio, ::testing::Values(1.0, 2.0));
-
-TEST(Picture, SavingWhereNoFileCanBeWrittenFails) {
-    Surface s(10, 10);
-    QTemporaryDir dir;
-    EXPECT_FALSE(platform::savePicture(s, dir.filePath("no/such/folder/picture.png")));
-}
 
 TEST(Picture, TheContextMenuIsMadeByTheMakerGivenFirst) {
     QWidget owner;
