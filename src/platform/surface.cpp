@@ -50,14 +50,6 @@ long long Surface::toDevice(long long v) const {
     return static_cast<long long>(std::floor(static_cast<long double>(v) * ratio_));
 }
 
-// The limits are whole numbers, so clamping before the rounding gives what clamping after it
-// would; llrint rounds halves to even in the rounding mode in force, without the switch of the
-// x87 rounding mode that floor and a cast to an integer each cost.
-long long Surface::toDeviceF(long double v) const {
-    if (std::isnan(v)) return 0;
-    return std::llrint(std::clamp(v * ratio_, devLow_, devHigh_));
-}
-
 void Surface::setVectorSink(VectorSink* sink) {
     vector_ = sink;
     if (vector_) {
@@ -119,7 +111,7 @@ void Surface::text(long double x, long double y, const QString& s, TextAlign ali
 
 void Surface::moveTo(int x, int y) {
     if (vector_) vector_->moveTo(x, y);
-    penExact_ = false;
+    penAt_ = PenAt::Whole;
     curX_ = x;
     curY_ = y;
     devX_ = toDevice(x);
@@ -129,14 +121,45 @@ void Surface::moveTo(int x, int y) {
 void Surface::moveToF(long double x, long double y) {
     if (vector_) vector_->moveTo(x, y);
     // A polyline moves to the point its last segment ended at: that is already worked out.
-    if (penExact_ && x == penFX_ && y == penFY_) return;
-    penExact_ = true;
+    if (penAt_ == PenAt::Real && x == penFX_ && y == penFY_) return;
+    penAt_ = PenAt::Real;
     penFX_ = x;
     penFY_ = y;
-    curX_ = roundSaturate(x);
-    curY_ = roundSaturate(y);
     devX_ = toDeviceF(x);
     devY_ = toDeviceF(y);
+}
+
+void Surface::vectorMoveTo(const DevicePoint& p) {
+    vector_->moveTo(p.x / static_cast<long double>(ratio_), p.y / static_cast<long double>(ratio_));
+}
+
+namespace {
+// The logical pixel device pixel d lies in: floor(d / ratio).
+int logicalOf(long long d, double ratio) {
+    return roundSaturate(std::floor(static_cast<long double>(d) / ratio));
+}
+} // namespace
+
+int Surface::penX() const {
+    switch (penAt_) {
+    case PenAt::Real:
+        return roundSaturate(penFX_);
+    case PenAt::Device:
+        return logicalOf(devX_, ratio_);
+    default:
+        return curX_;
+    }
+}
+
+int Surface::penY() const {
+    switch (penAt_) {
+    case PenAt::Real:
+        return roundSaturate(penFY_);
+    case PenAt::Device:
+        return logicalOf(devY_, ratio_);
+    default:
+        return curY_;
+    }
 }
 
 void Surface::setClip(const QRect& r) {
@@ -193,7 +216,7 @@ void Surface::clearWhite() {
 void Surface::plotDevice(long long x, long long y) {
     if (x < devClip_.left() || x > devClip_.right() || y < devClip_.top() || y > devClip_.bottom())
         return;
-    QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(y)));
+    QRgb* line = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
     const QRgb pen = toPixel(pen_);
     if (mode_ == RasterMode::Copy)
         line[x] = pen;
@@ -204,6 +227,7 @@ void Surface::plotDevice(long long x, long long y) {
 void Surface::plot(int x, int y) {
     if (!clip_.contains(x, y)) return;
     if (vector_) return vector_->plot(x, y, pen_, mode_);
+    beginPixels();
     // The last column and row also take the device pixels the rounding up of the size added.
     const long long x1 = x + 1 == w_ ? image_.width() : toDevice(x + 1LL);
     const long long y1 = y + 1 == h_ ? image_.height() : toDevice(y + 1LL);
@@ -231,6 +255,19 @@ void Surface::lineToF(long double x1, long double y1) {
     const long long x0 = devX_, y0 = devY_;
     moveToF(x1, y1);
     deviceLine(x0, y0, devX_, devY_);
+}
+
+void Surface::lineTo(const DevicePoint& p) {
+    if (vector_) {
+        vector_->lineTo(p.x / static_cast<long double>(ratio_),
+                        p.y / static_cast<long double>(ratio_), pen_, mode_);
+        return moveTo(p);
+    }
+    const long long x0 = devX_, y0 = devY_;
+    penAt_ = PenAt::Device;
+    devX_ = p.x;
+    devY_ = p.y;
+    deviceLine(x0, y0, p.x, p.y);
 }
 
 // Bresenham's line from (x0, y0) to (x1, y1), the end pixel left out. Pixel i of the
@@ -262,10 +299,22 @@ void Surface::deviceLine(long long x0, long long y0, long long x1, long long y1)
         iTo = std::min(n - 1, major0 - lo);
     }
     if (iFrom > iTo) return;
+    beginPixels();
+    // off = floor((2 * i * amin + n) / (2 * n)), divided once at the first step and then carried
+    // along: each step adds 2 * amin <= 2 * n to the remainder, so off grows by 0 or 1.
+    const Int128 twoN = 2 * static_cast<Int128>(n);
+    const Int128 num0 = static_cast<Int128>(2) * iFrom * amin + n;
+    long long off = static_cast<long long>(num0 / twoN);
+    Int128 rem = num0 % twoN;
     long long firstX = 0, firstY = 0, lastX = 0, lastY = 0;
     for (long long i = iFrom; i <= iTo; ++i) {
-        const Int128 num = static_cast<Int128>(2) * i * amin + n;
-        const long long off = static_cast<long long>(num / (2 * static_cast<Int128>(n)));
+        if (i > iFrom) {
+            rem += 2 * static_cast<Int128>(amin);
+            if (rem >= twoN) {
+                rem -= twoN;
+                ++off;
+            }
+        }
         const long long major = major0 + smaj * i;
         const long long minor = minor0 + smin * off;
         lastX = xMajor ? major : minor;
@@ -287,6 +336,7 @@ void Surface::rectangle(int left, int top, int right, int bottom, bool filled) {
     if (vector_) return vector_->rectangle(left, top, right, bottom, filled, pen_, mode_);
     const long long l = toDevice(left), t = toDevice(top);
     const long long r = toDevice(right) - 1, b = toDevice(bottom) - 1;
+    beginPixels();
     if (filled) {
         const long long fl = std::max<long long>(l + 1, devClip_.left());
         const long long fr = std::min<long long>(r - 1, devClip_.right());
@@ -331,6 +381,7 @@ void Surface::deviceEllipse(long long left, long long top, long long right, long
     if (w < 1 || h < 1) return;
     const long long cx2 = 2LL * left + w - 1, cy2 = 2LL * top + h - 1;
     const long long a2 = w - 1, b2 = h - 1;
+    beginPixels();
     if (filled) {
         for (long long d = -b2; d <= b2; d += 2) {
             const long long y = (cy2 + d) / 2;
@@ -411,6 +462,7 @@ void Surface::circleF(long double cx, long double cy, long double px, long doubl
 
 void Surface::deviceCircle(long long c0, long long c1, long long r) {
     const QRect& clip = devClip_;
+    beginPixels();
     std::vector<std::pair<int, int>> pts;
     auto add = [&](long long x, long long y) {
         if (x >= clip.left() && x <= clip.right() && y >= clip.top() && y <= clip.bottom())

@@ -18,6 +18,8 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -68,8 +70,30 @@ class Surface {
     QRect clip() const { return clip_; }
 
     // The device pixel of a real logical coordinate: rint(v * ratio), held within the device
-    // pixels of the 32-bit logical range (NaN gives 0, as a rounded NaN does).
-    long long toDeviceF(long double v) const;
+    // pixels of the 32-bit logical range (NaN gives 0, as a rounded NaN does). The limits are
+    // whole numbers, so clamping before the rounding gives what clamping after it would;
+    // llrint rounds halves to even in the rounding mode in force, without the switch of the x87
+    // rounding mode that floor and a cast to an integer each cost. Inline, so that a point
+    // worked out in registers is not stored to memory to be rounded.
+    long long toDeviceF(long double v) const {
+        if (std::isnan(v)) return 0;
+        return std::llrint(std::clamp(v * ratio_, devLow_, devHigh_));
+    }
+
+    // A device pixel, as toDeviceF gives it for a real logical point. A picture that joins
+    // each of its points to the next, or draws a point twice, rounds each point once and draws
+    // between its device pixels: the same pixels as moveToF and lineToF give, at every ratio.
+    struct DevicePoint {
+        long long x = 0, y = 0;
+    };
+    DevicePoint devicePoint(long double x, long double y) const {
+        return {toDeviceF(x), toDeviceF(y)};
+    }
+    // The same for a point known to lie within 2^30 logical pixels of the origin on both axes,
+    // where neither the limits nor NaN come into play.
+    DevicePoint devicePointWithin(long double x, long double y) const {
+        return {std::llrint(x * ratio_), std::llrint(y * ratio_)};
+    }
 
     // Moves the pen to (x, y) without drawing.
     void moveTo(int x, int y);
@@ -80,9 +104,19 @@ class Surface {
     void lineTo(int x, int y);
     // The same to a real point, drawn to its device pixel.
     void lineToF(long double x, long double y);
-    // The pen position in logical pixels (a real position rounded).
-    int penX() const { return curX_; }
-    int penY() const { return curY_; }
+    // The same to a device pixel. With a vector sink set they send the logical position of
+    // the device pixel (the real points are for vectors: use moveToF and lineToF there).
+    void moveTo(const DevicePoint& p) {
+        if (vector_) vectorMoveTo(p);
+        penAt_ = PenAt::Device;
+        devX_ = p.x;
+        devY_ = p.y;
+    }
+    void lineTo(const DevicePoint& p);
+    // The pen position in logical pixels: a real position rounded, a device pixel the logical
+    // pixel it lies in.
+    int penX() const;
+    int penY() const;
     // Rectangle from (left, top) to (right, bottom), right and bottom exclusive: outlined with
     // the pen, filled with white when `filled` (the fill is always copied, never XOR-ed).
     void rectangle(int left, int top, int right, int bottom, bool filled);
@@ -135,12 +169,19 @@ class Surface {
     void setChangedCallback(std::function<void(const QRect&)> cb) { changed_ = std::move(cb); }
 
   private:
+    void vectorMoveTo(const DevicePoint& p);
     // Tells the callback that the device pixels of the box x0..x1, y0..y1 (inclusive, cut to
     // the device clip) may have changed.
     void changed(long long x0, long long y0, long long x1, long long y1);
     // A circle of device radius r about the device pixel (c0, c1), clipped.
     void deviceCircle(long long c0, long long c1, long long r);
-    // One device pixel, if it lies in the device clip.
+    // Takes the image's pixels for one drawing operation: the image is detached from its copies
+    // once, instead of at every pixel. Every operation that plots calls it first.
+    void beginPixels() {
+        bits_ = image_.bits();
+        bytesPerLine_ = image_.bytesPerLine();
+    }
+    // One device pixel, if it lies in the device clip (after beginPixels).
     void plotDevice(long long x, long long y);
     // Bresenham's line between two device pixels, the end pixel left out; reports the box of
     // the steps it visited.
@@ -149,6 +190,8 @@ class Surface {
     void deviceEllipse(long long left, long long top, long long right, long long bottom,
                        bool filled);
     QImage image_;
+    uchar* bits_ = nullptr;
+    qsizetype bytesPerLine_ = 0;
     int w_ = 1, h_ = 1;
     double ratio_ = 1.0;
     int wholeRatio_ = 1; // the ratio when it is a whole number, else 0
@@ -159,9 +202,13 @@ class Surface {
     QRect devClip_; // device
     std::uint32_t pen_ = 0;
     RasterMode mode_ = RasterMode::Copy;
+    // How the pen was last put: at a whole logical point (curX_, curY_), at the real point
+    // (penFX_, penFY_), or at the device pixel (devX_, devY_). The logical position of the
+    // last two is worked out only when it is asked for.
+    enum class PenAt { Whole, Real, Device };
+    PenAt penAt_ = PenAt::Whole;
     int curX_ = 0, curY_ = 0;       // logical
-    long long devX_ = 0, devY_ = 0; // the same pen position in device pixels
-    bool penExact_ = false;         // the pen was last put at the real point (penFX_, penFY_)
+    long long devX_ = 0, devY_ = 0; // the pen position in device pixels
     long double penFX_ = 0, penFY_ = 0;
     std::function<void(const QRect&)> changed_;
     VectorSink* vector_ = nullptr;

@@ -66,7 +66,8 @@ void clearDrawArea() {
     // whitened too, so a trace that ran over them does not outlive the picture it belonged to.
     s->clearWhite();
     const Rect16& d = AppState.drawRect;
-    s->rectangle(d.left + 1, d.top + 1, d.right - 1, d.bottom - 1, true);
+    // On the image the inside is white already; a vector picture is given the filled box.
+    s->rectangle(d.left + 1, d.top + 1, d.right - 1, d.bottom - 1, s->vectorSink() != nullptr);
     setRasterMode(remembered);
 }
 

@@ -14,41 +14,75 @@
 
 namespace {
 
-bool isNear(ScreenPoint s) {
-    return std::llabs(s.x) < kFarPixels && std::llabs(s.y) < kFarPixels;
+// Whether a coordinate rounded halves to even lies nearer than kFarPixels, without rounding it:
+// rint(v) reaches kFarPixels, an even number, from kFarPixels - 0.5 on.
+static_assert(kFarPixels % 2 == 0);
+bool isNearCoordinate(Extended v) {
+    return std::fabs(v) < kFarPixels - 0.5L;
 }
 
-// A point projected for one eye: unrounded, as drawn, and rounded, as tested for being far.
-struct Projected {
+// A point projected for one eye: whether it is near enough to be drawn to (both coordinates,
+// rounded, nearer than kFarPixels; a coordinate that is not finite is far, as the kNowhere of
+// projectEyeF is), and, when it is, its device pixel on the drawing area. Each point is
+// rounded once however many segments it belongs to. A vector picture takes the unrounded
+// point instead.
+struct EyePoint {
+    platform::Surface::DevicePoint at;
     ScreenPointF exact;
-    ScreenPoint rounded;
+    bool near = false;
 };
 
-Projected project(int eye, const Vec3f& p) {
-    const ScreenPointF f = projectEyeF(eye, p);
-    return {f, {platform::roundSaturate(f.x), platform::roundSaturate(f.y)}};
+EyePoint locate(const platform::Surface* s, bool vector, Extended x, Extended y) {
+    EyePoint e;
+    e.near = isNearCoordinate(x) && isNearCoordinate(y);
+    if (!e.near || !s) return e;
+    if (vector)
+        e.exact = {x, y};
+    else
+        e.at = s->devicePointWithin(x, y);
+    return e;
 }
 
-// The stereo segment from points already projected for both eyes.
-void drawProjectedStereoSegment(const Projected& lp, const Projected& lq, const Projected& rp,
-                                const Projected& rq) {
-    setCopyMode();
-    if (AppState.drawDC && isNear(lp.rounded) && isNear(lq.rounded)) {
-        selectPen(Colour::LightCyan);
-        drawLine(AppState.drawDC, lp.exact, lq.exact);
-    }
-    if (AppState.drawDC && isNear(rp.rounded) && isNear(rq.rounded)) {
-        selectPen(Colour::LightRed);
-        drawLine(AppState.drawDC, rp.exact, rq.exact);
-    }
-    setRasterMode(kXorDraw);
+// One eye's image of a stereo segment, in the raster mode in force.
+void joinEye(Colour c, bool vector, const EyePoint& p, const EyePoint& q) {
+    platform::Surface* s = AppState.drawDC;
+    if (!s || !p.near || !q.near) return;
+    selectPen(c);
+    if (vector) return drawLine(s, p.exact, q.exact);
+    s->moveTo(p.at);
+    s->lineTo(q.at);
+}
+
+// A space point projected and located for both eyes.
+struct StereoPoint {
+    EyePoint left, right;
+};
+
+StereoPoint locateStereo(const Vec3f& p, bool vector) {
+    Extended lx, ly, rx, ry;
+    projectBothEyesExact(p, lx, ly, rx, ry);
+    return {locate(AppState.drawDC, vector, lx, ly), locate(AppState.drawDC, vector, rx, ry)};
+}
+
+// The stereo segment between points already located, in copy mode: the left eye's image,
+// then the right eye's.
+void joinStereo(const StereoPoint& p, const StereoPoint& q, bool vector) {
+    joinEye(Colour::LightCyan, vector, p.left, q.left);
+    joinEye(Colour::LightRed, vector, p.right, q.right);
+}
+
+bool drawsVectors() {
+    return AppState.drawDC && AppState.drawDC->vectorSink();
 }
 
 } // namespace
 
 void drawStereoSegment(const Vec3f& p, const Vec3f& q) {
-    drawProjectedStereoSegment(project(kLeftEye, p), project(kLeftEye, q), project(kRightEye, p),
-                               project(kRightEye, q));
+    const bool vector = drawsVectors();
+    const StereoPoint a = locateStereo(p, vector), b = locateStereo(q, vector);
+    setCopyMode();
+    joinStereo(a, b, vector);
+    setRasterMode(kXorDraw);
 }
 
 namespace {
@@ -62,10 +96,11 @@ void frameEye(int eye, const Vec3f& p, const Vec3f& q, ScreenPoint& base, Screen
     Extended px, py, qx, qy;
     projectEyeExact(eye, p.x, p.y, p.z, px, py);
     projectEyeExact(eye, q.x, q.y, q.z, qx, qy);
-    const Projected b = project(eye, p);
-    base = b.rounded;
-    drawnBase = b.exact;
-    drawnEnd = b.exact;
+    const ScreenPointF b =
+        std::isfinite(px) && std::isfinite(py) ? ScreenPointF{px, py} : ScreenPointF(kNowhere);
+    base = {platform::roundSaturate(b.x), platform::roundSaturate(b.y)};
+    drawnBase = b;
+    drawnEnd = b;
     if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(qx) || !std::isfinite(qy)) {
         end = base;
         return;
@@ -122,19 +157,21 @@ void drawSpaceView() {
     setRasterMode(kXorDraw);
 
     // For an implicit curve the field t is the tracer's pen flag: a sample whose flag is not
-    // above 0 starts a new piece. Each sample is projected once: it ends one segment and
-    // starts the next. A position that is not finite (a loaded file may hold one) projects to
-    // a far point, so no segment runs to it.
-    const Vec3f first = positionOf(spaceSampleAt(0));
-    Projected left = project(kLeftEye, first), right = project(kRightEye, first);
+    // above 0 starts a new piece. Each sample is projected and located once: it ends one
+    // segment and starts the next. A position that is not finite (a loaded file may hold one)
+    // projects to a far point, so no segment runs to it. The segments are drawn in copy mode,
+    // each the left eye's and then the right eye's.
+    const bool vector = drawsVectors();
+    StereoPoint ends[2] = {locateStereo(positionOf(spaceSampleAt(0)), vector), {}};
+    setCopyMode();
     for (int i = 1; i <= SampleStore.spaceCount; ++i) {
-        const Vec3f q = positionOf(spaceSampleAt(i));
-        const Projected nextLeft = project(kLeftEye, q), nextRight = project(kRightEye, q);
-        if (spaceSampleAt(i).t > 0 || !AppState.spaceImplicit)
-            drawProjectedStereoSegment(left, nextLeft, right, nextRight);
-        left = nextLeft;
-        right = nextRight;
+        const SpaceSample& sample = spaceSampleAt(i);
+        const StereoPoint& last = ends[(i - 1) & 1];
+        StereoPoint& next = ends[i & 1];
+        next = locateStereo(positionOf(sample), vector);
+        if (sample.t > 0 || !AppState.spaceImplicit) joinStereo(last, next, vector);
     }
+    setRasterMode(kXorDraw);
 
     const Vec3f origin{0, 0, 0};
     drawStereoSegment(origin, {1.5f, 0, 0});

@@ -302,6 +302,91 @@ TEST(SurfaceRealCoordinates, AtRatio1LinesAndCirclesAreThoseOfTheRoundedPoints) 
     EXPECT_EQ(real.penX(), whole.penX());
 }
 
+// A polyline through device points worked out once draws exactly what moveToF and lineToF draw
+// through the same real points, at whole and other ratios, in copy and in XOR mode.
+TEST(SurfaceRealCoordinates, LinesThroughDevicePointsAreThoseThroughTheRealPoints) {
+    const long double pts[][2] = {{3.4L, 7.6L},   {50.5L, 9.5L},   {20.25L, 55.49L},
+                                  {20.75L, 3.5L}, {-30.7L, 40.1L}, {59.5L, 59.5L},
+                                  {0.5L, 0.25L},  {33.3L, 12.6L}};
+    for (double ratio : {1.0, 2.0, 1.5, 1.25}) {
+        for (RasterMode mode : {RasterMode::Copy, RasterMode::Xor}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+            Surface real(60, 60, ratio), device(60, 60, ratio);
+            for (Surface* s : {&real, &device}) {
+                s->setPenColour(0x4040ff);
+                s->setRasterMode(mode);
+            }
+            real.moveToF(pts[0][0], pts[0][1]);
+            device.moveTo(device.devicePoint(pts[0][0], pts[0][1]));
+            for (const auto& p : pts) {
+                real.lineToF(p[0], p[1]);
+                // Every point here lies well within 2^30 pixels: both ways of locating agree.
+                const Surface::DevicePoint d = device.devicePoint(p[0], p[1]);
+                const Surface::DevicePoint w = device.devicePointWithin(p[0], p[1]);
+                EXPECT_EQ(d.x, w.x);
+                EXPECT_EQ(d.y, w.y);
+                device.lineTo(d);
+            }
+            EXPECT_GT(countNonWhite(real), 100);
+            EXPECT_EQ(real.image(), device.image());
+            // The pen lies in the logical pixel of its device pixel; at ratio 1 that is the
+            // rounded real point.
+            EXPECT_EQ(device.penX(), static_cast<int>(std::floor(real.toDeviceF(33.3L) / ratio)));
+            EXPECT_EQ(device.penY(), static_cast<int>(std::floor(real.toDeviceF(12.6L) / ratio)));
+            if (ratio == 1.0) {
+                EXPECT_EQ(device.penX(), real.penX());
+                EXPECT_EQ(device.penY(), real.penY());
+            }
+        }
+    }
+}
+
+// Every line is the pixels of its definition: step i of the n = max(|dx|, |dy|) steps at
+// major = start + i, minor = start + floor((2 * i * |minor delta| + n) / (2 * n)), the end
+// pixel left out, cut to the clip however far its ends lie.
+TEST(Surface, LinePixelsFollowTheirDefinitionInsideTheClip) {
+    __extension__ typedef __int128 Int128;
+    struct Case {
+        long long x0, y0, x1, y1;
+    } cases[] = {{2, 3, 37, 11},
+                 {37, 11, 2, 3},
+                 {5, 39, 9, 0},
+                 {0, 0, 39, 39},
+                 {39, 0, 0, 27},
+                 {-2000000000LL, 7, 2100000000LL, 30},
+                 {20, -2147483648LL, 21, 2147483647LL},
+                 {-7, -11, 61, 23},
+                 {13, 4, 13, 4},
+                 {1, 20, 38, 21}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1);
+        Surface s(40, 40);
+        s.setPenColour(0);
+        s.moveToF(static_cast<long double>(c.x0), static_cast<long double>(c.y0));
+        s.lineToF(static_cast<long double>(c.x1), static_cast<long double>(c.y1));
+        QImage expected(40, 40, QImage::Format_RGB32);
+        expected.fill(0xffffffffu);
+        const long long dx = c.x1 - c.x0, dy = c.y1 - c.y0;
+        const long long n = std::max(std::llabs(dx), std::llabs(dy));
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const long long amin = xMajor ? std::llabs(dy) : std::llabs(dx);
+        const int smaj = (xMajor ? dx : dy) > 0 ? 1 : -1, smin = (xMajor ? dy : dx) >= 0 ? 1 : -1;
+        // Only the steps that can reach the 40 x 40 image are walked.
+        const long long major0 = xMajor ? c.x0 : c.y0, minor0 = xMajor ? c.y0 : c.x0;
+        const long long from = std::max(0LL, smaj > 0 ? -major0 : major0 - 39);
+        const long long to = std::min(n - 1, smaj > 0 ? 39 - major0 : major0);
+        for (long long i = from; i <= to; ++i) {
+            const long long off = static_cast<long long>((2 * static_cast<Int128>(i) * amin + n) /
+                                                         (2 * static_cast<Int128>(n)));
+            const long long major = major0 + smaj * i, minor = minor0 + smin * off;
+            const long long x = xMajor ? major : minor, y = xMajor ? minor : major;
+            if (x >= 0 && x < 40 && y >= 0 && y < 40)
+                expected.setPixel(static_cast<int>(x), static_cast<int>(y), 0xff000000u);
+        }
+        EXPECT_EQ(s.image(), expected);
+    }
+}
+
 TEST(SurfaceRealCoordinates, AtRatio2APointHalfwayBetweenLogicalPixelsGetsItsOwnDevicePixel) {
     Surface s(20, 20, 2.0);
     s.setPenColour(0);

@@ -1,9 +1,11 @@
 // The space view: the stereo pair of the curve and the axes, implicit pieces, far segments and
 // the two refusals.
 #include "common/fixture.h"
+#include "platform/convert.h"
 #include "platform/text.h"
 #include "space_samples.h"
 #include "state/errors.h"
+#include "view/fit/navigate.h"
 #include "view/fit/spacefit.h"
 #include "view/spaceview.h"
 
@@ -198,6 +200,79 @@ TEST_F(SpaceViewTest, ImplicitCurveIsDrawnInPiecesByItsPenFlags) {
     AppState.spaceImplicit = false;
     drawSpaceView();
     EXPECT_TRUE(drawnAt(gap));
+}
+
+// The view drawn one segment at a time, each eye's line between the unrounded projections of
+// its ends where both rounded ends lie nearer than kFarPixels: the picture the redraw must give
+// at every scale, however it works its points out.
+void drawViewSegmentBySegment() {
+    platform::Surface& s = *AppState.drawDC;
+    selectPen(Colour::Black);
+    setCopyMode();
+    s.clearWhite();
+    const Rect16& d = AppState.drawRect;
+    s.rectangle(d.left + 1, d.top + 1, d.right - 1, d.bottom - 1, true);
+    auto segment = [](const Vec3f& p, const Vec3f& q) {
+        setCopyMode();
+        for (int eye : {kLeftEye, kRightEye}) {
+            const ScreenPoint a = projectEye(eye, p), b = projectEye(eye, q);
+            auto near = [](ScreenPoint e) {
+                return std::abs(e.x) < kFarPixels && std::abs(e.y) < kFarPixels;
+            };
+            if (!near(a) || !near(b)) continue;
+            selectPen(eye == kLeftEye ? Colour::LightCyan : Colour::LightRed);
+            AppState.drawDC->moveToF(projectEyeF(eye, p).x, projectEyeF(eye, p).y);
+            AppState.drawDC->lineToF(projectEyeF(eye, q).x, projectEyeF(eye, q).y);
+        }
+        setRasterMode(kXorDraw);
+    };
+    for (int i = 1; i <= SampleStore.spaceCount; ++i)
+        if (spaceSampleAt(i).t > 0 || !AppState.spaceImplicit)
+            segment(positionOf(spaceSampleAt(i - 1)), positionOf(spaceSampleAt(i)));
+    for (Vec3f end : {Vec3f{1.5f, 0, 0}, Vec3f{0, 1.5f, 0}, Vec3f{0, 0, 1.5f}})
+        segment({0, 0, 0}, end);
+}
+
+TEST_F(SpaceViewTest, RedrawIsThePictureOfItsSegmentsDrawnOneByOneAtEveryScale) {
+    struct Case {
+        const char* name;
+        void (*setUp)();
+    } cases[] = {
+        {"fitted helix", [] {}},
+        {"turned", [] { turnSpaceView(0.7L, -0.4L); }},
+        // Zoomed in until most of the curve runs beyond the far limit.
+        {"zoomed", [] { rescaleSpaceView(40); }},
+        {"implicit pieces",
+         [] {
+             AppState.spaceImplicit = true;
+             for (int i = 0; i <= SampleStore.spaceCount; ++i)
+                 spaceSampleAt(i).t = i % 7 == 0 ? 0.0f : 1.0f;
+         }},
+        {"not finite",
+         [] {
+             spaceSampleAt(10).x = std::numeric_limits<float>::quiet_NaN();
+             spaceSampleAt(500).z = std::numeric_limits<float>::infinity();
+             spaceSampleAt(2000).y = -std::numeric_limits<float>::infinity();
+         }},
+    };
+    for (double ratio : {1.0, 2.0, 1.5}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " at scale " << ratio);
+            makeSurfaces(504, 591, 44, 51, ratio);
+            AppState.spaceImplicit = false;
+            fillHelix(kMaxSampleIndex);
+            fitToSamples();
+            AppState.curveDrawn = true;
+            c.setUp();
+            drawSpaceView();
+            const QImage drawn = area().image().copy();
+            const int cyan = countPixels(area(), insideFrame(area()), rgbOf(Colour::LightCyan));
+            EXPECT_GT(cyan, 100);
+            drawViewSegmentBySegment();
+            EXPECT_TRUE(area().image() == drawn);
+            EXPECT_EQ(AppState.rasterMode, kXorDraw);
+        }
+    }
 }
 
 TEST_F(SpaceViewTest, RefusesWithMessage128Or129AndLeavesTheAreaBlank) {

@@ -113,16 +113,7 @@ void setSpaceView() {
 }
 
 void projectEyeExact(int eye, float x, float y, float z, Extended& sx, Extended& sy) {
-    const SpaceProjectionRecord& pr = AppState.spaceProjection;
-    const Vec3 p{x, y, z};
-    const Extended denominator = dot(pr.depthAxis, p) + pr.depthOffset[eye];
-    if (denominator == 0) {
-        sx = sy = std::numeric_limits<Extended>::infinity();
-        return;
-    }
-    const Extended d = pr.eyeNumerator[eye] / denominator;
-    sx = d * (dot(pr.rightAxis, p) + pr.rightOffset[eye]) + pr.screenX0[eye];
-    sy = d * (dot(pr.downAxis, p) + pr.downOffset[eye]) + pr.screenY0[eye];
+    spaceprojection::projectDots(eye, spaceprojection::axisDots(x, y, z), sx, sy);
 }
 
 ScreenPointF projectEyeF(int eye, const Vec3f& p) {
