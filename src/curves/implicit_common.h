@@ -76,6 +76,23 @@ inline bool isFinite(const Vec3& a) {
     return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
 }
 
+// How a tracer sizes its lattices from the bend its probe measured: the coarse seed cells per
+// side, round(coarsePerBend * bend + coarseBase) within coarseMin..coarseMax and made odd; the
+// visit cells per side, cellsPerCoarse times that within cellMin..cellMax and made odd; and
+// the scale of the difference step, diffMin * diffMeasure within diffMin..200000 (diffMin for
+// a NaN).
+struct LatticeRule {
+    Extended coarsePerBend, coarseBase;
+    int coarseMin, coarseMax;
+    int cellsPerCoarse, cellMin, cellMax;
+    Extended diffMin;
+};
+struct Lattice {
+    int coarseCount, cellCount;
+    Extended diffScale;
+};
+Lattice sizeLattice(const LatticeRule& rule, Extended bend, Extended diffMeasure);
+
 // How far inside the border, in border-distance terms, a point that left the domain is pulled
 // back onto its chord.
 constexpr Extended kPullBack = 1e-8L;
@@ -177,13 +194,50 @@ Projection<V> predictStep(T& t, const V& A, const V& B, const V& C) {
     return {};
 }
 
+// What one step of a branch came to: the store is full, the branch ends, the point was
+// pulled back onto its chord (the branch ends after the point's prediction), or it goes on.
+enum class Stepped { Full, Ends, Clipped, Goes };
+
+// The step of a branch to `point` from `from`, whose border distance is bdFrom: the point is
+// pulled back 1e-8 inside the border along the chord when it left the domain, stored with pen
+// 1, and the cells from `cell` to its cell marked. bd becomes the point's border distance
+// before its pull-back, cell its cell. A point whose cell lies outside the grid ends the branch
+// unmarked; so does the tracer's crossing rule, and a pulled-back point in another cell.
+template <typename V, typename Cell, Tracer<V, Cell> T>
+Stepped stepTo(T& t, const V& from, Extended bdFrom, V& point, Extended& bd, Cell& cell,
+               int& crossings) {
+    bd = t.borderDistance(point);
+    const bool clipped = bd < 0;
+    if (clipped) point = from + ((bdFrom - kPullBack) / (bdFrom - bd)) * (point - from);
+    const Cell prevCell = cell;
+    cell = t.cellOf(point);
+    if (!t.store(1, point)) return Stepped::Full;
+    if (!t.inGrid(cell)) return Stepped::Ends;
+    if (!(cell == prevCell) &&
+        (T::endsBranch(t.markCellPath(prevCell, cell), crossings) || clipped))
+        return Stepped::Ends;
+    return clipped ? Stepped::Clipped : Stepped::Goes;
+}
+
+// The point after a seed's first neighbour C on branch k: predicted through the other
+// neighbour when there are two, else the straight continuation corrected onto the curve in
+// chord mode (failed when it moves 0.1 of the chord or more).
+template <typename V, Corrector<V> T>
+Projection<V> secondPoint(T& t, const V& p, const V (&nb)[2], int n, int k) {
+    if (n == 2) return predictStep(t, nb[1 - k], p, nb[k]);
+    Projection<V> d = t.projectToCurve(2 * nb[k] - p, nb[k], Mode::Chord);
+    d.ok = d.ok && std::fabs(d.corr) < 0.1L;
+    return d;
+}
+
 // Follows the curve from the seed P (in cell seedCell) both ways; false when the store filled
 // up. A branch starts with pen 0 at the seed and ends where it leaves the domain (its last
 // point pulled back onto the chord, 1e-8 inside the border; a first neighbour pulled back ends
 // the seed's tracing), where the tracer's crossing rule says it ran into a traced part, or when
 // the predictor fails. A seed without neighbours gives a dot of two samples and leaves its cell
 // unmarked. A point whose cell lies outside the grid ends its branch unmarked: in a domain
-// thinner than the pull-back of 1e-8 the pulled-back point lies outside it.
+// thinner than the pull-back of 1e-8 the pulled-back point lies outside it. Where the first
+// neighbour's step or the point after it ends the branch, the seed's tracing ends.
 template <typename V, typename Cell, Tracer<V, Cell> T>
 bool traceFromSeed(T& t, const V& p, const Cell& seedCell) {
     V nb[2];
@@ -191,59 +245,30 @@ bool traceFromSeed(T& t, const V& p, const Cell& seedCell) {
     if (n == 0) return t.store(0, p) && t.store(1, p);
     const Extended bdP = t.borderDistance(p);
     for (int k = 0; k < n; ++k) {
-        bool clipped = false;
         if (!t.store(0, p)) return false;
         int crossings = 0;
-        Extended bd = t.borderDistance(nb[k]);
-        if (bd < 0) {
-            nb[k] = p + ((bdP - kPullBack) / (bdP - bd)) * (nb[k] - p);
-            clipped = true;
-        }
-        Cell cell = t.cellOf(nb[k]);
-        if (!t.store(1, nb[k])) return false;
-        if (!t.inGrid(cell)) return true;
-        if (!(cell == seedCell) && T::endsBranch(t.markCellPath(seedCell, cell), crossings))
-            return true;
-        // A pulled-back first neighbour ends the branch even in the seed's cell: the border
+        Extended bd = 0;
+        Cell cell = seedCell;
+        // A pulled-back first neighbour ends the tracing even in the seed's cell: the border
         // distance the next pull-back would start from is that of the point before its
         // pull-back, and would throw the next point outside the domain.
-        if (clipped) return true;
-
-        V A, B = p, C = nb[k];
-        Projection<V> d;
-        if (n == 2) {
-            A = nb[1 - k];
-            d = predictStep(t, A, B, C);
-        } else {
-            A = 2 * C - B;
-            d = t.projectToCurve(A, C, Mode::Chord);
-            d.ok = d.ok && std::fabs(d.corr) < 0.1L;
-        }
+        const Stepped first = stepTo(t, p, bdP, nb[k], bd, cell, crossings);
+        if (first != Stepped::Goes) return first != Stepped::Full;
+        Projection<V> d = secondPoint(t, p, nb, n, k);
         if (!d.ok) return true;
 
-        V D = d.point;
+        V B = p, C = nb[k], D = d.point;
         for (;;) {
-            clipped = false;
-            const Extended bdPrev = bd;
-            bd = t.borderDistance(D);
-            if (bd < 0) {
-                D = C + ((bdPrev - kPullBack) / (bdPrev - bd)) * (D - C);
-                clipped = true;
-            }
-            const Cell prevCell = cell;
-            cell = t.cellOf(D);
-            if (!t.store(1, D)) return false;
-            if (!t.inGrid(cell)) break;
-            if (!(cell == prevCell) &&
-                (T::endsBranch(t.markCellPath(prevCell, cell), crossings) || clipped))
-                break;
-            A = B;
+            const Stepped step = stepTo(t, C, bd, D, bd, cell, crossings);
+            if (step == Stepped::Full) return false;
+            if (step == Stepped::Ends) break;
+            const V A = B;
             B = C;
             C = D;
             // A clipped point in the cell of the point before it still gets its prediction,
             // whose evaluations count, and then ends the branch.
             d = predictStep(t, A, B, C);
-            if (!d.ok || clipped) break;
+            if (!d.ok || step == Stepped::Clipped) break;
             D = d.point;
         }
         // The second branch starts from the seed cell again.

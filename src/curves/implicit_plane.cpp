@@ -137,17 +137,12 @@ void PlaneTracer::setup(int pixelWidth, int pixelHeight) {
     const Extended curvatureProbe =
         sharpestBend / (probeStepX * probeStepX + probeStepY * probeStepY);
 
-    int coarseCount = platform::roundSaturate(curvatureProbe / 4);
-    if (coarseCount > 45) coarseCount = 45;
-    if (coarseCount < 21) coarseCount = 21;
-    if (coarseCount % 2 == 0) ++coarseCount;
-    int cellCount = 4 * coarseCount;
-    if (cellCount > 301) cellCount = 301;
-    if (cellCount < 201) cellCount = 201;
-    if (cellCount % 2 == 0) ++cellCount;
-    Extended diffScale = 5000 * std::sqrt(curvatureProbe);
-    if (!(diffScale >= 5000)) diffScale = 5000; // NaN too
-    if (diffScale > 200000) diffScale = 200000;
+    // 21..45 coarse cells per side, 201..301 visit cells, a difference scale of 5000 at least.
+    static constexpr implicit::LatticeRule kRule{0.25L, 0, 21, 45, 4, 201, 301, 5000};
+    const implicit::Lattice lattice =
+        implicit::sizeLattice(kRule, curvatureProbe, std::sqrt(curvatureProbe));
+    const int coarseCount = lattice.coarseCount, cellCount = lattice.cellCount;
+    const Extended diffScale = lattice.diffScale;
     coarseCount_ = coarseCount;
     cellCount_ = cellCount;
 

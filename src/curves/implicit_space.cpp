@@ -42,6 +42,7 @@ class SpaceTracer {
           grid_(static_cast<std::size_t>(kGridSide) * kGridSide * kGridSide) {}
 
     void setup(int pixelWidth, int pixelHeight);
+    void setOffsets();
     // The scan of the coarse lattice; false when the store filled up.
     bool scan();
 
@@ -184,14 +185,12 @@ void SpaceTracer::setup(int pixelWidth, int pixelHeight) {
     if (meanAbsF_ == 0) meanAbsF_ = 1;
     if (meanAbsG_ == 0) meanAbsG_ = 1;
 
-    int coarseCount = platform::roundSaturate(1.5L * curvatureProbe + 7);
-    if (coarseCount > 17) coarseCount = 17;
-    if (coarseCount % 2 == 0) ++coarseCount;
-    int cellCount = 5 * coarseCount;
-    if (cellCount < 51) cellCount = 51;
-    Extended diffScale = 15000 * curvatureProbe;
-    if (diffScale < 15000) diffScale = 15000;
-    if (diffScale > 200000) diffScale = 200000;
+    // 7..17 coarse cells per side (the bend is not negative), 51..85 visit cells (five times
+    // an odd number: odd), a difference scale of 15000 at least.
+    static constexpr implicit::LatticeRule kRule{1.5L, 7, 7, 17, 5, 51, kGridSide - 1, 15000};
+    const implicit::Lattice lattice = implicit::sizeLattice(kRule, curvatureProbe, curvatureProbe);
+    const int coarseCount = lattice.coarseCount, cellCount = lattice.cellCount;
+    const Extended diffScale = lattice.diffScale;
     coarseCount_ = coarseCount;
     cellCount_ = cellCount;
 
@@ -210,7 +209,12 @@ void SpaceTracer::setup(int pixelWidth, int pixelHeight) {
     pixelSize_ = (size_.x + size_.y + size_.z) / (pixelWidth + pixelHeight);
     maxStep = 19 * pixelSize_;
     eps_ = pixelSize_ / 20;
+    setOffsets();
+}
 
+// The seed candidates' offsets in a coarse cell (two interleaved 2 x 2 x 2 lattices) and the
+// 26 neighbour directions at one pixel, from the coarse step and the pixel size.
+void SpaceTracer::setOffsets() {
     int s = 0;
     for (int i = 0; i <= 1; ++i) {
         for (int j = 0; j <= 1; ++j) {
