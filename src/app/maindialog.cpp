@@ -302,6 +302,7 @@ void MainDialog::paint() {
     const Rect16& r = AppState.dialRect;
     AppState.dialDC->ellipse(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, true);
     AppState.dialDC->ellipse(r.left + 4, r.top + 4, r.right - 4, r.bottom - 4, true);
+    redrawKeptDial();
     if (AppState.curveDrawn) {
         if (isPlaneKind(AppState.shownKind))
             drawPlaneView();

@@ -145,6 +145,16 @@ struct IntegrationCounts {
     long steps = 0, attempts = 0;
 };
 
+// The picture a kept construction was drawn on: the curve (its fit), the kind shown, the
+// transform or projection and whether without glasses.
+struct KeptView {
+    std::uint32_t fit = 0;
+    CurveKind kind = 0;
+    Extended planeScale = 0, planeOffsetX = 0, planeOffsetY = 0;
+    SpaceProjectionRecord projection;
+    bool noGlasses = false;
+};
+
 // The views' options, each a choice of the user remembered across runs. With every option off
 // the views draw exactly the specified pictures.
 struct ViewOptions {
@@ -238,6 +248,18 @@ struct AppStateRecord {
     // curves; 0 when no step has run since the last end of a scroll.
     ConstructionKind actionConstruction = 0;
     bool actionSpace = false;
+    // The sample where the trace of the last scroll action started: it grew upward from here
+    // and downward from here.
+    std::int32_t traceStart = 0;
+    // "Conservar construcción": the construction of the last scroll action stays on the
+    // picture (actionConstruction, with its marks and trace) and the views draw it again, as
+    // long as the picture is the one it was drawn on (keptView).
+    bool constructionKept = false;
+    // The space marks on the screen were drawn from the central eye, without glasses.
+    bool marksWithoutGlasses = false;
+    KeptView keptView;
+    // How many times a view was fitted to a curve: every new curve counts one.
+    std::uint32_t viewFits = 0;
 
     // Start-point picker.
     ScreenPoint pickerCentre, pickerStart;

@@ -14,9 +14,10 @@
 
 struct ConstructionRow {
     ConstructionKind id;
-    bool space;      // drawn over space curves (the kind shown 112..115), else over plane curves
-    void (*step)();  // one scrollbar step at AppState.scrollPos: erase the last marks, draw anew
-    void (*erase)(); // the end of a scroll action: marks and readouts gone, copy mode, fresh start
+    bool space;       // drawn over space curves (the kind shown 112..115), else over plane curves
+    void (*step)();   // one scrollbar step at AppState.scrollPos: erase the last marks, draw anew
+    void (*erase)();  // the end of a scroll action: marks and readouts gone, copy mode, fresh start
+    void (*redraw)(); // the construction kept: its trace and marks again over the view just drawn
     std::array<CurveKind, 3> kinds; // the kinds whose curves it serves (0: no kind)
 
     bool serves(CurveKind k) const {
@@ -48,5 +49,23 @@ void erasePlaneConstruction();
 // The same over space curves.
 void eraseSpaceConstruction();
 // The end of a scroll action: the erase of the row the action's steps ran, or without a step
-// the row of AppState.construction for AppState.shownKind.
+// the row of AppState.construction for AppState.shownKind. With
+// AppState.viewOptions.keepConstruction on, a construction that a step drew stays instead,
+// marks, trace and readouts: it is kept (AppState.constructionKept) on the picture it was
+// drawn on.
 void eraseConstruction();
+
+// The construction kept on the picture. The next scroll action's first step erases it
+// (stepConstruction), so that the picture is exactly what it was before the new marks.
+// The views call checkKeptConstruction before they draw: it lets the construction go when the
+// option is off or the picture is another (a new curve or load, another kind shown, a zoom,
+// pan or turn, "Vista inicial", glasses or none); then drawKeptConstruction after their own
+// drawing, which draws the kept construction again (also on a vector sink, for the exports).
+void checkKeptConstruction();
+void drawKeptConstruction();
+// Lets the kept construction go without drawing: its readouts are emptied, the dihedron's
+// hands taken off the dial, and the next step starts afresh; the caller draws the view anew.
+void releaseKeptConstruction();
+// The dial's part of a kept construction (the dihedron's hands) drawn again, after the dial's
+// face was painted over them.
+void redrawKeptDial();

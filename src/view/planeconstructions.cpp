@@ -35,13 +35,28 @@ bool zeroTangent(const PlaneSample& p) {
     return p.tx == 0 && p.ty == 0;
 }
 
-// The four lines of the dihedron on screen, drawn again (XOR mode in force).
-void xorDihedron() {
+// The two hands of the dial, drawn again (XOR mode in force).
+void xorHands() {
     const MarkPoints<ScreenPointF>& m = AppState.constructionMarks.drawn;
     selectPen(Colour::Magenta);
     drawLine(AppState.dialDC, AppState.dialCentre, m.dialTangentEnd);
     selectPen(Colour::Cyan);
     drawLine(AppState.dialDC, AppState.dialCentre, m.dialNormalEnd);
+}
+
+// The dihedron's two lines on DrawArea, drawn again (XOR mode in force).
+void xorFrame() {
+    const MarkPoints<ScreenPointF>& m = AppState.constructionMarks.drawn;
+    selectPen(Colour::Magenta);
+    drawLine(AppState.drawDC, m.frameBase, m.tangentEnd);
+    selectPen(Colour::Cyan);
+    drawLine(AppState.drawDC, m.frameBase, m.normalEnd);
+}
+
+// The four lines of the dihedron on screen, drawn again (XOR mode in force).
+void xorDihedron() {
+    xorHands();
+    const MarkPoints<ScreenPointF>& m = AppState.constructionMarks.drawn;
     selectPen(Colour::Magenta);
     drawLine(AppState.drawDC, m.frameBase, m.tangentEnd);
     selectPen(Colour::Cyan);
@@ -159,6 +174,7 @@ void drawEvoluteStep() {
     if (AppState.freshStart) {
         AppState.traceHigh = i;
         AppState.traceLow = i;
+        AppState.traceStart = i;
         AppState.freshStart = false;
     }
 
@@ -194,6 +210,7 @@ void drawInvoluteStep(Extended v) {
         AppState.anchorArc = planeSampleAt(i0).s;
         AppState.traceHigh = i0;
         AppState.traceLow = i0;
+        AppState.traceStart = i0;
         // The position on the 254-step scale; the scrollbar control itself does not move.
         const std::int32_t pos = platform::floorSaturate((v - planeSampleAt(0).t) / step);
         AppState.scrollPos = static_cast<std::int16_t>(std::clamp(pos, 0, 255));
@@ -263,4 +280,44 @@ void eraseInvolute() {
 
 void eraseEvolute() {
     endPlaneAction(xorEvoluteMarks, true);
+}
+
+void xorDialHands() {
+    setRasterMode(kMarkMode);
+    xorHands();
+    setCopyMode();
+}
+
+void redrawDihedron() {
+    if (AppState.movingMarksShown) {
+        setRasterMode(kMarkMode);
+        xorFrame();
+    }
+    setCopyMode();
+}
+
+void redrawInvolute() {
+    setCopyMode();
+    selectPen(Colour::Magenta);
+    if (!AppState.freshStart)
+        redrawTrace<Vec2f>([](int j, Vec2f& q, bool&) { return involutePoint(j, q); },
+                           [](bool, bool) { return true; }, joinPlanePoints);
+    if (AppState.movingMarksShown) {
+        setRasterMode(kMarkMode);
+        xorInvoluteString();
+    }
+    setCopyMode();
+}
+
+void redrawEvolute() {
+    setCopyMode();
+    selectPen(Colour::DarkGreen);
+    if (!AppState.freshStart)
+        redrawTrace<Vec2f>(
+            centreOfCurvature, [](bool s1, bool s2) { return s1 == s2; }, joinPlanePoints);
+    if (AppState.movingMarksShown) {
+        setRasterMode(kMarkMode);
+        xorEvoluteMarks();
+    }
+    setCopyMode();
 }

@@ -52,3 +52,13 @@ void drawInvoluteAtScrollPos();
 void eraseDihedron();
 void eraseInvolute();
 void eraseEvolute();
+
+// The construction kept on the picture after its scroll action: each draws its trace and its
+// moving marks again over a view just drawn (the marks in XOR mode, from the points saved),
+// on DrawArea only, changing no state, so that the picture, the exports and the next step's
+// erase find them as the last step left them. Leave copy mode selected.
+void redrawDihedron();
+void redrawInvolute();
+void redrawEvolute();
+// The dihedron's two hands on the dial drawn again in XOR mode (on, or off again).
+void xorDialHands();

@@ -5,6 +5,7 @@
 #include "state/errors.h"
 #include "store/store.h"
 #include "view/axislabels.h"
+#include "view/constructions.h"
 #include "view/drawing.h"
 #include "view/fit/fit.h"
 #include "view/fit/navigate.h"
@@ -93,6 +94,7 @@ void drawPlaneAxes() {
 }
 
 void drawPlaneView() {
+    checkKeptConstruction();
     platform::Surface* d = AppState.drawDC;
     // The field is outlined with the current pen: a fixed pen keeps the picture of a curve
     // the same whatever was drawn before, so redrawing after a trace restores it exactly.
@@ -131,6 +133,7 @@ void drawPlaneView() {
             drawPlaneSegment(d, corners[c], corners[c + 1], from, to);
         selectStroke(platform::Stroke::Mark);
     }
+    drawKeptConstruction();
     setCopyMode();
 }
 

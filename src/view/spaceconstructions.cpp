@@ -7,6 +7,7 @@
 #include "store/store.h"
 #include "view/drawing.h"
 #include "view/readouts.h"
+#include "view/spacemono.h"
 #include "view/spaceview.h"
 
 #include <cmath>
@@ -18,17 +19,48 @@ Vec3f binormalOf(const SpaceSample& s) {
     return cross(tangentOf(s), normalOf(s));
 }
 
+// Without glasses the marks are the central eye's, kept in the left eye's places.
 void eraseTrihedronMarks() {
     setRasterMode(kXorErase);
     const MarkPoints<ScreenPointF>& m = AppState.constructionMarks.drawn;
     for (int k = 0; k < 3; ++k)
-        drawStereoMark(m.leftBase, m.leftEnds[k], m.rightBase, m.rightEnds[k]);
+        if (AppState.marksWithoutGlasses)
+            drawMonoMark(m.leftBase, m.leftEnds[k], trihedronPen(k));
+        else
+            drawStereoMark(m.leftBase, m.leftEnds[k], m.rightBase, m.rightEnds[k]);
 }
 
+// The segment to the sphere's centre: dark grey on white without glasses.
 void eraseSphereMark() {
     setRasterMode(kXorErase);
     const MarkPoints<ScreenPointF>& m = AppState.constructionMarks.drawn;
-    drawStereoMark(m.sphereLeftBase, m.sphereLeftEnd, m.sphereRightBase, m.sphereRightEnd);
+    if (AppState.marksWithoutGlasses)
+        drawMonoMark(m.sphereLeftBase, m.sphereLeftEnd, Colour::Grey);
+    else
+        drawStereoMark(m.sphereLeftBase, m.sphereLeftEnd, m.sphereRightBase, m.sphereRightEnd);
+}
+
+// One frame mark P-Q, for both eyes or without glasses from the central eye.
+void drawMark(const Vec3f& p, const Vec3f& q, Colour monoPen, ScreenPoint& leftBase,
+              ScreenPoint& rightBase, ScreenPoint& leftEnd, ScreenPoint& rightEnd,
+              ScreenPointF& drawnLeftBase, ScreenPointF& drawnRightBase, ScreenPointF& drawnLeftEnd,
+              ScreenPointF& drawnRightEnd) {
+    if (!AppState.marksWithoutGlasses)
+        return drawFrameSegment(p, q, leftBase, rightBase, leftEnd, rightEnd, &drawnLeftBase,
+                                &drawnRightBase, &drawnLeftEnd, &drawnRightEnd);
+    drawMonoFrameSegment(p, q, monoPen, leftBase, leftEnd, drawnLeftBase, drawnLeftEnd);
+    rightBase = leftBase;
+    rightEnd = leftEnd;
+    drawnRightBase = drawnLeftBase;
+    drawnRightEnd = drawnLeftEnd;
+}
+
+// The trace's segment between two centres.
+void joinCentres(const Vec3f& p, const Vec3f& q) {
+    if (withoutGlasses())
+        drawMonoSegment(p, q);
+    else
+        drawStereoSegment(p, q);
 }
 
 } // namespace
@@ -56,10 +88,11 @@ void drawTrihedron() {
         const Vec3f p = positionOf(s);
         const Vec3f ends[3] = {p + tangentOf(s), p + normalOf(s), p + binormalOf(s)};
         ConstructionMarksRecord& m = AppState.constructionMarks;
+        AppState.marksWithoutGlasses = withoutGlasses();
         for (int k = 0; k < 3; ++k)
-            drawFrameSegment(p, ends[k], m.leftBase, m.rightBase, m.leftEnds[k], m.rightEnds[k],
-                             &m.drawn.leftBase, &m.drawn.rightBase, &m.drawn.leftEnds[k],
-                             &m.drawn.rightEnds[k]);
+            drawMark(p, ends[k], trihedronPen(k), m.leftBase, m.rightBase, m.leftEnds[k],
+                     m.rightEnds[k], m.drawn.leftBase, m.drawn.rightBase, m.drawn.leftEnds[k],
+                     m.drawn.rightEnds[k]);
         AppState.movingMarksShown = true;
     } else {
         AppState.movingMarksShown = false;
@@ -102,21 +135,23 @@ void drawSphereCentresStep() {
     if (AppState.freshStart) {
         AppState.traceHigh = i;
         AppState.traceLow = i;
+        AppState.traceStart = i;
         AppState.freshStart = false;
     }
     // The centres of consecutive samples are joined wherever both exist.
     extendTrace<Vec3f>(
         i, [](int j, Vec3f& c, bool&) { return sphereCentre(j, c); },
-        [](bool, bool) { return true; }, drawStereoSegment);
+        [](bool, bool) { return true; }, joinCentres);
     Vec3f centre;
     AppState.centreMarkShown = sphereCentre(i, centre);
     if (AppState.centreMarkShown) {
         writeSpaceReadouts(i);
         setRasterMode(kXorDraw);
         ConstructionMarksRecord& m = AppState.constructionMarks;
-        drawFrameSegment(positionOf(spaceSampleAt(i)), centre, m.sphereLeftBase, m.sphereRightBase,
-                         m.sphereLeftEnd, m.sphereRightEnd, &m.drawn.sphereLeftBase,
-                         &m.drawn.sphereRightBase, &m.drawn.sphereLeftEnd, &m.drawn.sphereRightEnd);
+        AppState.marksWithoutGlasses = withoutGlasses();
+        drawMark(positionOf(spaceSampleAt(i)), centre, Colour::Grey, m.sphereLeftBase,
+                 m.sphereRightBase, m.sphereLeftEnd, m.sphereRightEnd, m.drawn.sphereLeftBase,
+                 m.drawn.sphereRightBase, m.drawn.sphereLeftEnd, m.drawn.sphereRightEnd);
     }
     setRasterMode(kXorDraw);
 }
@@ -139,4 +174,17 @@ void eraseSphereCentres() {
     if (!AppState.freshStart) drawSpaceView();
     AppState.centreMarkShown = false;
     AppState.freshStart = true;
+}
+
+void redrawTrihedron() {
+    if (AppState.movingMarksShown) eraseTrihedronMarks(); // XOR: drawn on again
+    setRasterMode(kXorDraw);
+}
+
+void redrawSphereCentres() {
+    if (!AppState.freshStart)
+        redrawTrace<Vec3f>([](int j, Vec3f& c, bool&) { return sphereCentre(j, c); },
+                           [](bool, bool) { return true; }, joinCentres);
+    if (AppState.centreMarkShown) eraseSphereMark(); // XOR: drawn on again
+    setRasterMode(kXorDraw);
 }

@@ -42,3 +42,9 @@ void eraseTrihedron();
 // The end of a scroll action of the sphere centres: the segment erased, the readouts emptied
 // and, when a step of this action ran, the view redrawn (the trace disappears); fresh start.
 void eraseSphereCentres();
+
+// The construction kept on the picture after its scroll action, drawn again over a view just
+// drawn (the marks in XOR mode from the points saved, the trace of centres as it grew),
+// changing no state. Leave raster code 1 (XOR) selected, as the view does.
+void redrawTrihedron();
+void redrawSphereCentres();

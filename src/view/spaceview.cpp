@@ -6,7 +6,9 @@
 #include "platform/surface.h"
 #include "state/errors.h"
 #include "store/store.h"
+#include "view/constructions.h"
 #include "view/drawing.h"
+#include "view/spacemono.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +139,7 @@ void drawStereoMark(ScreenPointF leftBase, ScreenPointF leftEnd, ScreenPointF ri
 }
 
 void drawSpaceView() {
+    checkKeptConstruction();
     // The field is always cleared with the black pen, so that the same curve always gives the
     // same picture whatever pen the last mark left selected.
     selectPen(Colour::Black);
@@ -155,6 +158,12 @@ void drawSpaceView() {
     setCopyMode();
     clearDrawArea();
     setRasterMode(kXorDraw);
+    if (withoutGlasses()) {
+        drawMonoCurveAndAxes();
+        drawKeptConstruction();
+        return;
+    }
+    selectStroke(platform::Stroke::Curve);
 
     // For an implicit curve the field t is the tracer's pen flag: a sample whose flag is not
     // above 0 starts a new piece. Each sample is projected and located once: it ends one
@@ -173,10 +182,14 @@ void drawSpaceView() {
     }
     setRasterMode(kXorDraw);
 
+    selectStroke(platform::Stroke::Axis);
     const Vec3f origin{0, 0, 0};
     drawStereoSegment(origin, {1.5f, 0, 0});
     drawStereoSegment(origin, {0, 1.5f, 0});
     drawStereoSegment(origin, {0, 0, 1.5f});
+    selectStroke(platform::Stroke::Mark);
+    if (AppState.viewOptions.axisNumbers) drawStereoAxisNames();
+    drawKeptConstruction();
 }
 
 void rescaleSpaceView(Extended f) {

@@ -35,3 +35,27 @@ void extendTrace(int i, PointAt pointAt, Joins joins, Join join) {
         AppState.traceLow = i;
     }
 }
+
+// Draws the trace of the last scroll action again, pair by pair as extendTrace drew it: the
+// pairs above AppState.traceStart walked upward to AppState.traceHigh, those below walked
+// downward to AppState.traceLow, so every segment has the pixels it had. The pen and the
+// raster mode are the caller's.
+template <typename Point, typename PointAt, typename Joins, typename Join>
+void redrawTrace(PointAt pointAt, Joins joins, Join join) {
+    auto walk = [&](int j, int to, int dir) {
+        Point p1{}, p2{};
+        bool s1 = false, s2 = false;
+        bool ok1 = pointAt(j, p1, s1);
+        while (j != to) {
+            j += dir;
+            const bool ok2 = pointAt(j, p2, s2);
+            if (ok1 && ok2 && joins(s1, s2)) join(p1, p2);
+            ok1 = ok2;
+            p1 = p2;
+            s1 = s2;
+        }
+    };
+    const int start = AppState.traceStart;
+    if (AppState.traceHigh > start) walk(start, AppState.traceHigh, 1);
+    if (AppState.traceLow < start) walk(start, AppState.traceLow, -1);
+}

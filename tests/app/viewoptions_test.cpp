@@ -3,6 +3,9 @@
 // action; the space view drawn once, without glasses.
 #include "main_fixture.h"
 
+#include "common/pixels.h"
+#include "files/files_fixture.h"
+
 #include "app/picturesave.h"
 #include "platform/surface.h"
 #include "view/axislabels.h"
@@ -10,6 +13,7 @@
 #include "view/fit/fit.h"
 #include "view/fit/navigate.h"
 #include "view/planeview.h"
+#include "view/spacemono.h"
 #include "view/spaceview.h"
 
 #include <QFile>
@@ -327,4 +331,207 @@ TEST(SurfaceText, TextIsSharpAtDevicePixelsAtScaleTwo) {
     for (int y = 0; y < 20; ++y)
         for (int x = 20; x < 40; ++x)
             ASSERT_EQ(clipped.image().pixel(x, y), 0xffffffffu) << x << "," << y;
+}
+
+namespace {
+
+// The scroll action that moves the point to scrollbar position `pos` (0 is the first sample)
+// from the next one, and its end.
+void scrollTo(MainDialog& m, int pos) {
+    m.scroll(kThumbTrack, 255 - (pos == 0 ? 1 : pos - 1));
+    m.scroll(kThumbTrack, 255 - pos);
+    m.scroll(kEndScroll);
+}
+
+// The SVG's <ellipse> and <path> elements in colour `colour`.
+int elementsOf(const QString& svgFile, const char* element, const char* colour) {
+    QFile f(svgFile);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(f.readAll());
+    const QRegularExpression re(QStringLiteral("<%1[^>]*stroke=\"%2\"").arg(element, colour));
+    return static_cast<int>(svg.count(re));
+}
+
+std::string hexOf(Colour c, bool onWhiteByXor) {
+    const std::uint32_t rgb = ColourTable[c].rgb() ^ (onWhiteByXor ? 0xffffffu : 0);
+    char s[8];
+    std::snprintf(s, sizeof s, "#%02x%02x%02x", rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff);
+    return s;
+}
+
+} // namespace
+
+TEST_F(ViewOptionsTest, TheEvoluteKeptAtTheStartIsInTheSvgAndTheNextActionLeavesThePictureExact) {
+    enterEllipse();
+    const QImage plain = AppState.drawDC->image().copy();
+    const QImage dial = AppState.dialDC->image().copy();
+    AppState.viewOptions.keepConstruction = true;
+    main->command(ControlId::Main::kEvolute);
+    scrollTo(*main, 0);
+    ASSERT_TRUE(AppState.constructionKept);
+    const QImage kept = AppState.drawDC->image().copy();
+    EXPECT_FALSE(kept == plain) << "the evolute went with the end of the action";
+    EXPECT_EQ(main->window().controlText(ControlId::Main::kTValue), "0.00");
+    keepPicture("conservar-evoluta.png");
+
+    // Redrawn (a repaint, an option) the kept construction comes back exactly.
+    AppState.viewOptions.grid = true;
+    drawPlaneView();
+    AppState.viewOptions.grid = false;
+    drawPlaneView();
+    EXPECT_TRUE(AppState.drawDC->image() == kept);
+
+    // In the SVG: the osculating circle (magenta on white) and the radius.
+    ASSERT_EQ(writePicture(file("evoluta.svg")), "");
+    EXPECT_TRUE(AppState.drawDC->image() == kept) << "the export drew on the screen";
+    EXPECT_EQ(elementsOf(file("evoluta.svg"), "ellipse", hexOf(Colour::Magenta, true).c_str()), 1);
+    EXPECT_GE(elementsOf(file("evoluta.svg"), "path", hexOf(Colour::Cyan, true).c_str()), 1);
+
+    // The next scroll action: the kept one goes first, exactly, then the new one draws; with
+    // the option off its end erases as ever.
+    AppState.viewOptions.keepConstruction = false;
+    drawPlaneView();
+    EXPECT_TRUE(AppState.drawDC->image() == plain) << "turned off: the picture as it was";
+    EXPECT_EQ(main->window().controlText(ControlId::Main::kTValue), "");
+    AppState.viewOptions.keepConstruction = true;
+    scrollTo(*main, 40);
+    ASSERT_TRUE(AppState.constructionKept);
+    AppState.viewOptions.keepConstruction = false; // the next action's end erases
+    main->scroll(kThumbTrack, 255 - 41);
+    EXPECT_FALSE(AppState.constructionKept);
+    main->scroll(kThumbTrack, 255 - 40);
+    main->scroll(kEndScroll);
+    EXPECT_TRUE(AppState.drawDC->image() == plain);
+    EXPECT_TRUE(AppState.dialDC->image() == dial);
+}
+
+TEST_F(ViewOptionsTest, EveryConstructionIsKeptUntilTheViewOrTheCurveChanges) {
+    struct Case {
+        CurveKind kind;
+        int construction;
+    };
+    const Case cases[] = {
+        {kPlaneParametric, ControlId::Main::kFrenetFrame},
+        {kPlaneParametric, ControlId::Main::kInvolute},
+        {kPlaneParametric, ControlId::Main::kEvolute},
+        {kSpaceParametric, ControlId::Main::kFrenetFrame},
+        {kSpaceParametric, ControlId::Main::kSphereCentres},
+    };
+    for (const bool mono : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.kind << " " << c.construction << " " << mono);
+            AppState.viewOptions = {};
+            AppState.viewOptions.noGlasses = mono;
+            filetest::computeCurveOfKind(c.kind);
+            main->command(c.construction);
+            main->paint(); // the dial's face and the view
+            const QImage plain = AppState.drawDC->image().copy();
+            const QImage dial = AppState.dialDC->image().copy();
+            AppState.viewOptions.keepConstruction = true;
+            scrollTo(*main, 100);
+            ASSERT_TRUE(AppState.constructionKept);
+            const QImage kept = AppState.drawDC->image().copy();
+            EXPECT_FALSE(kept == plain);
+            EXPECT_NE(main->window().controlText(ControlId::Main::kTValue), "");
+            // A repaint of the whole dialog keeps it, dial and all.
+            main->paint();
+            EXPECT_TRUE(AppState.drawDC->image() == kept);
+            // The next scroll action takes it away exactly before its own step.
+            main->scroll(kThumbTrack, 255 - 99);
+            main->scroll(kThumbTrack, 255 - 100);
+            main->scroll(kEndScroll);
+            EXPECT_TRUE(AppState.drawDC->image() == kept) << "the same construction again";
+            // A change of view lets it go: the picture is the plain one of that view.
+            if (isPlaneKind(c.kind)) {
+                rescalePlaneView(1);
+                scalePlaneViewAboutCentre(1.25L);
+                drawPlaneView();
+                scalePlaneViewAboutCentre(0.8L);
+                resetPlaneView();
+                drawPlaneView();
+            } else {
+                turnSpaceView(0.1L, 0);
+                drawSpaceView();
+                resetSpaceView();
+                drawSpaceView();
+            }
+            EXPECT_FALSE(AppState.constructionKept);
+            EXPECT_TRUE(AppState.drawDC->image() == plain);
+            EXPECT_TRUE(AppState.dialDC->image() == dial);
+            EXPECT_EQ(main->window().controlText(ControlId::Main::kTValue), "");
+            // Kept again, then a new curve: gone.
+            scrollTo(*main, 60);
+            ASSERT_TRUE(AppState.constructionKept);
+            filetest::computeCurveOfKind(c.kind);
+            if (isPlaneKind(c.kind))
+                drawPlaneView();
+            else
+                drawSpaceView();
+            EXPECT_FALSE(AppState.constructionKept);
+            EXPECT_TRUE(AppState.drawDC->image() == plain);
+            EXPECT_TRUE(AppState.dialDC->image() == dial);
+        }
+}
+
+TEST_F(ViewOptionsTest, WithoutGlassesAHelixIsOneBlackCurveAndItsTrihedronHasThreeColours) {
+    filetest::computeCurveOfKind(kSpaceParametric);
+    const QImage stereo = AppState.drawDC->image().copy();
+    AppState.viewOptions.noGlasses = true;
+    drawSpaceView();
+    keepPicture("sin-gafas.png");
+    const platform::Surface& s = *AppState.drawDC;
+    auto count = [&](std::uint32_t rgb) {
+        return countPixels(s, insideFrame(s), platform::toPixel(rgb) & 0xffffffu);
+    };
+    EXPECT_GT(count(ColourTable[Colour::Black].rgb()), 300) << "the curve in black";
+    EXPECT_EQ(count(ColourTable[Colour::LightCyan].rgb()), 0) << "no left eye";
+    EXPECT_EQ(count(ColourTable[Colour::LightRed].rgb()), 0) << "no right eye";
+    EXPECT_GT(count(ColourTable[Colour::Grey].rgb()), 20) << "grey axes";
+    EXPECT_GT(stereo.size().width(), 0);
+    const QImage plain = s.image().copy();
+
+    main->command(ControlId::Main::kFrenetFrame);
+    AppState.viewOptions.keepConstruction = true;
+    scrollTo(*main, 100);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_GT(count(ColourTable[trihedronPen(k)].rgb() ^ 0xffffffu), 10) << "vector " << k;
+    ASSERT_EQ(writePicture(file("triedro.svg")), "");
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(elementsOf(file("triedro.svg"), "path", hexOf(trihedronPen(k), true).c_str()), 1)
+            << k;
+    EXPECT_EQ(elementsOf(file("triedro.svg"), "path", "#40ffff"), 0) << "no eye's colours";
+    // The legend of the colours at the foot of the picture, in the SVG too.
+    int legend = 0;
+    for (const SvgText& t : svgTexts(file("triedro.svg")))
+        legend += t.text == "T tangente" || t.text == "N normal" || t.text == "B binormal";
+    EXPECT_EQ(legend, 3);
+    // Let go, and a scroll action's steps and its end erase exactly.
+    AppState.viewOptions.keepConstruction = false;
+    drawSpaceView();
+    EXPECT_TRUE(s.image() == plain);
+    main->scroll(kThumbTrack, 255 - 130);
+    main->scroll(kThumbTrack, 255 - 140);
+    main->scroll(kEndScroll);
+    EXPECT_TRUE(s.image() == plain);
+    // Turned, the curve is still one.
+    turnSpaceView(0.3L, 0.2L);
+    drawSpaceView();
+    EXPECT_EQ(count(ColourTable[Colour::LightRed].rgb()), 0);
+    EXPECT_GT(count(ColourTable[Colour::Black].rgb()), 300);
+}
+
+TEST_F(ViewOptionsTest, TheStereoAxesAreNamedInEachEyesColour) {
+    filetest::computeCurveOfKind(kSpaceParametric);
+    AppState.viewOptions.axisNumbers = true;
+    ASSERT_EQ(writePicture(file("ejes.svg")), "");
+    int cyan = 0, red = 0;
+    for (const SvgText& t : svgTexts(file("ejes.svg")))
+        if (t.text == "x" || t.text == "y" || t.text == "z") ++cyan;
+    QFile f(file("ejes.svg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(f.readAll());
+    red =
+        static_cast<int>(svg.count(QRegularExpression("fill=\"#ff4040\" stroke=\"none\">[xyz]<")));
+    EXPECT_EQ(cyan, 6);
+    EXPECT_EQ(red, 3);
 }

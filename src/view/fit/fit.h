@@ -7,7 +7,7 @@
 
 // Fits AppState.planeBounds into AppState.viewRect: sets AppState.planeScale,
 // AppState.planeOffsetX/Y and AppState.figureOk (false when the box is more than ten times
-// wider than high or the other way round).
+// wider than high or the other way round). Counts one in AppState.viewFits.
 void setPlaneView();
 
 // X0 and Y0 from the scale in force: the centre of the bounding box maps to the centre of
@@ -18,5 +18,6 @@ void centrePlaneView();
 // saturated (never cut to 16 bits).
 ScreenPoint mapPlanePoint(float x, float y);
 
-// Fits the two-eye projection to AppState.spaceBounds and AppState.viewRect.
+// Fits the two-eye projection to AppState.spaceBounds and AppState.viewRect. Counts one in
+// AppState.viewFits.
 void setSpaceView();

@@ -20,6 +20,7 @@ void centrePlaneView() {
 // and also when either ratio is not a number (a box infinite or empty on both axes), which
 // would otherwise map every point to the same pixel. The transform is computed in any case.
 void setPlaneView() {
+    ++AppState.viewFits;
     AppState.figureOk = true;
     const PlaneBounds& b = AppState.planeBounds;
     const Rect32& v = AppState.viewRect;

@@ -30,6 +30,7 @@ Extended azimuth(Extended rx, Extended ry) {
 } // namespace
 
 void setSpaceView() {
+    ++AppState.viewFits;
     const SpaceBounds& bounds = AppState.spaceBounds;
     Extended lo[3] = {bounds.xMin, bounds.yMin, bounds.zMin};
     Extended hi[3] = {bounds.xMax, bounds.yMax, bounds.zMax};

@@ -1,0 +1,148 @@
+#include "view/spacemono.h"
+
+#include "platform/convert.h"
+#include "platform/surface.h"
+#include "store/store.h"
+#include "view/axislabels.h"
+#include "view/fit/spacefit.h"
+#include "view/pullin.h"
+
+#include <QWidget>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The central eye's image of a point, and whether it is near enough to draw to.
+struct Seen {
+    ScreenPointF at;
+    bool near = false;
+};
+
+Seen see(const Vec3f& p) {
+    const ScreenPointF f = projectEyeF(kCentralEye, p);
+    const ScreenPoint r{platform::roundSaturate(f.x), platform::roundSaturate(f.y)};
+    return {f, std::llabs(r.x) < kFarPixels && std::llabs(r.y) < kFarPixels};
+}
+
+void join(const Seen& a, const Seen& b) {
+    if (a.near && b.near) drawLine(AppState.drawDC, a.at, b.at);
+}
+
+// The colour a pen shows when it is XOR-ed on white.
+std::uint32_t shownOnWhite(Colour xorPen) {
+    return ColourTable[xorPen].rgb() ^ 0xffffffu;
+}
+
+bool legendToolTipSet = false;
+
+// The legend of the trihedron's colours along the foot of the area, or, where it does not
+// fit, the same words as the drawing area's tooltip.
+void drawTrihedronLegend() {
+    platform::Surface* d = AppState.drawDC;
+    const QString words[3] = {QStringLiteral("T tangente"), QStringLiteral("N normal"),
+                              QStringLiteral("B binormal")};
+    constexpr double kGap = 14;
+    double width = -kGap;
+    for (const QString& w : words)
+        width += platform::Surface::measureText(w, platform::TextAlign::Left).width + kGap;
+    const Rect16& r = AppState.drawRect;
+    const bool fits = width + 8 <= r.width() - 2;
+    QWidget* area = AppState.drawArea;
+    if (area && !fits) {
+        area->setToolTip(QStringLiteral("T tangente (rojo), N normal (verde), B binormal (azul)"));
+        legendToolTipSet = true;
+    } else if (area && legendToolTipSet) {
+        area->setToolTip(QString());
+        legendToolTipSet = false;
+    }
+    if (!d || !fits) return;
+    const platform::TextBox b =
+        platform::Surface::measureText(QStringLiteral("T"), platform::TextAlign::Left);
+    double x = r.left + 5;
+    const double y = r.bottom - 4 - b.descent;
+    for (int k = 0; k < 3; ++k) {
+        d->setPenColour(shownOnWhite(trihedronPen(k)));
+        d->text(x, y, words[k], platform::TextAlign::Left);
+        x += platform::Surface::measureText(words[k], platform::TextAlign::Left).width + kGap;
+    }
+    selectPen(Colour::Black); // the surface's pen back to the record's
+}
+
+} // namespace
+
+Colour trihedronPen(int k) {
+    return k == 0 ? Colour::TangentXor : k == 1 ? Colour::NormalXor : Colour::BinormalXor;
+}
+
+void drawMonoCurveAndAxes() {
+    setCopyMode();
+    selectPen(Colour::Black);
+    selectStroke(platform::Stroke::Curve);
+    Seen last = see(positionOf(spaceSampleAt(0)));
+    for (int i = 1; i <= SampleStore.spaceCount; ++i) {
+        const Seen next = see(positionOf(spaceSampleAt(i)));
+        if (spaceSampleAt(i).t > 0 || !AppState.spaceImplicit) join(last, next);
+        last = next;
+    }
+    selectStroke(platform::Stroke::Axis);
+    selectPen(Colour::Grey);
+    const Seen origin = see({0, 0, 0});
+    const Vec3f ends[3] = {{1.5f, 0, 0}, {0, 1.5f, 0}, {0, 0, 1.5f}};
+    Seen seen[3];
+    for (int k = 0; k < 3; ++k) {
+        seen[k] = see(ends[k]);
+        join(origin, seen[k]);
+    }
+    selectStroke(platform::Stroke::Mark);
+    selectPen(Colour::TextGrey);
+    for (int k = 0; k < 3; ++k)
+        if (origin.near && seen[k].near) drawSpaceAxisName(k, origin.at, seen[k].at);
+    if (!AppState.spaceImplicit) drawTrihedronLegend();
+    setRasterMode(kXorDraw);
+}
+
+void drawMonoSegment(const Vec3f& p, const Vec3f& q) {
+    setCopyMode();
+    selectPen(Colour::Black);
+    join(see(p), see(q));
+    setRasterMode(kXorDraw);
+}
+
+void drawMonoFrameSegment(const Vec3f& p, const Vec3f& q, Colour pen, ScreenPoint& base,
+                          ScreenPoint& end, ScreenPointF& drawnBase, ScreenPointF& drawnEnd) {
+    Extended px, py, qx, qy;
+    projectEyeExact(kCentralEye, p.x, p.y, p.z, px, py);
+    projectEyeExact(kCentralEye, q.x, q.y, q.z, qx, qy);
+    const bool finiteBase = std::isfinite(px) && std::isfinite(py);
+    drawnBase = finiteBase ? ScreenPointF{px, py} : ScreenPointF(kNowhere);
+    base = finiteBase ? ScreenPoint{platform::roundSaturate(px), platform::roundSaturate(py)}
+                      : kNowhere;
+    drawnEnd = drawnBase;
+    end = base;
+    if (finiteBase && std::isfinite(qx) && std::isfinite(qy)) {
+        end = pullInEnd(base, qx, qy);
+        if (end == ScreenPoint{platform::roundSaturate(qx), platform::roundSaturate(qy)})
+            drawnEnd = {qx, qy};
+        else if (!(end == base))
+            drawnEnd = end;
+    }
+    drawMonoMark(drawnBase, drawnEnd, pen);
+}
+
+void drawMonoMark(ScreenPointF base, ScreenPointF end, Colour pen) {
+    selectPen(pen);
+    drawLine(AppState.drawDC, base, end);
+}
+
+void drawStereoAxisNames() {
+    const Vec3f ends[3] = {{1.5f, 0, 0}, {0, 1.5f, 0}, {0, 0, 1.5f}};
+    setCopyMode();
+    for (int eye : {kLeftEye, kRightEye}) {
+        selectPen(eye == kLeftEye ? Colour::LightCyan : Colour::LightRed);
+        const ScreenPointF origin = projectEyeF(eye, {0, 0, 0});
+        for (int k = 0; k < 3; ++k)
+            drawSpaceAxisName(k, origin, projectEyeF(eye, ends[k]));
+    }
+    setRasterMode(kXorDraw);
+}
