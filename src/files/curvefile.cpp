@@ -106,6 +106,7 @@ std::string encodeDescription(const CurvePair& pair) {
         if (k == 0) break;
     }
     putText(bytes, 4 * kDescriptionRecordSize, std::string_view(digits, 3));
+    putParameterRecord(&bytes[4 * kDescriptionRecordSize], pair.parameters);
     return bytes;
 }
 
@@ -154,6 +155,8 @@ std::optional<CurvePair> decodeCurvePair(std::string_view description, std::stri
     for (std::size_t i = 0; i < 3; ++i)
         pair.formulas[i] = std::string(getText(description, (i + 1) * kDescriptionRecordSize));
     pair.kind = static_cast<CurveKind>(kind);
+    pair.parameters =
+        getParameterRecord(description.substr(4 * kDescriptionRecordSize, kDescriptionRecordSize));
     pair.count = count;
     const std::size_t samples = static_cast<std::size_t>(count) + 1;
     if (plane) {

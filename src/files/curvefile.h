@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/parameterrecord.h"
 #include "state/state.h"
 #include "store/store.h"
 
@@ -49,6 +50,7 @@ struct CurvePair {
     std::int32_t count = 0;         // index of the last sample: count + 1 samples
     std::vector<PlaneSample> plane; // count + 1 records for a plane kind, else empty
     std::vector<SpaceSample> space; // count + 1 records for a space kind, else empty
+    ParameterRecord parameters;     // in the kind's record; none used: not written
 };
 
 // The kinds a description file may name.

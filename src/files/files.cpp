@@ -20,6 +20,11 @@ CurvePair pairFromState() {
         p.formulas[i] = AppState.formulaText[i + 1];
     p.kind = AppState.shownKind;
     p.construction = static_cast<float>(AppState.construction);
+    p.parameters.parameters = AppState.parameters;
+    if (p.kind == kPlaneField) { // the start of its next computation with other values
+        p.parameters.startPoint = AppState.startPoint;
+        p.parameters.startDirection = AppState.startDirection;
+    }
     if (isPlaneKind(p.kind)) {
         p.count = std::clamp(SampleStore.planeCount, 0, kMaxSampleIndex);
         if (p.kind == kPlaneImplicit)
@@ -60,6 +65,11 @@ void applyPair(const CurvePair& p) {
     AppState.shownKind = p.kind;
     AppState.selectedKind = p.kind;
     AppState.construction = kFrenetFrame;
+    AppState.parameters = p.parameters.parameters;
+    if (p.kind == kPlaneField && p.parameters.anyUsed()) {
+        AppState.startPoint = p.parameters.startPoint;
+        AppState.startDirection = p.parameters.startDirection;
+    }
     resetOverflowCounters();
     const bool plane = isPlaneKind(p.kind);
     const bool implicit = p.kind == (plane ? kPlaneImplicit : kSpaceImplicit);
