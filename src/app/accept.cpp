@@ -1,6 +1,7 @@
 #include "app/accept.h"
 
 #include "app/maindialog.h"
+#include "app/notify.h"
 #include "app/parameters.h"
 #include "curves/curvature.h"
 #include "curves/implicit.h"
@@ -146,4 +147,5 @@ void runAcceptTail(platform::Dialog& d, const AcceptRow& row) {
     // curvature field has the plane constructions like any other plane curve).
     AppState.shownKind = row.kind;
     applyConstructionRules();
+    notifyChange(Change::Curve);
 }

@@ -33,14 +33,14 @@ namespace Id = ControlId::Main;
 
 // No start-point pick and no other window of the program over the main one.
 bool free(MainDialog& m) {
-    return !m.otherWindowOpen();
+    return !m.explorer().otherWindowOpen();
 }
 bool withCurve(MainDialog& m) {
     return free(m) && AppState.curveDrawn;
 }
 // The ways of looking at the picture: they wait while a scroll action or the play runs.
 bool viewFree(MainDialog& m) {
-    return !m.exploringBlocked();
+    return !m.explorer().exploringBlocked();
 }
 bool viewWithCurve(MainDialog& m) {
     return viewFree(m) && AppState.curveDrawn;
@@ -76,10 +76,10 @@ void initialView(MainDialog& m) {
     m.showInitialView();
 }
 void zoomIn(MainDialog& m) {
-    m.zoomAboutCentre(kZoomPerNotch);
+    m.explorer().zoomAboutCentre(kZoomPerNotch);
 }
 void zoomOut(MainDialog& m) {
-    m.zoomAboutCentre(1 / kZoomPerNotch);
+    m.explorer().zoomAboutCentre(1 / kZoomPerNotch);
 }
 void copyPicture(MainDialog&) {
     if (AppState.drawDC) platform::copyPicture(*AppState.drawDC);
@@ -104,7 +104,7 @@ void about(MainDialog& m) {
 template <bool ViewOptions::*option> void toggle(MainDialog& m) {
     AppState.viewOptions.*option = !(AppState.viewOptions.*option);
     saveViewOptions(AppState.viewOptions);
-    m.redrawPicture();
+    m.explorer().redrawPicture();
     notifyChange(Change::Options);
 }
 template <bool ViewOptions::*option> bool isOn() {
@@ -300,12 +300,13 @@ void Commands::runFromKey(std::size_t i) {
     if (row.enabled(main_))
         row.run(main_);
     else if (main_.animating())
-        main_.stopAnimationByKey();
+        main_.explorer().stopAnimationByKey();
 }
 
 QMenu* Commands::contextMenu(QWidget* parent) {
     refresh();
     auto* menu = new QMenu(parent);
+    connect(menu, &QMenu::aboutToShow, this, [this] { main_.explorer().pointerTakenAway(); });
     connect(menu, &QMenu::aboutToHide, this, &Commands::menuHidden);
     const auto& table = commandTable();
     std::vector<std::size_t> rows;
@@ -327,16 +328,21 @@ void Commands::menuAboutToShow() {
     // A menu is a command of its own: a scroll action still open ends before the states are
     // read, as it would when the menu takes the keyboard.
     main_.interruptScrollAction();
+    main_.explorer().pointerTakenAway();
     refresh();
 }
 
 // The menu is a window of its own: once it is gone, the keyboard goes back to the scrollbar
-// by the focus rule, as after a dialog, whatever entry was chosen or none.
+// by the focus rule, as after a dialog, whatever entry was chosen or none; the title shows
+// the coordinates only when the pointer is over the drawing area now.
 void Commands::menuHidden() {
+    main_.explorer().pointerTakenAway();
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (AppState.mainDialog == &main_.window()) applyFocusRule();
+            if (AppState.mainDialog != &main_.window()) return;
+            applyFocusRule();
+            main_.explorer().pointerMayHaveMoved();
         },
         Qt::QueuedConnection);
 }

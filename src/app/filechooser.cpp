@@ -2,6 +2,7 @@
 
 #include "app/curveload.h"
 #include "app/maindialog.h"
+#include "app/notify.h"
 #include "app/settings.h"
 #include "files/files.h"
 #include "platform/hooks.h"
@@ -136,7 +137,10 @@ void loadCurveWithChooser() {
 }
 
 bool loadCurveNamed(const std::string& name) {
-    if (!loadAndShowCurve(name)) return false;
+    const bool loaded = loadAndShowCurve(name);
+    // A refused pair may have taken the curve shown away as well.
+    notifyChange(Change::Curve);
+    if (!loaded) return false;
     addRecentCurve(name);
     checkSelectionRadios();
     applyConstructionRules();

@@ -5,6 +5,7 @@
 #include "app/desktop.h"
 #include "app/entrydialogs.h"
 #include "app/filechooser.h"
+#include "app/notify.h"
 #include "app/rescaledialog.h"
 #include "app/tooltips.h"
 #include "app/windowfocus.h"
@@ -125,7 +126,7 @@ MainDialog::MainDialog() {
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&wake_, &QTimer::timeout, this, [this] { feed(ScrollAction::Input::Timer); });
-    setUpExploring();
+    explorer_ = std::make_unique<Explorer>(static_cast<ExploreHost&>(*this));
     commands_ = new Commands(*this);
     dialog_->placeMenuBar(commands_->menuBar());
 }
@@ -134,9 +135,8 @@ MainDialog::~MainDialog() {
     // The dialog's last events (hiding, losing the focus) find this object half destroyed.
     scrollBar_->removeEventFilter(this);
     dialog_->removeEventFilter(this);
-    if (AppState.drawArea) AppState.drawArea->removeEventFilter(this);
     wake_.stop();
-    qApp->removeEventFilter(animationWatch_);
+    explorer_.reset();
     QObject::disconnect(scrollBar_, nullptr, this, nullptr);
     if (AppState.mainDialog == dialog_.get()) {
         AppState.mainDialog = nullptr;
@@ -279,6 +279,8 @@ void MainDialog::command(int id) {
         return; // ignored, no focus change
     }
     applyFocusRule();
+    // A dialog or a chooser may have been open over the drawing area meanwhile.
+    explorer_->pointerMayHaveMoved();
 }
 
 bool MainDialog::loadNamed(const std::string& name) {
@@ -286,6 +288,7 @@ bool MainDialog::loadNamed(const std::string& name) {
     const bool loaded = loadCurveNamed(name);
     AppState.activeDialog = dialog_.get();
     applyFocusRule();
+    explorer_->pointerMayHaveMoved();
     return loaded;
 }
 
@@ -367,10 +370,12 @@ void MainDialog::scroll(int code, int thumbPos) {
     placeThumb();
     if (code != kEndScroll) {
         action_.receive(ScrollAction::Input::Step, clock_.elapsed());
-        showPlainTitle(); // no coordinates while the point moves
+        explorer_->showPlainTitle(); // no coordinates while the point moves
     }
-    if (AppState.scrollPos == AppState.prevScrollPos || !AppState.curveDrawn) return;
-    stepConstruction();
+    if (AppState.scrollPos != AppState.prevScrollPos && AppState.curveDrawn) stepConstruction();
+    // Every step, and the end of the scroll action, is told to the windows beside this one.
+    if (code == kEndScroll || AppState.scrollPos != AppState.prevScrollPos)
+        notifyChange(Change::Point);
 }
 
 // The signals blocked: the thumb put in place is no action of the user.
@@ -387,14 +392,8 @@ bool MainDialog::feed(ScrollAction::Input in, int value, QPointF at) {
         wake_.stop();
     else
         wake_.start(static_cast<int>(std::max<std::int64_t>(0, wake - clock_.elapsed())));
-    // While the play runs every key, click and wheel of the program reaches animationInput.
-    if (action_.playing() != watching_) {
-        watching_ = action_.playing();
-        if (watching_)
-            qApp->installEventFilter(animationWatch_);
-        else
-            qApp->removeEventFilter(animationWatch_);
-    }
+    // While the play runs every key, click and wheel of the program reaches the explorer.
+    if (explorer_) explorer_->followPlay(action_.playing());
     return used;
 }
 
@@ -413,8 +412,6 @@ void MainDialog::letGoOfScrollBar() {
 // The dialog's events as inputs of the scroll action; the machine decides what they do.
 bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
     using In = ScrollAction::Input;
-    if (watched == AppState.drawArea && AppState.mainDialog == dialog_.get())
-        return drawAreaEvent(event);
     if (watched == dialog_.get()) {
         if (event->type() == QEvent::WindowDeactivate) feed(In::Leave);
         if (event->type() == QEvent::WindowBlocked) feed(In::ModalOpened);

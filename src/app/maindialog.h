@@ -2,6 +2,7 @@
 // scrollbar, the kind and construction radio groups, the readouts and the command buttons.
 #pragma once
 
+#include "app/explorer.h"
 #include "platform/dialog.h"
 #include "view/scrollaction.h"
 
@@ -18,9 +19,6 @@ class Commands;
 class QEvent;
 class QMenu;
 class QScrollBar;
-
-// One notch of the wheel (120 eighths of a degree), and one zoom key, zoom by this factor.
-constexpr Extended kZoomPerNotch = 1.25L;
 
 // The scroll codes of the parameter scrollbar.
 enum ScrollCode {
@@ -47,7 +45,10 @@ void applyConstructionRules();
 // and gives the keyboard focus to the scrollbar unless an implicit curve is held.
 void applyFocusRule();
 
-class MainDialog : public platform::DialogProcedure, public QObject, private ScrollEffects {
+class MainDialog : public platform::DialogProcedure,
+                   public QObject,
+                   private ScrollEffects,
+                   private ExploreHost {
   public:
     MainDialog();
     ~MainDialog() override;
@@ -56,7 +57,7 @@ class MainDialog : public platform::DialogProcedure, public QObject, private Scr
     int run();
     // Builds and initialises the dialog without showing or running it (run() does both after).
     void start();
-    platform::Dialog& window() { return *dialog_; }
+    platform::Dialog& window() override { return *dialog_; }
 
     void beforeMessage() override;
     bool init() override;
@@ -72,34 +73,16 @@ class MainDialog : public platform::DialogProcedure, public QObject, private Scr
     // that drive the wheel shorten it).
     void setWheelBurstGap(int ms) { action_.setWheelRest(ms); }
 
-    // The drawing area's ways of looking at the picture (explore.cpp): the view fitted to the
-    // curve again ("Vista inicial", Ctrl+0), and the play of the checked construction from the
-    // current position to the end of the curve ("Animar", the space bar on the scrollbar).
-    void showInitialView();
-    void startAnimation();
-    // Whether the play runs, and whether it can start: a curve drawn and a construction
-    // enabled for the checked kind.
+    // The ways of looking at the picture (app/explorer.h), which the dialog owns.
+    Explorer& explorer() { return *explorer_; }
+    void showInitialView() { explorer_->showInitialView(); }
+    void startAnimation() { explorer_->startAnimation(); }
     bool animating() const { return action_.playing(); }
-    bool canAnimate() const;
+    bool canAnimate() const { return explorer_->canAnimate(); }
+    void zoomPicture(Extended factor, QPointF at) { explorer_->zoomPicture(factor, at); }
     // How long the play takes for the whole bar (8000 ms; tests shorten it).
     void setAnimationLength(int ms) { action_.setPlayLength(ms); }
-    // Zooms the plane picture by `factor` about (x, y), logical pixels of the drawing area,
-    // and draws it again; nothing while the dialog is busy or no plane curve is shown.
-    void zoomPicture(Extended factor, QPointF at);
-    // The zoom keys: zoomPicture about the middle of the drawing area.
-    void zoomAboutCentre(Extended factor);
-    // A key while the play runs: the play stops, and the key does nothing else.
-    void stopAnimationByKey();
-    // Draws the picture of the curve shown again in its view (after a change of the views'
-    // options); nothing without a curve.
-    void redrawPicture();
 
-    // Whether the start point is being picked or another window of the program is open over
-    // this one: no command of the menus runs then.
-    bool otherWindowOpen() const;
-    // Whether zoom, pan, turn, reset and the coordinates must wait: otherWindowOpen(), or a
-    // scroll action (or the play) runs.
-    bool exploringBlocked() const;
     // A command runs: the scroll action, if one is open, ends first.
     void interruptScrollAction() { feed(ScrollAction::Input::Command); }
 
@@ -123,22 +106,12 @@ class MainDialog : public platform::DialogProcedure, public QObject, private Scr
     // One input of the scroll action at the time now; the clock is set for the machine's next
     // wake and the play's watch on the program's input follows whether the play runs. Returns
     // whether the input is used up.
-    bool feed(ScrollAction::Input in, int value = 0, QPointF at = {});
+    bool feed(ScrollAction::Input in, int value = 0, QPointF at = {}) override;
+    const ScrollAction& scrollAction() const override { return action_; }
     // What the scroll action asks of the dialog.
     void scrollMessage(int code, int thumbPos) override { scroll(code, thumbPos); }
     void letGoOfScrollBar() override;
-    void movePicture(double dx, double dy) override;
-
-    // explore.cpp: the input of the drawing area, the window title, the play.
-    void setUpExploring();
-    bool drawAreaEvent(QEvent* event);
-    // An event anywhere in the program while the play runs: keys, clicks and the wheel stop
-    // it (the key and the wheel do nothing else). True when the event is used up.
-    bool animationInput(QEvent* event);
-    // The title: the coordinates of the world point under (x, y) of the drawing area, or
-    // "TRAZOLA" when there are none to show.
-    void showPointerCoordinates(QPointF at);
-    void showPlainTitle();
+    void movePicture(double dx, double dy) override { explorer_->movePicture(dx, dy); }
 
     std::unique_ptr<platform::Dialog> dialog_;
     Commands* commands_ = nullptr; // owned by the dialog
@@ -148,8 +121,5 @@ class MainDialog : public platform::DialogProcedure, public QObject, private Scr
     ScrollAction action_{*this};
     QTimer wake_;         // fires at the scroll action's wake time
     QElapsedTimer clock_; // the scroll action's clock
-    int zoomRest_ = 0;    // Ctrl + wheel delta not yet taken as a zoom step, eighths of a degree
-    bool titleShowsPoint_ = false;
-    QObject* animationWatch_ = nullptr; // the program-wide filter that feeds animationInput
-    bool watching_ = false;             // animationWatch_ is installed
+    std::unique_ptr<Explorer> explorer_;
 };

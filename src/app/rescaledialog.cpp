@@ -1,6 +1,7 @@
 #include "app/rescaledialog.h"
 
 #include "app/maindialog.h"
+#include "app/notify.h"
 #include "formula/formula.h"
 #include "state/errors.h"
 #include "state/state.h"
@@ -44,6 +45,7 @@ void RescaleDialog::command(int id) {
             rescalePlaneView(r.value);
         else
             rescaleSpaceView(r.value);
+        notifyChange(Change::View);
     } else if (id == ControlId::Rescale::kCancel) {
         d.end(0);
         applyFocusRule();

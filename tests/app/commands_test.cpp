@@ -85,7 +85,9 @@ TEST_F(CommandsTest, TheContextMenuIsMadeOfTheSameCommands) {
     QStringList texts;
     for (QAction* a : menu->actions()) {
         texts << (a->isSeparator() ? QStringLiteral("-") : entryText(a));
-        if (!a->isSeparator()) EXPECT_EQ(a, command(a->text().toUtf8().constData()));
+        if (!a->isSeparator()) {
+            EXPECT_EQ(a, command(a->text().toUtf8().constData()));
+        }
     }
     auto u = [](const char* s) { return QString::fromUtf8(s); };
     EXPECT_EQ(texts, (QStringList{"Copiar imagen", u("Guardar imagen…"), "-", "Vista inicial",
