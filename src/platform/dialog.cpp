@@ -277,10 +277,25 @@ SurfaceControl::SurfaceControl(QWidget* parent) : QWidget(parent) {
     makeSurface();
 }
 
-// Every drawing operation on the surface schedules a repaint of the pixels it changed only,
-// as the surface reports them (in the control's own coordinates: the image lies at 0, 0).
+// The control repaints only the pixels the surface changed, as the surface reports them (in
+// the control's own coordinates: the image lies at 0, 0). A picture takes thousands of drawing
+// calls: their boxes are joined, and the repaint of the union is asked for once, when the
+// drawing is over and the event loop runs again, which is also when it would be painted. A
+// step of a scroll action shows at once, and so does a picture drawn under a message box.
 void SurfaceControl::watchSurface() {
-    surface_->setChangedCallback([this](const QRect& changed) { update(changed); });
+    surface_->setChangedCallback([this](const QRect& changed) {
+        changed_ |= changed;
+        if (repaintQueued_) return;
+        repaintQueued_ = true;
+        QMetaObject::invokeMethod(this, &SurfaceControl::repaintChanged, Qt::QueuedConnection);
+    });
+}
+
+void SurfaceControl::repaintChanged() {
+    repaintQueued_ = false;
+    ++repaintsAsked_;
+    update(changed_);
+    changed_ = QRect();
 }
 
 SurfaceControl::~SurfaceControl() = default;

@@ -81,6 +81,9 @@ class SurfaceControl : public QWidget {
     // its pen, raster mode and clip kept (pointers to it stay valid). False, and nothing
     // changes, when the surface has that ratio already.
     bool setDevicePixelRatio(double ratio);
+    // How many times the control has asked for a repaint of what its surface changed: once per
+    // turn of the event loop in which something was drawn, however many drawing calls it took.
+    int repaintsAsked() const { return repaintsAsked_; }
 
   protected:
     // When the window moves to a screen of another scale, the surface follows it and the
@@ -94,8 +97,14 @@ class SurfaceControl : public QWidget {
     // A fresh white surface of the control's size, shown or not as before.
     void makeSurface();
     void watchSurface();
+    void repaintChanged();
     std::unique_ptr<Surface> surface_;
     bool drawing_ = false;
+    // The union of the boxes the surface changed since the last repaint asked for, and whether
+    // that repaint is on its way.
+    QRect changed_;
+    bool repaintQueued_ = false;
+    int repaintsAsked_ = 0;
 };
 
 class Dialog : public QDialog {

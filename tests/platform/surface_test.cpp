@@ -501,3 +501,49 @@ TEST(SurfaceChanges, TheControlRepaintsOnlyTheChangedPixels) {
     EXPECT_TRUE(painted.contains(QRect(100, 50, 20, 11)));
     EXPECT_LE(painted.width() * painted.height(), 40 * 30) << "the whole control was repainted";
 }
+
+// A picture of many drawing calls asks for one repaint, of the union of what they changed,
+// when the event loop runs again; the next picture (a step of a scroll action) asks for its own
+// and shows at once.
+TEST(SurfaceChanges, TheControlAsksOnceForTheRepaintOfAWholePicture) {
+    QWidget window;
+    platform::SurfaceControl area(&window);
+    area.setGeometry(0, 0, 300, 200);
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Surface& s = area.surface();
+    QRect painted;
+    struct PaintSpy : QObject {
+        QRect* painted;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) *painted |= static_cast<QPaintEvent*>(e)->rect();
+            return false;
+        }
+    } spy;
+    spy.painted = &painted;
+    area.installEventFilter(&spy);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.isNull(); }, 5000)); // the first show
+    const int before = area.repaintsAsked();
+    painted = QRect();
+    s.setPenColour(0);
+    for (int i = 0; i < 500; ++i) {
+        s.moveTo(20 + i % 50, 30);
+        s.lineTo(20 + i % 50, 40 + i % 100);
+    }
+    s.moveTo(200, 150);
+    s.lineTo(210, 160);
+    EXPECT_EQ(area.repaintsAsked(), before); // nothing asked while the picture is drawn
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.isNull(); }, 5000));
+    EXPECT_EQ(area.repaintsAsked(), before + 1);
+    EXPECT_TRUE(painted.contains(QRect(20, 30, 50, 110)));
+    EXPECT_TRUE(painted.contains(QRect(200, 150, 10, 10)));
+
+    painted = QRect();
+    s.moveTo(100, 20);
+    s.lineTo(130, 25);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.isNull(); }, 5000));
+    EXPECT_EQ(area.repaintsAsked(), before + 2);
+    EXPECT_TRUE(painted.contains(QRect(100, 20, 30, 6)));
+    EXPECT_FALSE(painted.contains(QRect(20, 30, 50, 110))) << "the last picture was repainted";
+}
