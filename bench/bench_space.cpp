@@ -1,11 +1,15 @@
 // The space view and its constructions on the helix x = cos t, y = sin t, z = t/4 over
 // 0 < t < 12.6 with the store full (3001 samples), on a drawing area of the main dialog's size
 // (504 x 591): a full redraw of the stereo view (also at scales 1 and 2, and after each step of a
-// turning drag), one trihedron step and one sphere-centre step.
+// turning drag, also in a window's drawing control), one trihedron step and one sphere-centre
+// step.
+#include <QApplication>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "platform/dialog.h"
 #include "platform/surface.h"
 #include "state/state.h"
 #include "store/store.h"
@@ -76,6 +80,31 @@ void BM_SpaceTurnStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SpaceTurnStep)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The turning drag in a window: each step redraws the view on a shown drawing control, whose
+// repaints are asked for and painted (offscreen) before the next step, as the event loop does
+// between two moves of the pointer.
+void BM_SpaceTurnStepInWindow(benchmark::State& state) {
+    SpaceScene scene;
+    QWidget window;
+    platform::SurfaceControl area(&window);
+    area.setGeometry(0, 0, 504, 591);
+    window.resize(504, 591);
+    window.show();
+    AppState.drawDC = &area.surface();
+    initDrawing();
+    drawSpaceView();
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        const Extended dir = (step++ / 40) % 2 ? -1 : 1;
+        turnSpaceView(dir * 3 * kTurnPerPixel, dir * kTurnPerPixel);
+        drawSpaceView();
+        QApplication::processEvents();
+    }
+    AppState.drawDC = scene.draw.get();
+}
+BENCHMARK(BM_SpaceTurnStepInWindow)->Unit(benchmark::kMicrosecond);
 
 // One step of the trihedron: the previous one erased, the new one drawn, the readouts written
 // (no main dialog here). The position walks up and down the scrollbar.
