@@ -2,6 +2,7 @@
 
 #include "platform/vectorsink.h"
 
+#include "platform/clipline.h"
 #include "platform/convert.h"
 
 #include <QFontMetricsF>
@@ -251,6 +252,18 @@ void Surface::lineToF(long double x1, long double y1) {
     if (vector_) {
         vector_->lineTo(x1, y1, pen_, mode_);
         return moveToF(x1, y1);
+    }
+    // An end beyond the 32-bit logical range would be clamped coordinate by coordinate, which
+    // turns the line: the segment is cut at the range's edge on its own line instead.
+    constexpr long double kRange = INT32_MAX;
+    constexpr ClipBox kRangeBox{-kRange, -kRange, kRange, kRange};
+    if (penExact_ && !(kRangeBox.contains(penFX_, penFY_) && kRangeBox.contains(x1, y1)) &&
+        !std::isnan(penFX_ + penFY_ + x1 + y1)) {
+        long double ax = penFX_, ay = penFY_, bx = x1, by = y1;
+        moveToF(x1, y1);
+        if (clipSegmentToBox(ax, ay, bx, by, kRangeBox))
+            deviceLine(toDeviceF(ax), toDeviceF(ay), toDeviceF(bx), toDeviceF(by));
+        return;
     }
     const long long x0 = devX_, y0 = devY_;
     moveToF(x1, y1);

@@ -1,5 +1,7 @@
 #include "platform/vectorsink.h"
 
+#include "platform/clipline.h"
+
 #include <QIODevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,11 +13,16 @@ namespace platform {
 
 namespace {
 
-// A coordinate as painted: the pixel's centre; far points held at a million pixels (the
-// back ends' numbers stay sane), NaN at 0 as the image takes it.
+// The back ends' coordinates stay within a million pixels of the origin, where their numbers
+// are sane: a line that goes farther is cut there on its own line.
+constexpr long double kRange = 1e6L;
+constexpr ClipBox kRangeBox{-kRange, -kRange, kRange, kRange};
+
+// A coordinate as painted: the pixel's centre; far points held at the range (texts, circles),
+// NaN at 0 as the image takes it.
 double painted(long double v) {
     if (std::isnan(v)) return 0.5;
-    return static_cast<double>(std::clamp<long double>(v, -1e6L, 1e6L)) + 0.5;
+    return static_cast<double>(std::clamp<long double>(v, -kRange, kRange)) + 0.5;
 }
 
 VectorSink::Rgb shown(VectorSink::Rgb pen, RasterMode mode) {
@@ -47,7 +54,8 @@ void VectorSink::clearWhite(int width, int height) {
 }
 
 void VectorSink::moveTo(long double x, long double y) {
-    pen_ = {painted(x), painted(y)};
+    penX_ = std::isnan(x) ? 0 : x;
+    penY_ = std::isnan(y) ? 0 : y;
 }
 
 double VectorSink::lineWidth() const {
@@ -85,13 +93,19 @@ void VectorSink::text(long double x, long double y, const QString& s, TextAlign 
 }
 
 void VectorSink::lineTo(long double x, long double y, Rgb pen, RasterMode mode) {
-    const Point to{painted(x), painted(y)};
+    long double ax = penX_, ay = penY_;
+    moveTo(x, y);
+    long double bx = penX_, by = penY_;
+    // A segment that leaves the range keeps its true direction up to the range's edge.
+    if (!(kRangeBox.contains(ax, ay) && kRangeBox.contains(bx, by)) &&
+        !clipSegmentToBox(ax, ay, bx, by, kRangeBox))
+        return;
+    const Point from{painted(ax), painted(ay)}, to{painted(bx), painted(by)};
     const Rgb colour = strokeColour(shown(pen, mode));
     if (!lines_.empty() && colour != lineColour_) flush();
     lineColour_ = colour;
-    if (lines_.empty() || !(lines_.back().back() == pen_)) lines_.push_back({pen_});
+    if (lines_.empty() || !(lines_.back().back() == from)) lines_.push_back({from});
     lines_.back().push_back(to);
-    pen_ = to;
 }
 
 void VectorSink::rectangle(int left, int top, int right, int bottom, bool filled, Rgb pen,

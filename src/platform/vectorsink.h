@@ -82,7 +82,7 @@ class VectorSink {
     // The colour a line of the kind in force is painted in.
     Rgb strokeColour(Rgb shownColour) const;
     Stroke stroke_ = Stroke::Mark;
-    Point pen_{0.5, 0.5};
+    long double penX_ = 0, penY_ = 0; // the pen as given, before any cut
     std::vector<std::vector<Point>> lines_;
     Rgb lineColour_ = 0;
 };

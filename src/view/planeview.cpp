@@ -53,7 +53,7 @@ void drawPlaneSegment(platform::Surface* d, Vec2f a, Vec2f b, ScreenPoint& start
         end = start; // an infinite or NaN point has no place to draw a line to
     } else {
         const ScreenPointF bs{s * b.x + AppState.planeOffsetX, AppState.planeOffsetY - s * b.y};
-        end = pullInEnd(start, bs.x, bs.y);
+        end = pullInEnd(from, bs.x, bs.y);
         // B itself where it is the end; a pulled-in end (far off the area) at its own pixel.
         if (end == ScreenPoint{platform::roundSaturate(bs.x), platform::roundSaturate(bs.y)})
             to = bs;

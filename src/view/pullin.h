@@ -17,3 +17,9 @@ constexpr std::int32_t kFarPixels = 6000;
 // far the point is. A NaN point, or one on `start`, has no direction: the end is `start` and
 // nothing is drawn.
 ScreenPoint pullInEnd(ScreenPoint start, Extended bx, Extended by);
+
+// The same for a start before rounding. A start within kFarPixels is the rounded start above.
+// From a far start (one whose rounded point may even saturate at the 32-bit range) the
+// direction is taken from its true place: a segment that crosses the drawing area ends where
+// it leaves it, and one that does not ends at the point itself.
+ScreenPoint pullInEnd(ScreenPointF start, Extended bx, Extended by);

@@ -9,6 +9,7 @@
 #include "files/csvexport.h"
 #include "files/files.h"
 #include "files/files_fixture.h"
+#include "view/fit/navigate.h"
 #include "view/planeview.h"
 #include "view/spaceview.h"
 
@@ -364,3 +365,84 @@ TEST_F(PictureTest, TheChoosersOfTheMenuWriteTheFormatsChosen) {
     EXPECT_EQ(QFileInfo(makeDataChooser(nullptr)->selectedFiles().value(0)).absolutePath(),
               QString::fromStdString(dir.string()));
 }
+
+namespace {
+
+// The PDF, and the SVG, equal the screen however deep the zoom: a segment whose ends lie far
+// off the page keeps its true direction on paper as it does on the screen.
+TEST_F(PictureTest, PdfAndSvgEqualTheScreenAtAnyZoomAndTurn) {
+    constexpr CurveKind kStraightLine = 0; // the plane curve (t, 2t)
+    struct Case {
+        const char* what;
+        CurveKind kind;
+        Extended factor;
+        Extended across, upDown; // the turn of a space curve, in radians
+    };
+    const Case cases[] = {
+        {"plane, fitted", kPlaneParametric, 1, 0, 0},
+        {"plane, a million times", kPlaneParametric, 1e6L, 0, 0},
+        {"a line, a million times", kStraightLine, 1e6L, 0, 0},
+        {"a line, 10^12 times", kStraightLine, 1e12L, 0, 0},
+        {"turned helix", kSpaceParametric, 1, 0.7L, 0.4L},
+        {"turned helix, nine times", kSpaceParametric, 9, 0.7L, 0.4L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.kind == kStraightLine) {
+            // y = 2x: every sample lies on the line through the origin, the centre of the view,
+            // so that however deep the zoom a segment crosses the picture there.
+            AppState.formulaText = {"", "t", "2*t", ""};
+            for (int i = 1; i <= 2; ++i) {
+                ASSERT_EQ(compileFormula(AppState.formulaText[i], AppState.compiledFormula[i]).code,
+                          0);
+                ASSERT_TRUE(checkVariables(AppState.compiledFormula[i], "t"));
+            }
+            AppState.selectedKind = AppState.shownKind = kPlaneParametric;
+            AppState.planeImplicit = false;
+            resetOverflowCounters();
+            sampleParametricPlane(AppState.compiledFormula[1], AppState.compiledFormula[2], -1, 1);
+            filetest::markDrawnAndShow(kPlaneParametric);
+            ASSERT_TRUE(boxes.empty()) << lastBoxText().toStdString();
+        } else {
+            filetest::computeCurveOfKind(c.kind);
+        }
+        if (c.kind != kSpaceParametric) { // about the origin, which the curves pass through
+            ASSERT_TRUE(zoomPlaneView(c.factor, AppState.planeOffsetX, AppState.planeOffsetY));
+            drawPlaneView();
+        } else {
+            turnSpaceView(c.across, c.upDown);
+            rescaleSpaceView(c.factor);
+        }
+        const QImage raster = AppState.drawDC->image().copy();
+        const int w = raster.width(), h = raster.height();
+        const auto r = inked(raster);
+        // The curve crosses the picture: dark or coloured pixels inside the frame (the axes are
+        // light grey).
+        int curve = 0;
+        for (int y = 2; y < h - 2; ++y)
+            for (int x = 2; x < w - 2; ++x) {
+                const QRgb px = raster.pixel(x, y);
+                curve += std::min({qRed(px), qGreen(px), qBlue(px)}) < 128;
+            }
+        ASSERT_GT(curve, h / 2) << "no curve on the screen";
+        ASSERT_EQ(writePicture(file("hondo.pdf")), "");
+        const QImage pdf = renderPdf(file("hondo.pdf"));
+        if (pdf.isNull()) GTEST_SKIP() << "pdftoppm is missing (poppler-utils)";
+        ASSERT_EQ(pdf.size(), raster.size());
+        const auto p = inked(pdf, 245);
+        EXPECT_EQ(unmatched(r, p, w, h, 3), 0) << "raster pixels with no PDF ink near";
+        EXPECT_EQ(unmatched(p, r, w, h, 3), 0) << "PDF ink with no raster pixel near";
+
+        ASSERT_EQ(writePicture(file("hondo.svg")), "");
+        QImage svg(w, h, QImage::Format_RGB32);
+        svg.fill(Qt::white);
+        QPainter painter(&svg);
+        QSvgRenderer(file("hondo.svg")).render(&painter, QRectF(0, 0, w, h));
+        painter.end();
+        const auto v = inked(svg, 245);
+        EXPECT_EQ(unmatched(r, v, w, h, 3), 0) << "raster pixels with no SVG ink near";
+        EXPECT_EQ(unmatched(v, r, w, h, 3), 0) << "SVG ink with no raster pixel near";
+    }
+}
+
+} // namespace

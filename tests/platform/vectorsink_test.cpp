@@ -5,7 +5,12 @@
 #include "platform/vectorsink.h"
 
 #include <QBuffer>
+#include <cctype>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -136,4 +141,75 @@ TEST(VectorSink, TextsAreTextElementsAtTheirAnchors) {
               std::string::npos)
         << svg;
     EXPECT_NE(svg.find("text-anchor=\"end\""), std::string::npos) << svg;
+}
+
+namespace {
+// The vertices of the first path of an SVG text.
+std::vector<std::pair<double, double>> firstPathPoints(const std::string& svg) {
+    std::vector<std::pair<double, double>> points;
+    const std::size_t d = svg.find(" d=\"");
+    if (d == std::string::npos) return points;
+    const std::string path = svg.substr(d + 4, svg.find('"', d + 4) - d - 4);
+    for (std::size_t at = 0; at < path.size();) {
+        while (at < path.size() && !(std::isdigit(path[at]) || path[at] == '-'))
+            ++at;
+        if (at >= path.size()) break;
+        std::size_t used = 0;
+        const double x = std::stod(path.substr(at), &used);
+        at += used + 1; // the comma
+        const double y = std::stod(path.substr(at), &used);
+        at += used;
+        points.emplace_back(x, y);
+    }
+    return points;
+}
+} // namespace
+
+// A segment whose ends lie far beyond the back end's range is cut on its own line: it keeps its
+// direction, where clamping each coordinate would turn it toward a corner of the range.
+TEST(VectorSink, AFarSegmentKeepsItsTrueDirection) {
+    struct Case {
+        long double ax, ay, bx, by;
+    };
+    const Case cases[] = {
+        {20 - 1e12L, 15 - 2e12L, 20 + 1e12L, 15 + 2e12L}, // both ends far, through (20, 15)
+        {20, 15, 20 + 3e15L, 15 - 1e15L},                 // from the page to far away
+        {20 - 7e9L, 15 + 1e7L, 20, 15},                   // from far away onto the page
+    };
+    for (const Case& c : cases) {
+        const std::string svg = svgOf([&](platform::Surface& s) {
+            s.moveToF(c.ax, c.ay);
+            s.lineToF(c.bx, c.by);
+        });
+        const auto points = firstPathPoints(svg);
+        ASSERT_EQ(points.size(), 2u) << svg;
+        const long double dx = c.bx - c.ax, dy = c.by - c.ay;
+        for (const auto& [x, y] : points) {
+            // On the line through the two ends (page coordinates are 0.5 on), within the range.
+            const long double px = x - 0.5 - c.ax, py = y - 0.5 - c.ay;
+            const long double off = (px * dy - py * dx) / std::hypot(dx, dy);
+            EXPECT_LT(std::fabs(off), 1e-2L) << x << ", " << y << "\n" << svg;
+            EXPECT_LE(std::fabs(x), 1e6 + 1);
+            EXPECT_LE(std::fabs(y), 1e6 + 1);
+        }
+    }
+    // A segment wholly beyond the range on one side leaves nothing in the picture.
+    const std::string none = svgOf([](platform::Surface& s) {
+        s.moveToF(2e6L, 5);
+        s.lineToF(3e9L, 7e8L);
+    });
+    EXPECT_EQ(count(none, "<path"), 0u) << none;
+}
+
+// A circle of radius 10^9 pixels (an osculating circle where the curve is nearly straight)
+// writes no such numbers into the SVG.
+TEST(VectorSink, AHugeCircleIsNotWrittenIntoTheSvg) {
+    const std::string svg = svgOf([](platform::Surface& s) {
+        s.setPenColour(0);
+        s.circleF(20, 15 + 1e9L, 20, 15);
+        s.circleF(20, 15, 23, 19); // radius 5: written
+    });
+    EXPECT_EQ(count(svg, "<ellipse"), 1u) << svg;
+    EXPECT_EQ(svg.find("e+09"), std::string::npos) << svg;
+    EXPECT_EQ(svg.find("1000000000"), std::string::npos) << svg;
 }
