@@ -68,8 +68,16 @@ void applyFocusRule() {
     QWidget* window = AppState.scrollBar->window();
     if (window->isVisible() && !window->isActiveWindow() && !QApplication::activeModalWidget())
         window->activateWindow();
-    if (!AppState.planeImplicit && !AppState.spaceImplicit)
+    if (!AppState.planeImplicit && !AppState.spaceImplicit) {
         AppState.scrollBar->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // Over an implicit curve the keys stay off the scrollbar; they go to "Ver Funciones", so
+    // that the space bar never presses whatever button the last action left the focus on
+    // ("Terminar" would end the program).
+    if (AppState.mainDialog)
+        if (QWidget* show = AppState.mainDialog->control(ControlId::Main::kShowFormulas))
+            show->setFocus(Qt::OtherFocusReason);
 }
 
 MainDialog::MainDialog() {

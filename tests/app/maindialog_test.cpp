@@ -124,15 +124,20 @@ TEST_F(MainDialogTest, FocusGoesToTheScrollbarUnlessAnImplicitCurveIsHeld) {
     d().command(Id::kPlaneParametric);
     EXPECT_EQ(d().focusWidget(), scrollBar);
 
+    // Over an implicit curve the focus goes to "Ver Funciones", never staying on "Terminar",
+    // where the space bar would end the program.
     d().control(Id::kQuit)->setFocus();
     AppState.planeImplicit = true;
     d().command(Id::kFrenetFrame);
-    EXPECT_NE(d().focusWidget(), scrollBar);
+    EXPECT_EQ(d().focusWidget(), d().control(Id::kShowFormulas));
 
     AppState.planeImplicit = false;
     AppState.spaceImplicit = true;
-    d().command(Id::kSpaceParametric);
-    EXPECT_NE(d().focusWidget(), scrollBar);
+    for (int id : {Id::kSpaceParametric, Id::kEvolute, Id::kPlaneImplicit}) {
+        d().control(Id::kQuit)->setFocus();
+        d().command(id);
+        EXPECT_EQ(d().focusWidget(), d().control(Id::kShowFormulas)) << id;
+    }
 }
 
 TEST_F(MainDialogTest, GrabarWithoutACurveShowsError21) {

@@ -204,8 +204,10 @@ TEST_F(ScrollEndTest, TheMainWindowIsActiveAgainAfterEveryOtherWindow) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         applyFocusRule();
         EXPECT_TRUE(mainActive());
-        EXPECT_EQ(QApplication::focusWidget(), implicit ? static_cast<QWidget*>(button(Main::kQuit))
-                                                        : static_cast<QWidget*>(bar()));
+        // Never left on "Terminar": an implicit curve's keys go to "Ver Funciones".
+        EXPECT_EQ(QApplication::focusWidget(),
+                  implicit ? static_cast<QWidget*>(button(Main::kShowFormulas))
+                           : static_cast<QWidget*>(bar()));
         other.hide();
 
         // A modal chooser opened from outside the commands, closed with Escape.
