@@ -257,7 +257,8 @@ void Surface::lineToF(long double x1, long double y1) {
     // turns the line: the segment is cut at the range's edge on its own line instead.
     constexpr long double kRange = INT32_MAX;
     constexpr ClipBox kRangeBox{-kRange, -kRange, kRange, kRange};
-    if (penExact_ && !(kRangeBox.contains(penFX_, penFY_) && kRangeBox.contains(x1, y1)) &&
+    if (penAt_ == PenAt::Real &&
+        !(kRangeBox.contains(penFX_, penFY_) && kRangeBox.contains(x1, y1)) &&
         !std::isnan(penFX_ + penFY_ + x1 + y1)) {
         long double ax = penFX_, ay = penFY_, bx = x1, by = y1;
         moveToF(x1, y1);
