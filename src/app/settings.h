@@ -1,6 +1,12 @@
 // What the program remembers between runs, through QSettings (on Linux the file
-// ~/.config/trazola/trazola.ini): the folder each chooser was last used in, and the curves
-// last saved or loaded.
+// ~/.config/trazola/trazola.ini): the folder each chooser was last used in, the curves last
+// saved or loaded, the views' options.
+// The settings are read only when every file QSettings would read is a regular file (or
+// missing), and written only when, besides, the lock beside the user's file is not something
+// else and can be taken within half a second. Otherwise the program goes on without them:
+// the reading functions answer as if nothing were saved, the writing ones do nothing, and the
+// fault (the file and its reason) is told once on standard error, until the settings can be
+// used again. Nothing here can block the program.
 #pragma once
 
 #include <QString>
