@@ -10,6 +10,7 @@
 #include "app/tooltips.h"
 #include "app/windowfocus.h"
 #include "formula/formula.h"
+#include "platform/inputloop.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
 #include "state/errors.h"
@@ -384,6 +385,17 @@ void MainDialog::scroll(int code, int thumbPos) {
     // Every step, and the end of the scroll action, is told to the windows beside this one.
     if (code == kEndScroll || AppState.scrollPos != AppState.prevScrollPos)
         notifyChange(Change::Point);
+}
+
+void MainDialog::movePointTo(int pos, bool last) {
+    if (closed_ || platform::CapturedInputLoop::active()) return;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != dialog_.get()) return;
+    const int thumb = 255 - std::clamp(pos, 0, 255);
+    if (last)
+        feed(ScrollAction::Input::ThumbRelease, thumb);
+    else
+        scroll(kThumbTrack, thumb);
 }
 
 // The signals blocked: the thumb put in place is no action of the user.

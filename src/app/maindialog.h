@@ -92,6 +92,13 @@ class MainDialog : public platform::DialogProcedure,
     // "Ver Funciones": the entry dialog of the checked kind, run modally over the dialog.
     void openEntryDialog();
 
+    // The point moved from another window (the graphs of curvature and torsion): a step of a
+    // scroll action to position `pos` (0..255) as a drag of the thumb there, with the
+    // construction and the readouts; with `last` the action ends after it, as when the thumb
+    // is let go. Nothing while the point cannot move (a modal window, the picker, the dialog
+    // closed).
+    void movePointTo(int pos, bool last);
+
     // "Cargar" for a name already known (the command line, a drop, "Curvas recientes"): the
     // same load, error boxes and focus as the button's; true when the pair was loaded.
     bool loadNamed(const std::string& name);

@@ -77,18 +77,18 @@ namespace {
 // The bytes of the picture in `format`, made in memory so that the file is written by the
 // one writer (files/fileio.h), which catches every failure of the disk. False when Qt
 // cannot make them.
-bool pictureBytes(PictureFormat format, QByteArray& bytes) {
-    platform::Surface* surface = AppState.drawDC;
-    const int w = surface->width(), h = surface->height();
+bool pictureBytes(PictureFormat format, const platform::Surface& surface,
+                  const std::function<void(platform::VectorSink&)>& draw, QByteArray& bytes) {
+    const int w = surface.width(), h = surface.height();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     switch (format) {
     case PictureFormat::Png:
-        bytes = platform::encodePng(*surface);
+        bytes = platform::encodePng(surface);
         return !bytes.isEmpty();
     case PictureFormat::Svg: {
         platform::SvgSink svg(buffer, w, h, QStringLiteral("TRAZOLA"));
-        paintPictureOn(svg);
+        draw(svg);
         return svg.finish();
     }
     case PictureFormat::Pdf: {
@@ -101,7 +101,10 @@ bool pictureBytes(PictureFormat format, QByteArray& bytes) {
         pdf.setCreator(QStringLiteral("TRAZOLA"));
         QPainter painter;
         if (!painter.begin(&pdf)) return false;
-        paintPicture(painter);
+        {
+            platform::PainterSink sink(painter);
+            draw(sink);
+        }
         return painter.end();
     }
     case PictureFormat::Unknown:
@@ -118,12 +121,19 @@ std::string failure(const std::string& path, const char* why) {
 
 std::string writePicture(const std::string& path, const std::vector<std::string>& readFrom) {
     if (!AppState.drawDC) return failure(path, "no hay dibujo");
+    return writeSurfacePicture(path, *AppState.drawDC, paintPictureOn, readFrom);
+}
+
+std::string writeSurfacePicture(const std::string& path, const platform::Surface& surface,
+                                const std::function<void(platform::VectorSink&)>& draw,
+                                const std::vector<std::string>& readFrom) {
     const PictureFormat format =
         pictureFormatOf(QFile::decodeName(QByteArray::fromStdString(path)));
     if (format == PictureFormat::Unknown)
         return failure(path, "la extensión no es .png, .svg ni .pdf");
     QByteArray bytes;
-    if (!pictureBytes(format, bytes)) return failure(path, "no se ha podido dibujar la imagen");
+    if (!pictureBytes(format, surface, draw, bytes))
+        return failure(path, "no se ha podido dibujar la imagen");
     return writeFiles({{path, bytes.toStdString()}}, readFrom);
 }
 
@@ -184,14 +194,13 @@ std::string printPicture(QPrinter& printer) {
     return writeFiles({{path, bytes}});
 }
 
-std::unique_ptr<QFileDialog> makePictureChooser(QWidget* owner) {
+std::unique_ptr<QFileDialog> makePictureChooser(QWidget* owner, const QString& title,
+                                                const QString& name) {
     QString folder = rememberedFolder(Folder::Pictures);
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-    auto chooser =
-        std::make_unique<QFileDialog>(owner, QStringLiteral("Guardar imagen"),
-                                      QDir(folder).filePath(QStringLiteral("trazola.png")));
+    auto chooser = std::make_unique<QFileDialog>(owner, title, QDir(folder).filePath(name));
     chooser->setOption(QFileDialog::DontUseNativeDialog);
     chooser->setAcceptMode(QFileDialog::AcceptSave);
     chooser->setFileMode(QFileDialog::AnyFile);

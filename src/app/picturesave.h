@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,9 @@ PictureFormat pictureFormatOf(const QString& path);
 void paintPicture(QPainter& painter);
 // The same on any vector back end (the SVG writer).
 namespace platform {
+class Surface;
 class VectorSink;
-}
+} // namespace platform
 void paintPictureOn(platform::VectorSink& sink);
 
 // Writes the picture to `path` (bytes, as the system takes them) in the format its extension
@@ -38,6 +40,11 @@ void paintPictureOn(platform::VectorSink& sink);
 std::string writePicture(const std::string& path, const std::vector<std::string>& readFrom = {});
 // The same for a name as Qt holds it.
 std::string writePicture(const QString& path);
+// Any picture drawn on a surface, written as writePicture writes the drawing area's: PNG the
+// surface's image, SVG and PDF what `draw` sends to the vector sink it is given.
+std::string writeSurfacePicture(const std::string& path, const platform::Surface& surface,
+                                const std::function<void(platform::VectorSink&)>& draw,
+                                const std::vector<std::string>& readFrom = {});
 
 // Paints the picture on the printer's page, as large as fits with its proportions kept,
 // centred. A printer that prints to a PDF file writes into memory, and the file is written
@@ -48,7 +55,10 @@ std::string printPicture(QPrinter& printer);
 // imagen" with the filters "Imágenes PNG (*.png)", "Dibujos SVG (*.svg)" and "Documentos PDF
 // (*.pdf)", opening in the folder last used for pictures (else the user's pictures folder,
 // else the home folder) with the name trazola.png.
-std::unique_ptr<QFileDialog> makePictureChooser(QWidget* owner);
+// Another picture's chooser gives its own title and name.
+std::unique_ptr<QFileDialog>
+makePictureChooser(QWidget* owner, const QString& title = QStringLiteral("Guardar imagen"),
+                   const QString& name = QStringLiteral("trazola.png"));
 
 // The name the chooser's answer is saved under: as typed when its extension names a format,
 // else with the extension of the filter chosen added (figura -> figura.svg with the SVG filter).
