@@ -90,11 +90,13 @@ class ViewOptionsTest : public MainDialogFixture {
         ASSERT_TRUE(zoomPlaneView(factor, at.x, at.y));
         drawPlaneView();
     }
-    // With TRAZOLA_PICTURES set to a folder, the picture on the screen is kept there.
+    // With TRAZOLA_PICTURES set to a folder, the picture on the screen is kept there as
+    // name.png, or name-x2.png on a screen scaled by 2.
     void keepPicture(const char* name) {
         const QByteArray folder = qgetenv("TRAZOLA_PICTURES");
         if (folder.isEmpty()) return;
-        AppState.drawDC->image().save(QString::fromLocal8Bit(folder) + "/" + name);
+        const QString suffix = AppState.drawDC->ratio() > 1 ? "-x2.png" : ".png";
+        AppState.drawDC->image().save(QString::fromLocal8Bit(folder) + "/" + name + suffix);
     }
     fs::path dir;
 };
@@ -147,8 +149,10 @@ TEST_F(ViewOptionsTest, AZoomedEllipseHasNumbersOnBothAxesAtItsTicksInTheSvgAndT
     enterEllipse();
     AppState.viewOptions.axisNumbers = true;
     AppState.viewOptions.grid = true;
+    drawPlaneView();
+    keepPicture("numbered-axes");
     zoomAbout(10, 2.2f, 1.3f); // both axes out of view
-    keepPicture("numeros-zoom.png");
+    keepPicture("numbered-axes-zoom");
     ASSERT_EQ(writePicture(file("figura.svg")), "");
     const Numbered n = numberedTicks(svgTexts(file("figura.svg")));
     ASSERT_GE(n.x.size(), 3u);
@@ -251,20 +255,23 @@ TEST_F(ViewOptionsTest, TheGridLiesUnderTheAxesAndTheCurveInItsLightGrey) {
     const QRgb grid = platform::toPixel(ColourTable[Colour::GridGrey].rgb());
     const QRgb axis = platform::toPixel(ColourTable[Colour::Grey].rgb());
     // Along the x axis the grey of the axis, with the grid's vertical lines crossing it under
-    // it; along a grid line above, its own grey, with the black curve over it.
-    const int y0 = static_cast<int>(std::lround(static_cast<double>(AppState.planeOffsetY)));
-    const int x0 = static_cast<int>(std::lround(static_cast<double>(AppState.planeOffsetX)));
+    // it; along a grid line above, its own grey, with the black curve over it. (Device pixels.)
+    const double r = AppState.drawDC->ratio();
+    auto device = [r](Extended v) {
+        return static_cast<int>(std::lrint(static_cast<double>(v) * r));
+    };
+    const int y0 = device(AppState.planeOffsetY);
+    const int x0 = device(AppState.planeOffsetX);
     int gridPixels = 0, axisPixels = 0;
-    for (int x = 2; x < image.width() - 2; ++x) {
+    for (int x = 4; x < image.width() - 4; ++x) {
         axisPixels += image.pixel(x, y0) == axis;
         gridPixels += image.pixel(x, y0) == grid;
     }
-    EXPECT_GT(axisPixels, image.width() - 10);
+    EXPECT_GT(axisPixels, image.width() - 20);
     EXPECT_EQ(gridPixels, 0);
-    const int gy = static_cast<int>(
-        std::lround(static_cast<double>(AppState.planeOffsetY - AppState.planeScale * 1)));
+    const int gy = device(AppState.planeOffsetY - AppState.planeScale * 1);
     int onGrid = 0;
-    for (int x = 2; x < image.width() - 2; ++x)
+    for (int x = 4; x < image.width() - 4; ++x)
         onGrid += image.pixel(x, gy) == grid;
     EXPECT_GT(onGrid, image.width() / 2);
     EXPECT_EQ(image.pixel(x0, gy), axis) << "the y axis is over the grid";
@@ -372,7 +379,7 @@ TEST_F(ViewOptionsTest, TheEvoluteKeptAtTheStartIsInTheSvgAndTheNextActionLeaves
     const QImage kept = AppState.drawDC->image().copy();
     EXPECT_FALSE(kept == plain) << "the evolute went with the end of the action";
     EXPECT_EQ(main->window().controlText(ControlId::Main::kTValue), "0.00");
-    keepPicture("conservar-evoluta.png");
+    keepPicture("kept-evolute");
 
     // Redrawn (a repaint, an option) the kept construction comes back exactly.
     AppState.viewOptions.grid = true;
@@ -478,7 +485,6 @@ TEST_F(ViewOptionsTest, WithoutGlassesAHelixIsOneBlackCurveAndItsTrihedronHasThr
     const QImage stereo = AppState.drawDC->image().copy();
     AppState.viewOptions.noGlasses = true;
     drawSpaceView();
-    keepPicture("sin-gafas.png");
     const platform::Surface& s = *AppState.drawDC;
     auto count = [&](std::uint32_t rgb) {
         return countPixels(s, insideFrame(s), platform::toPixel(rgb) & 0xffffffu);
@@ -493,6 +499,7 @@ TEST_F(ViewOptionsTest, WithoutGlassesAHelixIsOneBlackCurveAndItsTrihedronHasThr
     main->command(ControlId::Main::kFrenetFrame);
     AppState.viewOptions.keepConstruction = true;
     scrollTo(*main, 100);
+    keepPicture("no-glasses");
     for (int k = 0; k < 3; ++k)
         EXPECT_GT(count(ColourTable[trihedronPen(k)].rgb() ^ 0xffffffu), 10) << "vector " << k;
     ASSERT_EQ(writePicture(file("triedro.svg")), "");
@@ -534,4 +541,19 @@ TEST_F(ViewOptionsTest, TheStereoAxesAreNamedInEachEyesColour) {
         static_cast<int>(svg.count(QRegularExpression("fill=\"#ff4040\" stroke=\"none\">[xyz]<")));
     EXPECT_EQ(cyan, 6);
     EXPECT_EQ(red, 3);
+}
+
+TEST_F(ViewOptionsTest, WhereTheLegendDoesNotFitATooltipTellsTheColours) {
+    filetest::computeCurveOfKind(kSpaceParametric);
+    AppState.viewOptions.noGlasses = true;
+    ASSERT_NE(AppState.drawArea, nullptr);
+    const Rect16 wide = AppState.drawRect;
+    AppState.drawRect.right = static_cast<std::int16_t>(wide.left + 120);
+    ASSERT_EQ(writePicture(file("estrecho.svg")), "");
+    EXPECT_TRUE(AppState.drawArea->toolTip().contains("B binormal (azul)"));
+    for (const SvgText& t : svgTexts(file("estrecho.svg")))
+        EXPECT_FALSE(t.text.contains("binormal"));
+    AppState.drawRect = wide;
+    drawSpaceView();
+    EXPECT_FALSE(AppState.drawArea->toolTip().contains("binormal"));
 }
