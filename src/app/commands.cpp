@@ -5,6 +5,7 @@
 #include "app/help.h"
 #include "app/maindialog.h"
 #include "app/notify.h"
+#include "app/parameterwindow.h"
 #include "app/picturesave.h"
 #include "app/settings.h"
 #include "platform/dialog.h"
@@ -92,6 +93,9 @@ void rescale(MainDialog& m) {
 }
 void play(MainDialog& m) {
     m.startAnimation();
+}
+void parameters(MainDialog&) {
+    showParameterWindow();
 }
 void help(MainDialog&) {
     showHelp();
@@ -204,6 +208,7 @@ const std::vector<CommandRow>& commandTable() {
         {"Ver &Funciones…", {}, W, Curve, 0, free, showFormulas},
         {"&Reescala…", {}, W, Curve, 0, free, rescale},
         {"A&nimar", keys({Qt::Key_Space}), KeyScope::Shown, Curve, 22, playable, play},
+        {"&Parámetros…", keys({ctrl | Qt::Key_K}), W, Curve, 23, free, parameters},
         {"&Ayuda", {QKeySequence::HelpContents}, W, Help, 41, free, help},
         {"About...", {}, W, Help, 0, free, about},
     };

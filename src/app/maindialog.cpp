@@ -1,5 +1,7 @@
 #include "app/maindialog.h"
 
+#include "app/notify.h"
+
 #include "app/about.h"
 #include "app/commands.h"
 #include "app/desktop.h"
@@ -277,6 +279,7 @@ void MainDialog::command(int id) {
     case Id::kLoad:
         loadCurveWithChooser();
         AppState.activeDialog = dialog_.get();
+        notifyChange(Change::Curve);
         break;
     case Id::kAbout: {
         AboutDialog about;
@@ -296,6 +299,7 @@ bool MainDialog::loadNamed(const std::string& name) {
     interruptScrollAction();
     const bool loaded = loadCurveNamed(name);
     AppState.activeDialog = dialog_.get();
+    notifyChange(Change::Curve);
     applyFocusRule();
     explorer_->pointerMayHaveMoved();
     return loaded;

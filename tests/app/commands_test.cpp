@@ -67,8 +67,8 @@ TEST_F(CommandsTest, TheMenuBarHoldsTheFourMenusWithTheirMnemonicsAndKeys) {
               (QStringList{"Vista &inicial\tCtrl+0", "&Acercar\tCtrl++", "A&lejar\tCtrl+-", "-",
                            u("&Números en los ejes\t"), u("C&uadrícula\t"), "Sin &gafas\t",
                            u("&Conservar construcción\t"), "-", "Co&piar imagen\tCtrl+C"}));
-    EXPECT_EQ(entries("&Curva"),
-              (QStringList{u("Ver &Funciones…\t"), u("&Reescala…\t"), "A&nimar\tSpace"}));
+    EXPECT_EQ(entries("&Curva"), (QStringList{u("Ver &Funciones…\t"), u("&Reescala…\t"),
+                                              "A&nimar\tSpace", u("&Parámetros…\tCtrl+K")}));
     EXPECT_EQ(entries("A&yuda"), (QStringList{"&Ayuda\tF1", "About...\t"}));
     for (const char* toggle :
          {"&Números en los ejes", "C&uadrícula", "Sin &gafas", "&Conservar construcción"})
@@ -90,9 +90,10 @@ TEST_F(CommandsTest, TheContextMenuIsMadeOfTheSameCommands) {
         }
     }
     auto u = [](const char* s) { return QString::fromUtf8(s); };
-    EXPECT_EQ(texts, (QStringList{"Copiar imagen", u("Guardar imagen…"), "-", "Vista inicial",
-                                  "Animar", "-", u("Cargar…"), u("Grabar…"), "Curvas recientes",
-                                  u("Exportar datos…"), u("Imprimir…"), "-", "Ayuda", "Terminar"}));
+    EXPECT_EQ(texts,
+              (QStringList{"Copiar imagen", u("Guardar imagen…"), "-", "Vista inicial", "Animar",
+                           u("Parámetros…"), "-", u("Cargar…"), u("Grabar…"), "Curvas recientes",
+                           u("Exportar datos…"), u("Imprimir…"), "-", "Ayuda", "Terminar"}));
 }
 
 TEST_F(CommandsTest, EntriesAreEnabledExactlyWhenTheirCommandCanRun) {
