@@ -15,6 +15,7 @@
 #include <limits>
 #include <numbers>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -266,6 +267,11 @@ TEST_F(PlaneNavigateTest, CoordinateDecimalsTellNeighbouringDevicePixelsApart) {
     }
 }
 
+// The turn of a drag of `pixels` logical pixels, in the user's units: half a degree a pixel.
+Extended dragged(int pixels) {
+    return pixels * 0.5L * std::numbers::pi_v<Extended> / 180;
+}
+
 class SpaceNavigateTest : public TrazolaTest {
   protected:
     void SetUp() override {
@@ -282,18 +288,53 @@ class SpaceNavigateTest : public TrazolaTest {
                 (static_cast<Extended>(b.yMax) + b.yMin) / 2,
                 (static_cast<Extended>(b.zMax) + b.zMin) / 2};
     }
-    // The unrounded image of p for the central eye.
-    QPointF image(const Vec3& p) const {
+    // The unrounded image of p for the central eye (or another).
+    QPointF image(const Vec3& p, int eye = kCentralEye) const {
         Extended x, y;
-        projectEyeExact(kCentralEye, static_cast<float>(p.x), static_cast<float>(p.y),
+        projectEyeExact(eye, static_cast<float>(p.x), static_cast<float>(p.y),
                         static_cast<float>(p.z), x, y);
         return {static_cast<double>(x), static_cast<double>(y)};
     }
+    // How far p lies from the eye along the depth axis (negative: the axis points to the eye).
+    Extended depth(const Vec3& p, int eye) const {
+        const SpaceProjectionRecord& pr = AppState.spaceProjection;
+        return dot(pr.depthAxis, p) + pr.depthOffset[eye];
+    }
 };
+
+// A turn keeps the centre of the box at its depth for every eye, not only at its place on the
+// screen of the central eye (where a change of depth would not show): the two eyes' images of
+// it stay too.
+TEST_F(SpaceNavigateTest, ATurnKeepsTheDepthOfTheBoxCentre) {
+    const Vec3 c = centre();
+    Extended before[3];
+    QPointF images[3];
+    for (int e : {kLeftEye, kRightEye, kCentralEye}) {
+        before[e] = depth(c, e);
+        images[e] = image(c, e);
+        ASSERT_GT(std::fabs(before[e]), 1); // the eye stands off the box
+    }
+    const std::pair<int, int> drags[] = {{40, 0}, {0, -25}, {200, 90}, {-360, 17}};
+    for (const auto& [across, upDown] : drags) {
+        turnSpaceView(dragged(across), dragged(upDown));
+        for (int e : {kLeftEye, kRightEye, kCentralEye}) {
+            SCOPED_TRACE(e);
+            EXPECT_NEAR(static_cast<double>(depth(c, e) / before[e]), 1, 1e-12);
+            EXPECT_NEAR(image(c, e).x(), images[e].x(), 1e-6);
+            EXPECT_NEAR(image(c, e).y(), images[e].y(), 1e-6);
+        }
+    }
+}
+
+// Half a degree a pixel: a drag of 180 pixels across is a quarter turn (the turn itself is
+// checked against the axes in AQuarterTurnAcrossBringsTheLeftSideToTheFront).
+TEST(SpaceNavigate, TheDragTurnsHalfADegreeAPixel) {
+    EXPECT_NEAR(static_cast<double>(180 * kTurnPerPixel), std::numbers::pi / 2, 1e-15);
+}
 
 TEST_F(SpaceNavigateTest, TurnAndResetGiveTheFittedPicturePixelForPixel) {
     const QImage fitted = drawSurface->image().copy();
-    turnSpaceView(40 * kTurnPerPixel, -25 * kTurnPerPixel);
+    turnSpaceView(dragged(40), dragged(-25));
     drawSpaceView();
     EXPECT_NE(drawSurface->image(), fitted);
     rescaleSpaceView(1.5L);
@@ -308,12 +349,12 @@ TEST_F(SpaceNavigateTest, TheCentreOfTheBoxStaysAndTheNearSideFollowsTheDrag) {
     const Vec3 toEye = AppState.spaceProjection.depthAxis; // the near side of the centre
     const Vec3 near = c + 0.5L * toEye;
     const QPointF nearBefore = image(near);
-    turnSpaceView(10 * kTurnPerPixel, 0); // dragged to the right
+    turnSpaceView(dragged(10), 0); // dragged to the right
     EXPECT_NEAR(image(c).x(), at.x(), 1e-9);
     EXPECT_NEAR(image(c).y(), at.y(), 1e-9);
     EXPECT_GT(image(near).x(), nearBefore.x() + 1);
     const QPointF nearAcross = image(near);
-    turnSpaceView(0, 10 * kTurnPerPixel); // dragged down
+    turnSpaceView(0, dragged(10)); // dragged down
     EXPECT_GT(image(near).y(), nearAcross.y() + 1);
     EXPECT_NEAR(image(c).x(), at.x(), 1e-9);
     EXPECT_NEAR(image(c).y(), at.y(), 1e-9);
@@ -339,12 +380,12 @@ TEST_F(SpaceNavigateTest, ADragBackUndoesTheTurnAndBothEyesFollowIt) {
     const SpaceProjectionRecord before = AppState.spaceProjection;
     const Vec3f p{0.3f, -0.7f, 2.1f};
     const ScreenPoint left = projectLeft(p), right = projectRight(p);
-    turnSpaceView(35 * kTurnPerPixel, 0);
-    turnSpaceView(0, -12 * kTurnPerPixel);
+    turnSpaceView(dragged(35), 0);
+    turnSpaceView(0, dragged(-12));
     EXPECT_NE(projectLeft(p), left);
     EXPECT_NE(projectRight(p), right);
-    turnSpaceView(0, 12 * kTurnPerPixel);
-    turnSpaceView(-35 * kTurnPerPixel, 0);
+    turnSpaceView(0, dragged(12));
+    turnSpaceView(dragged(-35), 0);
     EXPECT_EQ(projectLeft(p), left);
     EXPECT_EQ(projectRight(p), right);
     const SpaceProjectionRecord& after = AppState.spaceProjection;
