@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "files/reasons.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -40,6 +42,12 @@ bool contains(auto const& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A name or an option as a refusal shows it: one line, its bad bytes and control characters
+// escaped.
+std::string shown(std::string_view text) {
+    return "«" + printableName(text) + "»";
+}
+
 CommandLine refuse(std::ostream& err, const std::string& why) {
     err << "trazola: " << why << "; «trazola --help» explica el uso.\n";
     return {CommandLine::Action::Exit, 2, {}, {}};
@@ -66,6 +74,7 @@ CommandLine readCommandLine(int argc, const char* const* argv, std::ostream& out
                             std::ostream& err) {
     CommandLine result;
     bool optionsEnded = false;
+    bool haveCurve = false; // a name was given, even an empty one
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i] ? argv[i] : "";
         if (!optionsEnded && arg == "--version") {
@@ -89,13 +98,15 @@ CommandLine readCommandLine(int argc, const char* const* argv, std::ostream& out
                 return refuse(err, "«--exportar» dos veces");
             if (i + 2 >= argc) return refuse(err, "«--exportar» necesita CURVA.tzl y SALIDA");
             result.action = CommandLine::Action::Export;
-            if (!result.curve.empty())
-                return refuse(err, "con «--exportar» no se abre otro fichero");
-            result.curve = argv[++i];
-            result.output = argv[++i];
+            if (haveCurve) return refuse(err, "con «--exportar» no se abre otro fichero");
+            haveCurve = true;
+            result.curve = argv[++i] ? argv[i] : "";
+            result.output = argv[++i] ? argv[i] : "";
+            if (result.curve.empty() || result.output.empty())
+                return refuse(err, "un nombre vacío no es un fichero");
             if (exportFormatOf(result.output) == ExportFormat::Unknown)
-                return refuse(err, "no sé escribir «" + result.output +
-                                       "»: la salida termina en .png, .svg, .pdf o .csv");
+                return refuse(err, "no sé escribir " + shown(result.output) +
+                                       ": la salida termina en .png, .svg, .pdf o .csv");
             continue;
         }
         if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -105,13 +116,15 @@ CommandLine readCommandLine(int argc, const char* const* argv, std::ostream& out
                 if (arg.find('=') == std::string_view::npos) ++i; // the value follows
                 continue;
             }
-            return refuse(err, "opción desconocida «" + std::string(arg) + "»");
+            return refuse(err, "opción desconocida " + shown(arg));
         }
-        if (!result.curve.empty())
+        if (haveCurve)
             return refuse(err, result.action == CommandLine::Action::Export
                                    ? "con «--exportar» no se abre otro fichero"
                                    : "solo se abre una curva cada vez");
+        if (arg.empty()) return refuse(err, "un nombre vacío no es un fichero");
         result.curve = std::string(arg);
+        haveCurve = true;
     }
     return result;
 }

@@ -14,17 +14,35 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <sys/stat.h>
 
 #include "platform/dialog.h"
 
 namespace {
 
 // The one curve file among the dropped data, when it holds exactly one local file naming one.
+// Its name is taken from the URL's own bytes: toLocalFile() reads a name that is not UTF-8
+// with U+FFFD in place of its bad bytes, which names no file.
 std::optional<std::string> curveOf(const QMimeData* data) {
     if (!data || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
     const QUrl url = data->urls().first();
-    if (!url.isLocalFile()) return std::nullopt;
-    return droppedCurve(url.toLocalFile());
+    if (!url.isLocalFile() || !url.host().isEmpty()) return std::nullopt;
+    return droppedCurveBytes(
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+}
+
+// Takes a drop as a copy, or else as a link, never as a move: the dragging program deletes
+// what it moved, and the pair must stay where it is. False when neither is offered.
+bool takeAsCopy(QDropEvent* e) {
+    const Qt::DropActions offered = e->possibleActions();
+    if (offered & Qt::CopyAction)
+        e->setDropAction(Qt::CopyAction);
+    else if (offered & Qt::LinkAction)
+        e->setDropAction(Qt::LinkAction);
+    else
+        return false;
+    e->accept();
+    return true;
 }
 
 // Takes drops of curve files on the main window; everything else is refused without a word.
@@ -40,20 +58,16 @@ class CurveDrop : public QObject {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* e = static_cast<QDropEvent*>(event);
-            if (curveOf(e->mimeData()))
-                e->acceptProposedAction();
-            else
-                e->ignore();
+            if (!curveOf(e->mimeData()) || !takeAsCopy(e)) e->ignore();
             return true;
         }
         case QEvent::Drop: {
             auto* e = static_cast<QDropEvent*>(event);
             const std::optional<std::string> name = curveOf(e->mimeData());
-            if (!name) {
+            if (!name || !takeAsCopy(e)) {
                 e->ignore();
                 return true;
             }
-            e->acceptProposedAction();
             // The load may show an error box: not inside the drop, which the dragging program
             // is still waiting to see finished.
             QTimer::singleShot(0, this, [this, n = *name] { main_.loadNamed(n); });
@@ -71,9 +85,14 @@ class CurveDrop : public QObject {
 } // namespace
 
 std::optional<std::string> droppedCurve(const QString& localFile) {
-    const QFileInfo info(localFile);
-    if (info.isDir()) return std::nullopt;
-    std::string path = QFile::encodeName(info.absoluteFilePath()).toStdString();
+    return droppedCurveBytes(
+        QFile::encodeName(QFileInfo(localFile).absoluteFilePath()).toStdString());
+}
+
+std::optional<std::string> droppedCurveBytes(const std::string& path) {
+    struct stat st;
+    if (path.empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+        return std::nullopt;
     const auto endsWithTzl = [](const std::string& p) {
         if (p.size() < 4) return false;
         std::string end = p.substr(p.size() - 4);

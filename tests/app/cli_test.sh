@@ -28,4 +28,12 @@ run 1 --exportar "$work/no-hay.tzl" "$work/figura.png"
 grep -q '^trazola: El fichero seleccionado para cargar no existe' "$work/err" ||
   fail "$(cat "$work/err")"
 [ ! -e "$work/figura.png" ] || fail "a picture was written for a missing pair"
+run 2 $'--abrir\ncurva.tzl'
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "a newline in an option gives more than one line: $(cat "$work/err")"
+run 2 "" "$work/x.tzl"
+grep -q '^trazola: un nombre vacío no es un fichero' "$work/err" || fail "$(cat "$work/err")"
+# Qt's options that need a display never end an export: the missing pair is told, exit 1.
+run 1 -platform xcb --exportar "$work/no-hay.tzl" "$work/figura.png"
+grep -q '^trazola: El fichero seleccionado para cargar no existe' "$work/err" ||
+  fail "$(cat "$work/err")"
 echo ok

@@ -10,7 +10,10 @@
 #include "files/files.h"
 #include "files/files_fixture.h"
 
+#include <QImage>
 #include <QPrinter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -182,6 +185,39 @@ TEST_F(Outputs, AnExportNamedWithBytesThatAreNotUtf8WritesThatName) {
         << err.str();
     platform::setMessageBoxRecorder(
         [this](const platform::MessageBoxCall& c) { boxes.push_back(c); });
+}
+
+// The program itself: "--exportar" draws at scale 1 whatever the environment says of the
+// screen and its fonts, and Qt's options that need a display (-platform xcb, -display) do not
+// end it. The picture is the one of a plain run, pixel for pixel.
+TEST_F(Outputs, TheProgramExportsAtScaleOneWhateverTheScreenSays) {
+    filetest::computeCurveOfKind(kPlaneParametric);
+    const std::string pair = (dir / "curva").string();
+    ASSERT_TRUE(saveCurve(pair));
+    auto run = [&](const QStringList& env, const QStringList& options, const char* out) {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.remove("DISPLAY");
+        e.remove("WAYLAND_DISPLAY");
+        for (const QString& v : env)
+            e.insert(v.section('=', 0, 0), v.section('=', 1));
+        p.setProcessEnvironment(e);
+        p.start(TRAZOLA_PROGRAM,
+                options + QStringList{"--exportar", QString::fromStdString(pair + ".tzl"),
+                                      QString::fromStdString((dir / out).string())});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QImage(QString::fromStdString((dir / out).string()));
+    };
+    const QImage plain = run({"QT_QPA_PLATFORM=xcb"}, {}, "plain.png");
+    ASSERT_FALSE(plain.isNull());
+    const QImage scaled =
+        run({"QT_QPA_PLATFORM=xcb", "QT_FONT_DPI=200", "QT_SCALE_FACTOR=2",
+             "QT_SCREEN_SCALE_FACTORS=3", "QT_ENABLE_HIGHDPI_SCALING=1", "QT_USE_PHYSICAL_DPI=1"},
+            {"-platform", "xcb", "-display", ":97", "-reverse"}, "scaled.png");
+    EXPECT_EQ(scaled.size(), plain.size());
+    EXPECT_TRUE(scaled == plain);
 }
 
 } // namespace
