@@ -1,6 +1,7 @@
 // One evaluation of a formula, side by side: the generators' entry (evaluateT or evaluateXY:
-// extended precision, guarded functions), evaluateFormula, a walk of the tree, muparser
-// (double) and the same formula written in C++ long double (x*x for x^2, sinl, expl, ...).
+// extended precision, guarded functions), a batch of points per dispatch, evaluateFormula, a
+// walk of the tree, muparser (double) and the same formula written in C++ long double (x*x
+// for x^2, sinl, expl, ...).
 // Every benchmark cycles through the same 1024 parameter values; BM_FormulaCallFloor times a
 // bare call with evaluateFormula's signature. Before timing, the evaluator's result at every
 // value is checked against a walk of the tree, bit for bit, and against the native formula.
@@ -106,6 +107,88 @@ template <bool Plane> void trazola(benchmark::State& state, const BenchFormula& 
         ++i;
         benchmark::DoNotOptimize(r);
     }
+}
+
+// A batch evaluation, as a generator that knows its points in advance could run it: each
+// step of the program once over all the points, so that its dispatch is paid once per batch,
+// with each point's accumulator and stack in memory. Variable k of point i is columns[k][i].
+class BatchRunner {
+  public:
+    static constexpr int kBatch = 64;
+
+    BatchRunner(const CompiledFormula& f, formula::Binding b)
+        : f_(f), program_(f.program(b)), stacks_(kBatch * (program_.steps.size() + 1)) {
+        if (program_.steps.empty()) std::abort(); // every formula here has a program
+        for (int i = 0; i < kBatch; ++i)
+            lanes_[i].stack = &stacks_[i * (program_.steps.size() + 1)];
+    }
+
+    void run(const long double* const* columns, long double* out) {
+        struct PointValues {
+            const long double* const* columns;
+            int i;
+            long double operator[](unsigned k) const { return columns[k][i]; }
+        };
+        for (auto& lane : lanes_)
+            lane.sp = 0;
+        const long double* slots = f_.slots.data();
+        for (const formula::Step& s : program_.steps)
+            formula::dispatchStep(
+                s.code, [&]<class K>(K) __attribute__((always_inline)) {
+                    for (int i = 0; i < kBatch; ++i)
+                        K::template run<formula::Runner::OutOfLine>(s, PointValues{columns, i},
+                                                                    slots, lanes_[i]);
+                    return formula::StepResult::Done;
+                });
+        for (int i = 0; i < kBatch; ++i)
+            out[i] = lanes_[i].acc;
+    }
+
+  private:
+    const CompiledFormula& f_;
+    const formula::Program& program_;
+    std::vector<long double> stacks_; // no program holds more pending values than steps
+    formula::Machine lanes_[kBatch]{};
+};
+
+// The batch above on the formula's kind, its parameter values computed in the loop as the
+// other rows compute theirs; the counter per_point is the time per point, to set beside the
+// single-point rows.
+template <bool Plane> void batch(benchmark::State& state, const BenchFormula& bf) {
+    const CompiledFormula f = compiled(bf);
+    constexpr int kBatch = BatchRunner::kBatch;
+    BatchRunner runner(f, Plane ? formula::Binding::XY : formula::Binding::T);
+    long double a[kBatch], b[kBatch], out[kBatch];
+    const long double* columns[2] = {a, b};
+    // The batch gives what the generators' entry gives (and so what the tree gives).
+    for (std::size_t i = 0; i < kValues; i += kBatch) {
+        for (int k = 0; k < kBatch; ++k) {
+            a[k] = param(i + k);
+            b[k] = param(i + k + 7);
+        }
+        runner.run(columns, out);
+        for (int k = 0; k < kBatch; ++k) {
+            const long double single = Plane ? evaluateXY(f, a[k], b[k]) : evaluateT(f, a[k]);
+            if (!(out[k] == single)) {
+                std::fprintf(stderr, "%s: the batch differs at %g\n", bf.text,
+                             static_cast<double>(a[k]));
+                std::abort();
+            }
+        }
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < kBatch; ++k) {
+            a[k] = param(i + k);
+            if constexpr (Plane) b[k] = param(i + k + 7);
+        }
+        i += kBatch;
+        runner.run(columns, out);
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_point"] = benchmark::Counter(
+        kBatch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The general entry with the letters of the formula's kind.
@@ -224,12 +307,33 @@ void callFloor(benchmark::State& state) {
     }
 }
 
+// What a batch pays per point and step at the least on this machine: an extended real loaded
+// from memory and stored again (a step of a batch keeps each point's accumulator in memory,
+// where the native code keeps it in a register). per_point is the time of one such copy.
+void extendedCopy(benchmark::State& state) {
+    constexpr int kBatch = BatchRunner::kBatch;
+    long double from[kBatch], to[kBatch];
+    for (int k = 0; k < kBatch; ++k)
+        from[k] = param(static_cast<std::size_t>(k));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(from);
+        for (int k = 0; k < kBatch; ++k)
+            to[k] = from[k];
+        benchmark::DoNotOptimize(to);
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_point"] = benchmark::Counter(
+        kBatch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 template <int... K> void registerAll(std::integer_sequence<int, K...>) {
     (..., [] {
         const BenchFormula& bf = kFormulas[K];
         const std::string name = std::string("BM_Formula<") + bf.text + ">/";
         benchmark::RegisterBenchmark((name + "trazola").c_str(),
                                      bf.plane ? trazola<true> : trazola<false>, bf);
+        benchmark::RegisterBenchmark((name + "batch").c_str(),
+                                     bf.plane ? batch<true> : batch<false>, bf);
         benchmark::RegisterBenchmark((name + "evaluateformula").c_str(),
                                      bf.plane ? general<true> : general<false>, bf);
         benchmark::RegisterBenchmark((name + "treewalk").c_str(), treeWalk, bf);
@@ -242,6 +346,7 @@ template <int... K> void registerAll(std::integer_sequence<int, K...>) {
 const bool registered = [] {
     registerAll(std::make_integer_sequence<int, std::size(kFormulas)>());
     benchmark::RegisterBenchmark("BM_FormulaCallFloor", callFloor);
+    benchmark::RegisterBenchmark("BM_FormulaExtendedCopy", extendedCopy);
     return true;
 }();
 

@@ -125,8 +125,8 @@ template <Runner R> [[gnu::always_inline]] inline bool wholeStep(Real a, int k, 
 }
 
 // The operand of source S of step s (x2: the square of its variable, when S is Square).
-template <Source S, class V>
-[[gnu::always_inline]] inline Real fetch(const Step& s, const V& v, const Real* slots, Machine& m,
+template <Source S, class V, class M>
+[[gnu::always_inline]] inline Real fetch(const Step& s, const V& v, const Real* slots, M& m,
                                          Real x2) {
     if constexpr (S == Source::Acc) return m.acc;
     if constexpr (S == Source::Stack) return m.stack[--m.sp];
@@ -145,88 +145,123 @@ template <Runner R, Source A, Source B, class V>
     return true;
 }
 
+// The kinds of step, each with run<R>(step, values, slots, machine): what runner R makes of
+// the step on one set of values. A step the runner does not take is left untouched
+// (StepResult::Other); the out-of-line runner takes every step.
+
 // A binary step of form F and operation O.
-template <Runner R, Form F, Op O, class V>
-[[gnu::always_inline]] inline StepResult binaryStep(const Step& s, const V& v, const Real* slots,
-                                                    Machine& m) {
-    constexpr FormEntry f = kForms[F];
-    if constexpr (opRunner(O) > R) {
-        return StepResult::Other;
-    } else {
-        Real x2 = 0;
-        if (!squareOperand<R, f.a, f.b>(s, v, x2)) return StepResult::Other;
-        const Real a = fetch<f.a>(s, v, slots, m, x2);
-        const Real b = fetch<f.b>(s, v, slots, m, x2);
-        if constexpr (f.push) m.stack[m.sp++] = m.acc;
-        m.acc = applyOp(O, a, b);
-        return StepResult::Done;
+template <Form F, Op O> struct BinaryStep {
+    template <Runner R, class V, class M>
+    [[gnu::always_inline]] static StepResult run(const Step& s, const V& v, const Real* slots,
+                                                 M& m) {
+        constexpr FormEntry f = kForms[F];
+        if constexpr (opRunner(O) > R) {
+            return StepResult::Other;
+        } else {
+            Real x2 = 0;
+            if (!squareOperand<R, f.a, f.b>(s, v, x2)) return StepResult::Other;
+            const Real a = fetch<f.a>(s, v, slots, m, x2);
+            const Real b = fetch<f.b>(s, v, slots, m, x2);
+            if constexpr (f.push) m.stack[m.sp++] = m.acc;
+            m.acc = applyOp(O, a, b);
+            return StepResult::Done;
+        }
     }
-}
+};
 
 // A load of source S, pushing the accumulator first when Push.
-template <Runner R, Source S, bool Push, class V>
-[[gnu::always_inline]] inline StepResult loadStep(const Step& s, const V& v, const Real* slots,
-                                                  Machine& m) {
-    Real x2 = 0;
-    if (!squareOperand<R, S, S>(s, v, x2)) return StepResult::Other;
-    if constexpr (Push) m.stack[m.sp++] = m.acc;
-    m.acc = fetch<S>(s, v, slots, m, x2);
-    return StepResult::Done;
-}
-
-// A function step: the body where runner R takes the function.
-template <Runner R, char C, Real (*Body)(Real)>
-[[gnu::always_inline]] inline StepResult functionStep(Machine& m) {
-    if constexpr (functionRunner(C) > R) {
-        return StepResult::Other;
-    } else {
-        m.acc = Body(m.acc);
+template <Source S, bool Push> struct LoadStep {
+    template <Runner R, class V, class M>
+    [[gnu::always_inline]] static StepResult run(const Step& s, const V& v, const Real* slots,
+                                                 M& m) {
+        Real x2 = 0;
+        if (!squareOperand<R, S, S>(s, v, x2)) return StepResult::Other;
+        if constexpr (Push) m.stack[m.sp++] = m.acc;
+        m.acc = fetch<S>(s, v, slots, m, x2);
         return StepResult::Done;
     }
-}
+};
 
-// A whole power of the accumulator.
-template <Runner R> [[gnu::always_inline]] inline StepResult powerStep(Machine& m, int k) {
-    return wholeStep<R>(m.acc, k, m.acc) ? StepResult::Done : StepResult::Other;
-}
+// A function step: the body where runner R takes the function.
+template <char C, Real (*Body)(Real)> struct FunctionStep {
+    template <Runner R, class V, class M>
+    [[gnu::always_inline]] static StepResult run(const Step&, const V&, const Real*, M& m) {
+        if constexpr (functionRunner(C) > R) {
+            return StepResult::Other;
+        } else {
+            m.acc = Body(m.acc);
+            return StepResult::Done;
+        }
+    }
+};
 
-// One step as runner R takes it, with the steps of the tables above. A step the runner does
-// not take is left untouched (StepResult::Other); the out-of-line runner takes every step.
-template <Runner R, class V>
-[[gnu::always_inline]] inline StepResult runStep(const Step& s, const V& v, const Real* slots,
-                                                 Machine& m) {
-    switch (s.code) {
+// A whole power of the accumulator: K, or the step's exponent for K = 0.
+template <int K> struct PowerStep {
+    template <Runner R, class V, class M>
+    [[gnu::always_inline]] static StepResult run(const Step& s, const V&, const Real*, M& m) {
+        return wholeStep<R>(m.acc, K ? K : s.k, m.acc) ? StepResult::Done : StepResult::Other;
+    }
+};
+
+struct NegStep {
+    template <Runner R, class V, class M>
+    [[gnu::always_inline]] static StepResult run(const Step&, const V&, const Real*, M& m) {
+        m.acc = -m.acc;
+        return StepResult::Done;
+    }
+};
+
+// Code 0, which no program holds.
+struct UnusedStep {
+    template <Runner R, class V, class M>
+    [[gnu::always_inline]] static StepResult run(const Step&, const V&, const Real*, M&) {
+        return StepResult::Other;
+    }
+};
+
+// The kind of step `code`, from the tables above: each(K{}) for its kind K, and its result.
+template <class Each>
+[[gnu::always_inline]] inline StepResult dispatchStep(std::uint8_t code, Each&& each) {
+    switch (code) {
 #define TRAZOLA_LOAD_CASE(CODE, SOURCE, PUSH)                                                      \
     case CODE:                                                                                     \
-        return loadStep<R, Source::SOURCE, PUSH>(s, v, slots, m);
+        return each(LoadStep<Source::SOURCE, PUSH>{});
         TRAZOLA_LOADS(TRAZOLA_LOAD_CASE)
 #undef TRAZOLA_LOAD_CASE
     case kNeg:
-        m.acc = -m.acc;
-        return StepResult::Done;
+        return each(NegStep{});
     case kPowWhole:
-        return powerStep<R>(m, s.k);
+        return each(PowerStep<0>{});
     case kSquare:
-        return powerStep<R>(m, 2);
+        return each(PowerStep<2>{});
     case kCube:
-        return powerStep<R>(m, 3);
+        return each(PowerStep<3>{});
 #define TRAZOLA_FUNCTION_STEP(C, RUNNER, BODY)                                                     \
     case kFunctionBase + (C - kFirstFunction):                                                     \
-        return functionStep<R, C, BODY>(m);
+        return each(FunctionStep<C, BODY>{});
         TRAZOLA_FUNCTIONS(TRAZOLA_FUNCTION_STEP)
 #undef TRAZOLA_FUNCTION_STEP
 #define TRAZOLA_BINARY_STEP(FORM, A, B, PUSH, OP)                                                  \
     case binaryCode(FORM, OP):                                                                     \
-        return binaryStep<R, FORM, OP>(s, v, slots, m);
+        return each(BinaryStep<FORM, OP>{});
 #define TRAZOLA_OPERATOR_STEPS(C, OP, RUNNER, BODY) TRAZOLA_FORMS(TRAZOLA_BINARY_STEP, OP)
         TRAZOLA_OPERATORS(TRAZOLA_OPERATOR_STEPS)
 #undef TRAZOLA_OPERATOR_STEPS
 #undef TRAZOLA_BINARY_STEP
     case kUnused:
-        return StepResult::Other;
+        return each(UnusedStep{});
     default: // no program holds another code
         __builtin_unreachable();
     }
+}
+
+// One step as runner R takes it on one set of values.
+template <Runner R, class V, class M>
+[[gnu::always_inline]] inline StepResult runStep(const Step& s, const V& v, const Real* slots,
+                                                 M& m) {
+    return dispatchStep(
+        s.code, [&]<class K>(K)
+                    __attribute__((always_inline)) { return K::template run<R>(s, v, slots, m); });
 }
 
 // The inline runner: the steps runner R takes. Returns false at the first step it does not
