@@ -1,8 +1,9 @@
 // The seeded soak: a model of an impatient user picks plausible actions at random from a seed
 // and plays them on the main dialog through real input events (clicks, keys, the wheel, drags),
 // answering every dialog and message box it opens. It also looks at the picture: Ctrl + wheel,
-// drags over it (pan and turn), the zoom keys, Ctrl+0 and "Vista inicial", and the play of the
-// construction ("Animar" or the space bar), to its end or stopped by a key, a click or the wheel.
+// drags over it (pan and turn), the zoom keys, Ctrl+0 and "Vista inicial", the play of the
+// construction ("Animar" or the space bar), to its end or stopped by a key, a click or the wheel,
+// and the views' options of the "Ver" menu (a construction kept by choice is let be).
 // After every action it checks that no box is left open that it did not open, that the thumb stands
 // at 255 - AppState.scrollPos, that a scroll action once ended has left the readouts empty and the
 // drawing area and the dial as they were, that an accepted entry dialog leaves the kind checked
@@ -15,6 +16,7 @@
 #include "picture_menu.h"
 #include "scrollbar_input.h"
 
+#include "app/commands.h"
 #include "app/filechooser.h"
 #include "platform/inputloop.h"
 #include "platform/messages.h"
@@ -519,7 +521,22 @@ class Soak : public MainDialogFixture {
         letGoOfWhatIsHeld();
         if (wasOpen) QTest::qWait(40);
         changesPicture = true;
-        switch (roll(7)) {
+        switch (roll(9)) {
+        case 7:
+        case 8: { // one of the views' options turned over from the "Ver" menu
+            static const char* const toggles[] = {"&Números en los ejes", "C&uadrícula",
+                                                  "Sin &gafas", "&Conservar construcción"};
+            const char* text = pick(toggles);
+            QAction* a = main->commands().action(QString::fromUtf8(text));
+            if (!a) return fail(std::string("no entry ") + text);
+            main->commands().refresh();
+            log(std::string("menu Ver ") + text + (a->isEnabled() ? "" : " (disabled)"));
+            if (a->isEnabled()) a->trigger();
+            if (!AppState.viewOptions.keepConstruction && AppState.curveDrawn &&
+                AppState.constructionKept)
+                fail("a construction still kept with the choice off");
+            break;
+        }
         case 0: { // Ctrl + wheel, in notches or small steps
             static const int deltas[] = {120, -120, 40, -40, 240, -360};
             const QPoint at = somewhereOnArea();
@@ -679,6 +696,11 @@ class Soak : public MainDialogFixture {
             QApplication::focusWidget() != bar())
             fail("the focus is not on the scrollbar");
         if (scrollOpen) return;
+        // A construction kept at the end of the action stays with its readouts, by choice.
+        if (AppState.constructionKept) {
+            if (!AppState.viewOptions.keepConstruction) fail("a construction kept unasked");
+            return;
+        }
         if (AppState.drawDC->image() != drawBefore) {
             int differ = 0;
             for (int y = 0; y < drawBefore.height(); ++y)
