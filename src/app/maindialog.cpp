@@ -7,7 +7,6 @@
 #include "app/desktop.h"
 #include "app/entrydialogs.h"
 #include "app/filechooser.h"
-#include "app/notify.h"
 #include "app/rescaledialog.h"
 #include "app/tooltips.h"
 #include "app/windowfocus.h"
@@ -279,7 +278,6 @@ void MainDialog::command(int id) {
     case Id::kLoad:
         loadCurveWithChooser();
         AppState.activeDialog = dialog_.get();
-        notifyChange(Change::Curve);
         break;
     case Id::kAbout: {
         AboutDialog about;
@@ -299,7 +297,6 @@ bool MainDialog::loadNamed(const std::string& name) {
     interruptScrollAction();
     const bool loaded = loadCurveNamed(name);
     AppState.activeDialog = dialog_.get();
-    notifyChange(Change::Curve);
     applyFocusRule();
     explorer_->pointerMayHaveMoved();
     return loaded;

@@ -21,9 +21,19 @@ namespace {
 struct CompiledFrom {
     CurveKind kind = 0;
     std::array<std::string, 4> texts;
+    std::array<const FormulaNode*, 4> trees{}; // the trees compiled, to see them replaced
     bool valid = false;
 };
 CompiledFrom compiledFrom;
+
+void recordCompiled(CurveKind kind) {
+    compiledFrom.valid = true;
+    compiledFrom.kind = kind;
+    for (std::size_t i = 1; i <= 3; ++i) {
+        compiledFrom.texts[i] = AppState.formulaText[i];
+        compiledFrom.trees[i] = AppState.compiledFormula[i].root.get();
+    }
+}
 
 // The view in force before the first step of the curve shown that was refused, so that the
 // next good value is drawn in it again (a refused curve has been fitted by its finishing pass).
@@ -59,8 +69,10 @@ void restoreView() {
 // first refusal (the compiler's, or 24), else 0. Called with the errors quiet.
 ErrorCode compileCurveShown(const AcceptRow& row) {
     bool same = compiledFrom.valid && compiledFrom.kind == row.kind;
-    for (int i = 1; same && i <= row.formulas; ++i)
-        same = compiledFrom.texts[i] == AppState.formulaText[i];
+    for (std::size_t i = 1; same && i <= static_cast<std::size_t>(row.formulas); ++i)
+        same = compiledFrom.texts[i] == AppState.formulaText[i] &&
+               compiledFrom.trees[i] == AppState.compiledFormula[i].root.get() &&
+               AppState.compiledFormula[i].root;
     if (same) return kNoError;
     for (int i = 1; i <= row.formulas; ++i) {
         const CompileResult r =
@@ -69,10 +81,7 @@ ErrorCode compileCurveShown(const AcceptRow& row) {
         if (!r.message.empty()) return kNotUnderstood;
         if (!checkVariables(AppState.compiledFormula[i], row.variables)) return kInvalidVariable;
     }
-    compiledFrom.valid = true;
-    compiledFrom.kind = row.kind;
-    for (int i = 1; i <= 3; ++i)
-        compiledFrom.texts[i] = AppState.formulaText[i];
+    recordCompiled(row.kind);
     return kNoError;
 }
 
@@ -100,10 +109,7 @@ void noteParametersUsed(CurveKind kind, int formulas) {
         if (!used || !p.used) p = CurveParameter{};
         p.used = used;
     }
-    compiledFrom.valid = true;
-    compiledFrom.kind = kind;
-    for (int i = 1; i <= 3; ++i)
-        compiledFrom.texts[i] = AppState.formulaText[i];
+    recordCompiled(kind);
     viewInForce.valid = false; // a new curve: its own fitted view
 }
 

@@ -33,8 +33,8 @@ bool setParameterValue(int i, Extended value);
 // figure, no curve from Cur(t) and Tor(t), an implicit curve with no point, a formula that no
 // longer compiles) leaves the picture without a curve and AppState.curveDrawn false, and its
 // error code is returned; 0 when the curve was drawn. The formulas are compiled again (quietly)
-// only when their texts are not those compiled last (after a load). Tells the windows that the
-// curve changed.
+// only when they are not those compiled from the texts shown (after a load). Tells the windows that
+// the curve changed.
 ErrorCode recomputeCurveShown();
 
 // One step of a parameter change: recomputeCurveShown, then the checked construction drawn at

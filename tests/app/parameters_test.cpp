@@ -130,4 +130,18 @@ TEST_F(ParameterSteps, EveryKindGivesTheSamplesOfTheNumbersTypedIn) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// The compiled formulas replaced behind the window's back (a reset, a new curve compiled
+// elsewhere) with the same texts: the next step compiles the texts again.
+TEST_F(ParameterSteps, ReplacedFormulasAreCompiledAgain) {
+    const KindCase& c = kKinds[0];
+    showCurve(c, c.formulas);
+    ASSERT_EQ(recomputeCurveShown(), kNoError);
+    const std::string expected = samples(c.kind);
+    for (int i = 1; i <= 3; ++i)
+        AppState.compiledFormula[static_cast<std::size_t>(i)] = CompiledFormula{};
+    clearSampleStore();
+    ASSERT_EQ(recomputeCurveShown(), kNoError);
+    EXPECT_EQ(samples(c.kind), expected);
+}
+
 } // namespace
