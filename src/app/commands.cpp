@@ -8,6 +8,7 @@
 #include "app/parameterwindow.h"
 #include "app/picturesave.h"
 #include "app/settings.h"
+#include "app/viewboxdialog.h"
 #include "platform/dialog.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
@@ -81,6 +82,11 @@ void zoomIn(MainDialog& m) {
 }
 void zoomOut(MainDialog& m) {
     m.explorer().zoomAboutCentre(1 / kZoomPerNotch);
+}
+void viewBox(MainDialog& m) {
+    m.interruptScrollAction();
+    openViewBoxDialog();
+    m.explorer().pointerMayHaveMoved();
 }
 void copyPicture(MainDialog&) {
     if (AppState.drawDC) platform::copyPicture(*AppState.drawDC);
@@ -172,6 +178,7 @@ const std::vector<CommandRow>& commandTable() {
          W, View, 0, viewWithPlaneCurve, zoomIn},
         {"A&lejar", keys({ctrl | Qt::Key_Minus, ctrl | pad | Qt::Key_Minus}), W, View, 0,
          viewWithPlaneCurve, zoomOut},
+        {"&Ventana…", {}, W, View, 0, viewWithPlaneCurve, viewBox},
         {"&Números en los ejes",
          {},
          W,
@@ -273,8 +280,10 @@ Commands::Commands(MainDialog& main) : QObject(&main.window()), main_(main) {
             }
         actions_.push_back(a);
     }
-    // The separators of the menu bar's menus: before "Terminar", the toggles and the copy.
+    // The separators of the menu bar's menus: before "Terminar", the typed window, the toggles and
+    // the copy.
     menus[MenuName::File]->insertSeparator(action(QStringLiteral("&Terminar")));
+    menus[MenuName::View]->insertSeparator(action(QStringLiteral("&Ventana…")));
     menus[MenuName::View]->insertSeparator(action(QString::fromUtf8("&Números en los ejes")));
     menus[MenuName::View]->insertSeparator(action(QStringLiteral("Co&piar imagen")));
     refresh();

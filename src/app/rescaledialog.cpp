@@ -2,15 +2,44 @@
 
 #include "app/maindialog.h"
 #include "app/notify.h"
+#include "app/viewboxdialog.h"
 #include "formula/formula.h"
 #include "state/errors.h"
 #include "state/state.h"
+#include "view/fit/navigate.h"
 #include "view/planeview.h"
 #include "view/spaceview.h"
+
+#include <cmath>
 
 namespace {
 // The factor is read from at most 89 characters.
 constexpr int kFactorLimit = 90;
+
+// Whether the view of the curve shown, scaled by f, stays inside the view's arithmetic, as the
+// zoom requires of the plane view; the space view's projection must stay finite and its scale
+// above zero.
+bool scaleAllowed(Extended f) {
+    if (isPlaneKind(AppState.shownKind)) {
+        const Extended s = AppState.planeScale, x0 = AppState.planeOffsetX,
+                       y0 = AppState.planeOffsetY;
+        scalePlaneViewAboutCentre(f);
+        const bool ok = planeTransformAllowed(AppState.planeScale, AppState.planeOffsetX,
+                                              AppState.planeOffsetY);
+        AppState.planeScale = s;
+        AppState.planeOffsetX = x0;
+        AppState.planeOffsetY = y0;
+        return ok;
+    }
+    const SpaceProjectionRecord& pr = AppState.spaceProjection;
+    auto fine = [f](Extended v) { return std::isfinite(v * f) && (v == 0 || v * f != 0); };
+    for (const Vec3* axis : {&pr.rightAxis, &pr.downAxis})
+        if (!fine(axis->x) || !fine(axis->y) || !fine(axis->z)) return false;
+    for (int e = 0; e < 3; ++e)
+        if (!fine(pr.rightOffset[e]) || !fine(pr.downOffset[e])) return false;
+    return true;
+}
+
 } // namespace
 
 bool RescaleDialog::init() {
@@ -37,6 +66,12 @@ void RescaleDialog::command(int id) {
         }
         if (!(r.value > 0)) {
             showError(kFactorNotPositive);
+            d.focusAndSelect(ControlId::Rescale::kFactor);
+            return;
+        }
+        if (!scaleAllowed(r.value)) {
+            showFieldRefusal(QString::fromUtf8(
+                "Factor: con este factor la escala saldría de la que admite el dibujo."));
             d.focusAndSelect(ControlId::Rescale::kFactor);
             return;
         }

@@ -12,8 +12,9 @@ class RescaleDialog : public platform::DialogProcedure {
     // "Aceptar" reads the factor (nothing added to it) and, with a curve drawn and a factor
     // above 0, closes and rescales the plane or the space view by the kind shown. Error 20
     // (from the number reader) for a field with nothing numeric, then 22 without a curve, then
-    // 26 for a factor not above 0; the dialog stays open after each. "Cancelar" closes and
-    // applies the focus rule. Other commands, and Escape, do nothing.
+    // 26 for a factor not above 0, then a box naming the factor when the scale it gives would
+    // leave the view's arithmetic (the zoom's range); the dialog stays open after each. "Cancelar"
+    // closes and applies the focus rule. Other commands, and Escape, do nothing.
     void command(int id) override;
 };
 

@@ -65,10 +65,11 @@ TEST_F(CommandsTest, TheMenuBarHoldsTheFourMenusWithTheirMnemonicsAndKeys) {
                            u("Im&primir…\tCtrl+P"), "-", "&Terminar\tCtrl+Q"}));
     EXPECT_EQ(entries("&Ver"),
               (QStringList{"Vista &inicial\tCtrl+0", "&Acercar\tCtrl++", "A&lejar\tCtrl+-", "-",
-                           u("&Números en los ejes\t"), u("C&uadrícula\t"), "Sin &gafas\t",
-                           u("&Conservar construcción\t"), "-", "Co&piar imagen\tCtrl+C"}));
-    EXPECT_EQ(entries("&Curva"), (QStringList{u("Ver &Funciones…\t"), u("&Reescala…\t"),
-                                              "A&nimar\tSpace", u("&Parámetros…\tCtrl+K")}));
+                           u("&Ventana…	"), "-", u("&Números en los ejes	"),
+                           u("C&uadrícula	"), "Sin &gafas	", u("&Conservar construcción	"),
+                           "-", "Co&piar imagen	Ctrl+C"}));
+    EXPECT_EQ(entries("&Curva"), (QStringList{u("Ver &Funciones…	"), u("&Reescala…	"),
+                                              "A&nimar	Space", u("&Parámetros…	Ctrl+K")}));
     EXPECT_EQ(entries("A&yuda"), (QStringList{"&Ayuda\tF1", "About...\t"}));
     for (const char* toggle :
          {"&Números en los ejes", "C&uadrícula", "Sin &gafas", "&Conservar construcción"})
