@@ -1,5 +1,6 @@
 #include "app/help.h"
 
+#include "app/placement.h"
 #include "platform/dialog.h"
 #include "state/state.h"
 
@@ -7,10 +8,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
-#include <algorithm>
 
 QString helpText() {
     platform::initResources();
@@ -91,19 +90,8 @@ QWidget* showHelp() {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(text);
         window->resize(560, 620);
-        if (main) {
-            // Beside the main window when the screen has room there, else at the screen's
-            // right edge over it; never past the screen.
-            const QRect r = main->frameGeometry();
-            QRect room = main->screen() ? main->screen()->availableGeometry() : QRect();
-            int x = r.right() + 8, y = r.top();
-            if (room.isValid()) {
-                if (x + window->width() > room.right()) x = room.right() - window->width();
-                x = std::max(x, room.left());
-                y = std::clamp(y, room.top(), std::max(room.top(), room.bottom() - 640));
-            }
-            window->move(x, y);
-        }
+        // Beside the main window, never over its controls.
+        placeBesideMain(*window);
     }
     if (owner != main && !owner->findChild<QObject*>(QStringLiteral("trazolaHelpReturn"),
                                                      Qt::FindDirectChildrenOnly))

@@ -9,32 +9,45 @@
 
 #include <algorithm>
 
+QRect placeBeside(const QRect& room, const QRect& main, QSize size, int minimum) {
+    constexpr int kGap = 8;
+    const int rightRoom = room.right() - main.right() - kGap;
+    const int leftRoom = main.left() - room.left() - kGap;
+    int w = size.width();
+    const int h = std::min(size.height(), std::max(1, room.height()));
+    int x;
+    if (rightRoom >= w) {
+        x = main.right() + 1 + kGap;
+    } else if (leftRoom >= w) {
+        x = main.left() - kGap - w;
+    } else if (std::max(rightRoom, leftRoom) >= std::min(minimum, w)) {
+        // Narrower, on the wider side: beside the controls rather than over them.
+        w = std::max(rightRoom, leftRoom);
+        x = rightRoom >= leftRoom ? main.right() + 1 + kGap : main.left() - kGap - w;
+    } else if (rightRoom >= leftRoom) {
+        x = room.right() + 1 - w;
+    } else {
+        x = room.left();
+    }
+    x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - w));
+    const int y = std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() + 1 - h));
+    return {x, y, w, h};
+}
+
 void placeBesideMain(QWidget& window) {
     QWidget* main = AppState.mainDialog;
     if (!main) return;
     QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QRect room = screen->availableGeometry();
-    const QRect frame = main->frameGeometry();
     // The window's frame is larger than its contents by the decorations, known only once it
     // has been shown under a window manager; before that the margin is a guess.
     const QRect own = window.frameGeometry();
     const int extraW = std::max(0, own.width() - window.width());
     const int extraH = std::max(0, own.height() - window.height());
-    const int w = window.width() + extraW, h = window.height() + extraH;
-    constexpr int kGap = 8;
-    const int rightRoom = room.right() - frame.right() - kGap;
-    const int leftRoom = frame.left() - room.left() - kGap;
-    int x;
-    if (rightRoom >= w)
-        x = frame.right() + 1 + kGap;
-    else if (leftRoom >= w)
-        x = frame.left() - kGap - w;
-    else if (rightRoom >= leftRoom)
-        x = room.right() + 1 - w;
-    else
-        x = room.left();
-    x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - w));
-    const int y = std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() + 1 - h));
-    window.move(x, y);
+    const QSize size(window.width() + extraW, window.height() + extraH);
+    const bool fixed = window.minimumWidth() == window.maximumWidth();
+    const int minimum = fixed ? size.width() : std::max(240, window.minimumWidth()) + extraW;
+    const QRect r = placeBeside(screen->availableGeometry(), main->frameGeometry(), size, minimum);
+    if (r.size() != size) window.resize(r.width() - extraW, r.height() - extraH);
+    window.move(r.topLeft());
 }

@@ -1,11 +1,21 @@
 // Where a window beside the main one opens.
 #pragma once
 
+#include <QRect>
+#include <QSize>
+
 class QWidget;
 
-// Moves the top-level `window` beside the main window, never over its controls: to the right
-// of its frame when the screen has room there, else to the left, else (a screen too small for
-// both) at the screen edge with more room, as far from the controls as it can. The window keeps
-// its size, is kept on the screen, and its top is level with the main window's where it fits.
-// Without a main window or a screen the window is left where it is.
+// The frame of a window of frame size `size` beside the main window's frame `main` on a screen
+// whose free part is `room`, never over the main window: to the right of it when the room
+// there is enough, else to the left; when neither side has the room, the window is narrowed to
+// the wider side, as long as it keeps `minimum` width (a window that cannot shrink gives its own
+// width); only a screen too small even for that puts it at the screen edge with more room, as
+// far from the controls as it can. A window taller than the room gets the room's height. The
+// top is level with the main window's where it fits; the result is kept on the screen.
+QRect placeBeside(const QRect& room, const QRect& main, QSize size, int minimum);
+
+// Moves (and, when it must, narrows) the top-level `window` beside the main window by
+// placeBeside, with the window's minimum width (at least 240 pixels) as its limit. Without a
+// main window or a screen the window is left where it is.
 void placeBesideMain(QWidget& window);
