@@ -1,5 +1,6 @@
 #include "app/desktop.h"
 
+#include "app/filechooser.h"
 #include "app/help.h"
 #include "app/maindialog.h"
 #include "app/settings.h"
@@ -117,7 +118,8 @@ std::optional<std::string> droppedCurveBytes(const std::string& path) {
 }
 
 void openRecentCurve(MainDialog& main, const QString& path) {
-    const std::string name = QFile::encodeName(path).toStdString();
+    // A name that is not UTF-8 is kept as Qt reads it, and found again here.
+    const std::string name = chosenFileName(path);
     if (main.loadNamed(name)) return;
     const CurveFileNames names = curveFileNames(name);
     if (!pathExists(names.description) || !pathExists(names.companion)) removeRecentCurve(path);

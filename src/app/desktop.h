@@ -20,6 +20,7 @@ std::optional<std::string> droppedCurve(const QString& localFile);
 // The same for an absolute name as the system holds it (bytes, also when not UTF-8).
 std::optional<std::string> droppedCurveBytes(const std::string& path);
 
-// "Curvas recientes", entry `path`: loads the pair as "Cargar" does; a pair that is missing
-// is taken off the list after its error box.
+// "Curvas recientes", entry `path`: loads the pair as "Cargar" does (a name that is not UTF-8,
+// which the list holds as Qt reads it, is found again with chosenFileName); a pair that is
+// missing is taken off the list after its error box.
 void openRecentCurve(MainDialog& main, const QString& path);

@@ -6,6 +6,7 @@
 #include "main_fixture.h"
 
 #include "app/desktop.h"
+#include "app/filechooser.h"
 #include "app/settings.h"
 #include "files/files.h"
 #include "files/files_fixture.h"
@@ -212,6 +213,22 @@ TEST_F(Settings, MoreThanEightRecentCurvesInTheFileGiveTheFirstEight) {
     EXPECT_EQ(kRecentCurveCount, 8);
     addRecentCurve((dir / "c11").string());
     EXPECT_EQ(recentCurves(), QStringList{written[11]} + written.mid(0, 7));
+}
+
+// A name that is not UTF-8, saved and put in the list, opens again from the list, and the
+// chooser's answer for it is the file's own bytes.
+TEST_F(Settings, ARecentCurveNamedWithBytesThatAreNotUtf8Opens) {
+    filetest::showCurveOfKind(kSpaceParametric, 40);
+    const std::string base = (dir / "\xff\xfe").string();
+    ASSERT_TRUE(saveCurve(base));
+    EXPECT_EQ(chosenFileName(QFile::decodeName(QByteArray::fromStdString(base + ".tzl"))),
+              base + ".tzl");
+    addRecentCurve(base);
+    filetest::showCurveOfKind(kPlaneParametric, 40);
+    boxes.clear();
+    openRecentCurve(*main, recentCurves().value(0));
+    EXPECT_TRUE(boxes.empty()) << lastBoxText().toStdString();
+    EXPECT_EQ(AppState.shownKind, kSpaceParametric);
 }
 
 } // namespace
