@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <string_view>
 
 #ifndef TRAZOLA_VERSION
@@ -53,6 +54,25 @@ CommandLine refuse(std::ostream& err, const std::string& why) {
     return {CommandLine::Action::Exit, 2, {}, {}};
 }
 
+// "--exportar CURVA SALIDA" at argv[i]: the two names into `result` (and `i` past them), or
+// the refusal.
+std::optional<CommandLine> readExport(int argc, const char* const* argv, int& i, bool& haveCurve,
+                                      CommandLine& result, std::ostream& err) {
+    if (result.action == CommandLine::Action::Export) return refuse(err, "«--exportar» dos veces");
+    if (i + 2 >= argc) return refuse(err, "«--exportar» necesita CURVA.tzl y SALIDA");
+    result.action = CommandLine::Action::Export;
+    if (haveCurve) return refuse(err, "con «--exportar» no se abre otro fichero");
+    haveCurve = true;
+    result.curve = argv[++i] ? argv[i] : "";
+    result.output = argv[++i] ? argv[i] : "";
+    if (result.curve.empty() || result.output.empty())
+        return refuse(err, "un nombre vacío no es un fichero");
+    if (exportFormatOf(result.output) == ExportFormat::Unknown)
+        return refuse(err, "no sé escribir " + shown(result.output) +
+                               ": la salida termina en .png, .svg, .pdf o .csv");
+    return std::nullopt;
+}
+
 } // namespace
 
 ExportFormat exportFormatOf(const std::string& path) {
@@ -94,19 +114,7 @@ CommandLine readCommandLine(int argc, const char* const* argv, std::ostream& out
             continue;
         }
         if (!optionsEnded && arg == "--exportar") {
-            if (result.action == CommandLine::Action::Export)
-                return refuse(err, "«--exportar» dos veces");
-            if (i + 2 >= argc) return refuse(err, "«--exportar» necesita CURVA.tzl y SALIDA");
-            result.action = CommandLine::Action::Export;
-            if (haveCurve) return refuse(err, "con «--exportar» no se abre otro fichero");
-            haveCurve = true;
-            result.curve = argv[++i] ? argv[i] : "";
-            result.output = argv[++i] ? argv[i] : "";
-            if (result.curve.empty() || result.output.empty())
-                return refuse(err, "un nombre vacío no es un fichero");
-            if (exportFormatOf(result.output) == ExportFormat::Unknown)
-                return refuse(err, "no sé escribir " + shown(result.output) +
-                                       ": la salida termina en .png, .svg, .pdf o .csv");
+            if (auto refused = readExport(argc, argv, i, haveCurve, result, err)) return *refused;
             continue;
         }
         if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
