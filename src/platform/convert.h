@@ -26,19 +26,36 @@ template <typename T = std::int32_t> T roundSaturate(long double v) {
 }
 
 // Truncates toward zero and saturates to the range of T. NaN becomes 0.
+// Like roundSaturate it rounds with llrint in the rounding mode in force and then steps back
+// toward zero where that rounded away from it, which gives std::trunc exactly: std::trunc,
+// std::floor and a cast of a long double each switch the x87 rounding mode and back, and the
+// switch is slow, and slower still in some processes than in others, as the program and its
+// libraries happen to lie in memory.
 template <typename T = std::int32_t> T truncSaturate(long double v) {
+    static_assert(sizeof(T) <= sizeof(long long));
     if (std::isnan(v)) return 0;
-    long double r = std::trunc(v);
-    if (r <= static_cast<long double>(std::numeric_limits<T>::min()))
-        return std::numeric_limits<T>::min();
-    if (r >= static_cast<long double>(std::numeric_limits<T>::max()))
-        return std::numeric_limits<T>::max();
+    const long double lo = static_cast<long double>(std::numeric_limits<T>::min());
+    const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
+    if (v <= lo) return std::numeric_limits<T>::min();
+    if (v >= hi) return std::numeric_limits<T>::max();
+    long long r = std::llrint(v);
+    if (v >= 0 && static_cast<long double>(r) > v) --r;
+    if (v < 0 && static_cast<long double>(r) < v) ++r;
     return static_cast<T>(r);
 }
 
-// Rounds toward minus infinity and saturates to the range of T. NaN becomes 0.
+// Rounds toward minus infinity and saturates to the range of T. NaN becomes 0. Without a
+// switch of the rounding mode, as truncSaturate.
 template <typename T = std::int32_t> T floorSaturate(long double v) {
-    return truncSaturate<T>(std::floor(v));
+    static_assert(sizeof(T) <= sizeof(long long));
+    if (std::isnan(v)) return 0;
+    const long double lo = static_cast<long double>(std::numeric_limits<T>::min());
+    const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
+    if (v <= lo) return std::numeric_limits<T>::min();
+    if (v >= hi) return std::numeric_limits<T>::max();
+    long long r = std::llrint(v);
+    if (static_cast<long double>(r) > v) --r;
+    return static_cast<T>(r);
 }
 
 } // namespace platform
