@@ -17,6 +17,7 @@
 #include "view/spaceview.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -147,8 +148,7 @@ Numbered numberedTicks(const std::vector<SvgText>& texts) {
 
 TEST_F(ViewOptionsTest, AZoomedEllipseHasNumbersOnBothAxesAtItsTicksInTheSvgAndThePdf) {
     enterEllipse();
-    AppState.viewOptions.axisNumbers = true;
-    AppState.viewOptions.grid = true;
+    AppState.viewOptions = {true, true, true, true}; // everything on
     drawPlaneView();
     keepPicture("numbered-axes");
     zoomAbout(10, 2.2f, 1.3f); // both axes out of view
@@ -188,6 +188,19 @@ TEST_F(ViewOptionsTest, AZoomedEllipseHasNumbersOnBothAxesAtItsTicksInTheSvgAndT
             EXPECT_TRUE(text.contains(label))
                 << label.toStdString() << " in " << text.toStdString();
         }
+
+    // The printout too, whatever the page's scale.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file("impreso.pdf"));
+    ASSERT_EQ(printPicture(printer), "");
+    QProcess printed;
+    printed.start(tool, {file("impreso.pdf"), "-"});
+    ASSERT_TRUE(printed.waitForFinished(60000));
+    const QString printedText = QString::fromUtf8(printed.readAllStandardOutput());
+    for (const auto& ticks : {n.x, n.y})
+        for (const auto& [v, at] : ticks)
+            EXPECT_TRUE(printedText.contains(QString::number(v, 'f', 2))) << v;
 }
 
 TEST_F(ViewOptionsTest, LabelsStayShortDistinctInsideTheAreaAndApartAtAnyScale) {
