@@ -446,3 +446,74 @@ TEST_F(PictureTest, PdfAndSvgEqualTheScreenAtAnyZoomAndTurn) {
 }
 
 } // namespace
+
+namespace {
+
+// The hue of a pixel, as far as the stereo pair needs it: red, cyan, or (were red and blue
+// swapped) blue and yellow; 0 for white, greys and black.
+char hueOf(QRgb p) {
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    if (r > g + 40 && r > b + 40) return 'r';
+    if (g > r + 40 && b > r + 40) return 'c';
+    if (b > r + 40 && b > g + 40) return 'b';
+    if (r > b + 40 && g > b + 40) return 'y';
+    return 0;
+}
+
+// Every pixel of hue `h` in `a` has one of the same hue in `b` within a pixel; how many do not.
+int unmatchedHue(const QImage& a, const QImage& b, char h) {
+    int count = 0;
+    for (int y = 3; y < a.height() - 3; ++y)
+        for (int x = 3; x < a.width() - 3; ++x) {
+            if (hueOf(a.pixel(x, y)) != h) continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = hueOf(b.pixel(x + dx, y + dy)) == h;
+            count += !near;
+        }
+    return count;
+}
+
+int pixelsOfHue(const QImage& image, char h) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += hueOf(image.pixel(x, y)) == h;
+    return n;
+}
+
+// The inks keep their colours on paper: the red eye red and the cyan eye cyan, where the
+// screen has them, in the PDF and in the printout (red and blue swapped would turn them blue
+// and yellow).
+TEST_F(PictureTest, ThePdfAndThePrintoutKeepTheColoursOfTheInk) {
+    filetest::computeCurveOfKind(kSpaceParametric);
+    const QImage raster = AppState.drawDC->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(pixelsOfHue(raster, 'r'), 200);
+    ASSERT_GT(pixelsOfHue(raster, 'c'), 200);
+    ASSERT_EQ(writePicture(file("colores.pdf")), "");
+    const QImage pdf = renderPdf(file("colores.pdf"));
+    if (pdf.isNull()) GTEST_SKIP() << "pdftoppm is missing (poppler-utils)";
+    const QImage page = pdf.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(page.size(), raster.size());
+    // Where the two eyes cross, a pixel may take the other ink: a hundredth is let pass.
+    EXPECT_LE(unmatchedHue(raster, page, 'r'), pixelsOfHue(raster, 'r') / 100)
+        << "red on the screen, not red in the PDF";
+    EXPECT_LE(unmatchedHue(raster, page, 'c'), pixelsOfHue(raster, 'c') / 100)
+        << "cyan on the screen, not cyan in the PDF";
+    EXPECT_EQ(pixelsOfHue(page, 'b') + pixelsOfHue(page, 'y'), 0);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file("colores-impreso.pdf"));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    ASSERT_EQ(printPicture(printer), "");
+    const QImage print =
+        renderPdf(file("colores-impreso.pdf")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(print.isNull());
+    EXPECT_GT(pixelsOfHue(print, 'r'), 200);
+    EXPECT_GT(pixelsOfHue(print, 'c'), 200);
+    EXPECT_EQ(pixelsOfHue(print, 'b') + pixelsOfHue(print, 'y'), 0);
+}
+
+} // namespace
