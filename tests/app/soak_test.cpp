@@ -42,11 +42,22 @@
 #include <random>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Main = ControlId::Main;
 
 namespace {
+
+// The resident memory of the process, in bytes (0 where /proc is missing).
+long long residentBytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long long size = 0, resident = 0;
+    const int read = std::fscanf(f, "%lld %lld", &size, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * ::sysconf(_SC_PAGESIZE) : 0;
+}
 
 unsigned long long envNumber(const char* name, unsigned long long fallback) {
     const char* v = std::getenv(name);
@@ -746,6 +757,9 @@ class Soak : public MainDialogFixture {
             if (actions.size() == logged) log("(nothing)");
             actions[logged] = std::to_string(n) + ": " + actions[logged];
             check(open || changesPicture);
+            if (rssEvery > 0 && (n + 1) % rssEvery == 0)
+                std::fprintf(stderr, "soak rss after %lld actions: %.1f MB\n", n + 1,
+                             static_cast<double>(residentBytes()) / 1e6);
             if (!failure.empty()) {
                 std::fprintf(
                     stderr,
@@ -759,6 +773,8 @@ class Soak : public MainDialogFixture {
     }
 
     const bool verbose = envNumber("TRAZOLA_SOAK_VERBOSE", 0) != 0;
+    // TRAZOLA_SOAK_RSS=N prints the resident memory every N actions.
+    const long long rssEvery = static_cast<long long>(envNumber("TRAZOLA_SOAK_RSS", 0));
     QElapsedTimer progress;
     qint64 lastProgress = 0;
     std::mt19937_64 rng;
