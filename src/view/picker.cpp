@@ -39,12 +39,6 @@ void drawBand(ScreenPoint end) {
 
 } // namespace
 
-ScreenPoint pointerInDrawArea() {
-    QPoint p = QCursor::pos();
-    if (AppState.drawArea) p = AppState.drawArea->mapFromGlobal(p);
-    return {p.x(), p.y()};
-}
-
 void drawPickerFrame(bool axes, bool erase) {
     selectPen(Colour::Grey);
     setRasterMode(erase ? kXorErase : kXorDraw);

@@ -19,10 +19,6 @@ class QImage;
 // frame stays on DrawArea until the view is redrawn. There is no way to cancel it.
 void pickStartPoint();
 
-// The pointer's screen position minus the screen position of DrawArea's origin, in logical
-// pixels; the screen position itself when there is no drawing control.
-ScreenPoint pointerInDrawArea();
-
 // The unit square about AppState.pickerCentre with half-side AppState.pickerUnit, and with
 // `axes` the two axes through the centre across the whole of DrawArea, in XOR with the Grey
 // pen (drawn with XOR code 1, erased with code 2: the same figure, so the second call removes
