@@ -85,7 +85,6 @@ ParameterWindow::ParameterWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     status_->setWordWrap(true);
     status_->setMinimumHeight(status_->fontMetrics().height() * 2);
     layout->addWidget(status_);
-    setMinimumWidth(480);
 
     stepTimer_ = new QTimer(this);
     stepTimer_->setSingleShot(true);
@@ -132,12 +131,13 @@ void ParameterWindow::rebuildRows() {
         r.slider->setRange(0, kSteps);
         r.slider->setSingleStep(1);
         r.slider->setPageStep(10);
-        r.slider->setMinimumWidth(200);
+        r.slider->setMinimumWidth(r.slider->fontMetrics().horizontalAdvance(QStringLiteral("0")) *
+                                  20);
         r.value = new QLineEdit(this);
         r.min = new QLineEdit(this);
         r.max = new QLineEdit(this);
         for (QLineEdit* e : {r.value, r.min, r.max})
-            e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 12);
+            e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 9);
         r.letter->setBuddy(r.value);
         grid_->addWidget(r.letter, line, 0);
         grid_->addWidget(r.slider, line, 1);
