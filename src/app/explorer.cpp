@@ -95,6 +95,10 @@ Explorer::Explorer(ExploreHost& host) : host_(host) {
     // A dialog over the window takes the pointer; when it goes, the pointer may be elsewhere.
     host_.window().installEventFilter(this);
     // A change of the view made elsewhere ("Reescala", "Ventana…"): the title follows it.
+    pointerWatch_.setInterval(150);
+    connect(&pointerWatch_, &QTimer::timeout, this, [this] {
+        if (area_->isVisible() && !pointerOverArea()) pointerTakenAway();
+    });
     listenForChanges(this, [this](Change c) {
         if (c == Change::View || c == Change::Curve) refreshTitle();
     });
@@ -252,17 +256,21 @@ void Explorer::pointerTakenAway() {
     showPlainTitle();
 }
 
+bool Explorer::pointerOverArea() const {
+    const QPoint global = QCursor::pos();
+    return area_->rect().contains(area_->mapFromGlobal(global)) &&
+           QApplication::widgetAt(global) == area_;
+}
+
 void Explorer::pointerMayHaveMoved() {
     if (!area_->isVisible()) {
         // Not shown (as the tests drive it): the pointer is where the area last saw it.
         if (pointerInArea_) showPointerCoordinates(pointer_);
         return;
     }
-    const QPoint global = QCursor::pos();
-    const QPoint at = area_->mapFromGlobal(global);
-    pointerInArea_ = area_->rect().contains(at) && QApplication::widgetAt(global) == area_;
+    pointerInArea_ = pointerOverArea();
     if (pointerInArea_) {
-        pointer_ = at;
+        pointer_ = area_->mapFromGlobal(QCursor::pos());
         showPointerCoordinates(pointer_);
     } else {
         showPlainTitle();
@@ -281,9 +289,11 @@ void Explorer::showPointerCoordinates(QPointF at) {
     host_.window().setWindowTitle(QStringLiteral("TRAZOLA — x = %1  y = %2")
                                       .arg(titleNumber(w.x, decimals), titleNumber(w.y, decimals)));
     titleShowsPoint_ = true;
+    if (!pointerWatch_.isActive()) pointerWatch_.start();
 }
 
 void Explorer::showPlainTitle() {
+    pointerWatch_.stop();
     if (!titleShowsPoint_) return;
     titleShowsPoint_ = false;
     host_.window().setWindowTitle(QStringLiteral("TRAZOLA"));

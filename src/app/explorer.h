@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QTimer>
 
 class QEvent;
 
@@ -96,10 +97,16 @@ class Explorer : public QObject {
     // After a change of the view: the coordinates under a still pointer follow it, and the
     // other windows are told.
     void viewChanged();
+    // Whether the pointer is over the area now, with no other window above it there.
+    bool pointerOverArea() const;
     // The title for the pointer where the area last saw it.
     void refreshTitle();
 
     ExploreHost& host_;
+    // While the title shows coordinates: checks that the pointer is still over the area, for
+    // the window system does not always say when it leaves (a menu or a dialog closed under
+    // it, a pointer moved off a window without a window manager).
+    QTimer pointerWatch_;
     QWidget* area_ = nullptr;
     int zoomRest_ = 0; // Ctrl + wheel delta not yet taken as a zoom step, eighths of a degree
     bool titleShowsPoint_ = false;

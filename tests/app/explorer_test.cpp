@@ -124,6 +124,20 @@ TEST_F(ExplorerTest, TheTitleIsPlainAfterAMenuWhenThePointerIsElsewhere) {
     EXPECT_EQ(title(), titleAt(at));
 }
 
+// The window system does not always tell the area that the pointer left (a dialog closed under
+// it, no window manager): the title still goes plain once the pointer is elsewhere.
+TEST_F(ExplorerTest, TheTitleIsPlainOnceThePointerIsElsewhereWithoutALeave) {
+    circle();
+    hover(QPoint(120, 140));
+    ASSERT_NE(title(), "TRAZOLA");
+    QCursor::setPos(main->window().mapToGlobal(QPoint(main->window().width() + 40, 5)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return title() == "TRAZOLA"; }, 3000));
+    // Over the area again, the coordinates stay while it is there.
+    hover(QPoint(120, 140));
+    QTest::qWait(400);
+    EXPECT_EQ(title(), titleAt(QPoint(120, 140)));
+}
+
 TEST_F(ExplorerTest, TheWindowsAreToldOfTheViewThePointAndTheCurve) {
     circle();
     EXPECT_EQ(heard, std::vector{Change::Curve});
