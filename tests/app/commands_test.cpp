@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -199,4 +201,45 @@ TEST_F(CommandsTest, TheControlsKeepTheirPlacesBelowTheBar) {
             << "control " << c.id;
     }
     EXPECT_EQ(AppState.drawArea->y(), plain.control(Id::kDrawArea)->y() + h);
+}
+
+// The menu bar driven as a user does: Alt and the menu's letter open it, the entry's letter
+// chooses; a click on a menu's title and on an entry do the same.
+TEST_F(CommandsTest, TheMnemonicsAndClicksOfTheMenuBarWork) {
+    ASSERT_TRUE(showActive());
+    enterUnitCircle();
+    AppState.activeDialog = &main->window();
+    QTest::keyClick(&main->window(), Qt::Key_V, Qt::AltModifier);
+    auto* ver = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(ver, nullptr) << "Alt+V opens no menu";
+    EXPECT_TRUE(ver->actions().contains(command("&Números en los ejes")));
+    QTest::keyClick(ver, Qt::Key_N);
+    EXPECT_TRUE(QTest::qWaitFor([] { return AppState.viewOptions.axisNumbers; }, 2000));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // Alt+C, then R: "Reescala…" opens its dialog over the window.
+    bool rescaleOpened = false;
+    QTimer::singleShot(200, [&] {
+        auto* d = dynamic_cast<platform::Dialog*>(QApplication::activeModalWidget());
+        rescaleOpened = d && d->windowTitle() == "Reescala";
+        if (d) d->command(ControlId::Rescale::kCancel);
+    });
+    QTest::keyClick(&main->window(), Qt::Key_C, Qt::AltModifier);
+    auto* curva = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(curva, nullptr) << "Alt+C opens no menu";
+    QTest::keyClick(curva, Qt::Key_R);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rescaleOpened; }, 2000));
+
+    // The mouse: a click on "Ver", then on "Cuadrícula".
+    QAction* verTitle = nullptr;
+    for (QAction* m : bar()->actions())
+        if (m->text() == "&Ver") verTitle = m;
+    ASSERT_NE(verTitle, nullptr);
+    QTest::mouseClick(bar(), Qt::LeftButton, {}, bar()->actionGeometry(verTitle).center());
+    ver = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(ver, nullptr) << "a click on Ver opens no menu";
+    QTest::mouseClick(ver, Qt::LeftButton, {},
+                      ver->actionGeometry(command("C&uadrícula")).center());
+    EXPECT_TRUE(QTest::qWaitFor([] { return AppState.viewOptions.grid; }, 2000));
+    EXPECT_TRUE(command("C&uadrícula")->isChecked());
 }
