@@ -152,6 +152,20 @@ TEST_F(Writer, ALinkIsWrittenThroughAndTheTargetKeepsItsPermissions) {
     EXPECT_EQ(bytesOf(dir / "otra/nueva"), "hecha");
 }
 
+// Root replacing a user's file leaves it the user's.
+TEST_F(Writer, RootKeepsTheOwnerOfTheFileItReplaces) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    put(dir / "suyo", "viejo", 0640);
+    ASSERT_EQ(::chown(at("suyo").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(writeFiles({{at("suyo"), "nuevo"}}), "");
+    struct stat st;
+    ASSERT_EQ(::stat(at("suyo").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(bytesOf(dir / "suyo"), "nuevo");
+}
+
 // A new file gets what the umask allows, as any program's new file.
 TEST_F(Writer, ANewFileHasTheUmasksPermissions) {
     const mode_t mask = ::umask(027);
