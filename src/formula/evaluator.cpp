@@ -70,9 +70,11 @@ Real wholePower(Real a, int k) {
     return withSign(a, k, kBig);
 }
 
+// Whether the exponent is whole is asked of std::rint, which keeps the x87 rounding mode, where
+// std::trunc and a cast would switch it twice at every evaluation.
 Real constantPower(Real a, Real b) {
-    if (std::fabs(b) <= kWholeMax && b == std::trunc(b) && std::fabs(a) <= LDBL_MAX)
-        return wholePower(a, static_cast<int>(b));
+    if (std::fabs(b) <= kWholeMax && std::rint(b) == b && std::fabs(a) <= LDBL_MAX)
+        return wholePower(a, static_cast<int>(platform::wholeToInteger(b)));
     return logarithmicConstantPower(a, b);
 }
 

@@ -25,12 +25,18 @@ template <typename T = std::int32_t> T roundSaturate(long double v) {
     return static_cast<T>(std::llrint(v));
 }
 
-// Truncates toward zero and saturates to the range of T. NaN becomes 0.
-// Like roundSaturate it rounds with llrint in the rounding mode in force and then steps back
-// toward zero where that rounded away from it, which gives std::trunc exactly: std::trunc,
-// std::floor and a cast of a long double each switch the x87 rounding mode and back, and the
-// switch is slow, and slower still in some processes than in others, as the program and its
-// libraries happen to lie in memory.
+// A whole number held in a long double as an integer. Below 2^53 it goes through double,
+// exactly, and with SSE: a cast of a long double switches the x87 rounding mode to truncation
+// and back, and that switch is slow, slower still in some processes than in others, as the
+// program and its libraries happen to lie in memory.
+inline long long wholeToInteger(long double r) {
+    if (std::fabs(r) < 0x1p53L) return static_cast<long long>(static_cast<double>(r));
+    return static_cast<long long>(r);
+}
+
+// Truncates toward zero and saturates to the range of T. NaN becomes 0. It rounds in the mode
+// in force (std::rint, one instruction) and steps back toward zero where that rounded away
+// from it, which gives std::trunc exactly without switching the rounding mode.
 template <typename T = std::int32_t> T truncSaturate(long double v) {
     static_assert(sizeof(T) <= sizeof(long long));
     if (std::isnan(v)) return 0;
@@ -38,10 +44,10 @@ template <typename T = std::int32_t> T truncSaturate(long double v) {
     const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
     if (v <= lo) return std::numeric_limits<T>::min();
     if (v >= hi) return std::numeric_limits<T>::max();
-    long long r = std::llrint(v);
-    if (v >= 0 && static_cast<long double>(r) > v) --r;
-    if (v < 0 && static_cast<long double>(r) < v) ++r;
-    return static_cast<T>(r);
+    long double r = std::rint(v);
+    if (v >= 0 && r > v) r -= 1;
+    if (v < 0 && r < v) r += 1;
+    return static_cast<T>(wholeToInteger(r));
 }
 
 // Rounds toward minus infinity and saturates to the range of T. NaN becomes 0. Without a
@@ -53,9 +59,9 @@ template <typename T = std::int32_t> T floorSaturate(long double v) {
     const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
     if (v <= lo) return std::numeric_limits<T>::min();
     if (v >= hi) return std::numeric_limits<T>::max();
-    long long r = std::llrint(v);
-    if (static_cast<long double>(r) > v) --r;
-    return static_cast<T>(r);
+    long double r = std::rint(v);
+    if (r > v) r -= 1;
+    return static_cast<T>(wholeToInteger(r));
 }
 
 } // namespace platform
