@@ -49,8 +49,10 @@ void generateImplicitSpace() {
 
 // The start point and direction are picked with the mouse on the drawing area first; the
 // picker's frame stays there until the curve is drawn.
+bool startGiven = false; // a GivenStartPoint lives
+
 void generateCurvatureField() {
-    pickStartPoint();
+    if (!startGiven) pickStartPoint();
     integrateCurvatureField(AppState.compiledFormula[1], AppState.startPoint.x,
                             AppState.startPoint.y, AppState.startDirection.x,
                             AppState.startDirection.y, AppState.t1);
@@ -88,6 +90,16 @@ const std::array<AcceptRow, 7> kAcceptRows = {{
     {kSpaceImplicit, 2, "xyz", generateImplicitSpace, MarkDrawn::AfterGenerating},
     {kSpaceCurvatureTorsion, 2, "t", generateCurvatureTorsion, MarkDrawn::AfterGeneratingIfSamples},
 }};
+
+GivenStartPoint::GivenStartPoint(Vec2f start, Vec2f direction) {
+    AppState.startPoint = start;
+    AppState.startDirection = direction;
+    startGiven = true;
+}
+
+GivenStartPoint::~GivenStartPoint() {
+    startGiven = false;
+}
 
 const AcceptRow* acceptRow(CurveKind k) {
     for (const AcceptRow& row : kAcceptRows)

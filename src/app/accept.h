@@ -60,6 +60,17 @@ void keepFormulaDraft(const TypedFormulas& typed);
 // was typed over, else AppState.formulaText.
 const TypedFormulas& formulasToShow();
 
+// While one lives, a curve in a curvature field is traced from the start point and direction
+// it was given (an example's), with no pick; the pick comes back when it is gone, whether the
+// curve was accepted or refused.
+class GivenStartPoint {
+  public:
+    GivenStartPoint(Vec2f start, Vec2f direction);
+    ~GivenStartPoint();
+    GivenStartPoint(const GivenStartPoint&) = delete;
+    GivenStartPoint& operator=(const GivenStartPoint&) = delete;
+};
+
 // The tail alone: closes `d` and generates, marks, draws, records and applies the rules as the
 // row says.
 void runAcceptTail(platform::Dialog& d, const AcceptRow& row);

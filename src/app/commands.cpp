@@ -2,6 +2,8 @@
 
 #include "app/dataexport.h"
 #include "app/desktop.h"
+#include "app/exampleswindow.h"
+#include "app/graphswindow.h"
 #include "app/help.h"
 #include "app/maindialog.h"
 #include "app/notify.h"
@@ -105,6 +107,12 @@ void parameters(MainDialog&) {
 }
 void help(MainDialog&) {
     showHelp();
+}
+void examples(MainDialog& m) {
+    showExamples(m);
+}
+void graphs(MainDialog& m) {
+    showGraphsWindow(m);
 }
 void about(MainDialog& m) {
     m.command(Id::kAbout);
@@ -216,6 +224,8 @@ const std::vector<CommandRow>& commandTable() {
         {"&Reescala…", {}, W, Curve, 0, free, rescale},
         {"A&nimar", keys({Qt::Key_Space}), KeyScope::Shown, Curve, 22, playable, play},
         {"&Parámetros…", keys({ctrl | Qt::Key_K}), W, Curve, 23, free, parameters},
+        {"&Ejemplos…", keys({ctrl | Qt::Key_E}), W, Curve, 24, free, examples},
+        {"&Gráficas…", keys({ctrl | Qt::Key_G}), W, Curve, 25, free, graphs},
         {"&Ayuda", {QKeySequence::HelpContents}, W, Help, 41, free, help},
         {"About...", {}, W, Help, 0, free, about},
     };

@@ -12,7 +12,7 @@ namespace {
 
 // The margins of the boxes, logical pixels: numbers of the values at the left, of the arc
 // length below, the gap between the two graphs of a space curve.
-constexpr int kLeft = 56, kRight = 14, kTop = 10, kBottom = 34, kGap = 22;
+constexpr int kLeft = 56, kRight = 14, kTop = 18, kBottom = 34, kGap = 26;
 constexpr std::uint32_t kBlack = 0, kGridColour = 0xebebebu, kZeroColour = 0xa0a0a0u;
 
 bool finite(Extended v) {
@@ -176,7 +176,7 @@ GraphLayout layoutGraphs(const FrenetGraphData& data, int width, int height) {
             continue;
         }
         const Extended size = std::max(std::fabs(lo), std::fabs(hi));
-        if (hi - lo <= 1e-4L * size || hi - lo < 1e-30L) {
+        if (hi - lo <= 5e-3L * size || hi - lo < 1e-30L) {
             const Extended c = (lo + hi) / 2, half = std::max(std::fabs(c) / 2, 0.5L);
             l.lo[g] = c - half, l.hi[g] = c + half;
         } else {
@@ -295,8 +295,8 @@ void drawGraphs(platform::Surface& surface, const FrenetGraphData& data, const G
         }
         const std::uint32_t colour = g == 0 ? kCurvatureColour : kTorsionColour;
         surface.setPenColour(colour);
-        write(surface, left + 6, top + 3, QString::fromUtf8(g == 0 ? "κ(s)" : "τ(s)"),
-              TextAlign::Left, Level::Top);
+        write(surface, left, top - 4, QString::fromUtf8(g == 0 ? "κ(s)" : "τ(s)"), TextAlign::Left,
+              Level::Baseline);
         // The polyline, clipped to the inside of the box.
         surface.setClip(QRect(left + 1, top + 1, right - left - 1, bottom - top - 1));
         surface.setStroke(platform::Stroke::Curve);

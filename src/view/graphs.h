@@ -46,8 +46,9 @@ struct GraphLayout {
 
 // The layout of `data` on width x height: one box for a plane curve, two above one another on
 // a shared s axis for a space curve. Each vertical range is fitted to the finite values with a
-// margin of 8 % on each side; a constant value c (spread below 1e-4 of its size) gets the range
-// c - h .. c + h, h = max(|c| / 2, 0.5), so its line lies level in the middle.
+// margin of 8 % on each side; a constant value c (spread below 0.5 % of its size, as far as
+// the samples' own accuracy goes) gets the range c - h .. c + h, h = max(|c| / 2, 0.5), so its
+// line lies level in the middle.
 GraphLayout layoutGraphs(const FrenetGraphData& data, int width, int height);
 
 // The screen x of arc length s, and the arc length at screen x (outside the boxes as well).

@@ -71,7 +71,8 @@ TEST_F(CommandsTest, TheMenuBarHoldsTheFourMenusWithTheirMnemonicsAndKeys) {
                            u("C&uadrícula	"), "Sin &gafas	", u("&Conservar construcción	"),
                            "-", "Co&piar imagen	Ctrl+C"}));
     EXPECT_EQ(entries("&Curva"), (QStringList{u("Ver &Funciones…	"), u("&Reescala…	"),
-                                              "A&nimar	Space", u("&Parámetros…	Ctrl+K")}));
+                                              "A&nimar	Space", u("&Parámetros…	Ctrl+K"),
+                                              u("&Ejemplos…	Ctrl+E"), u("&Gráficas…	Ctrl+G")}));
     EXPECT_EQ(entries("A&yuda"), (QStringList{"&Ayuda\tF1", "About...\t"}));
     for (const char* toggle :
          {"&Números en los ejes", "C&uadrícula", "Sin &gafas", "&Conservar construcción"})
@@ -93,10 +94,10 @@ TEST_F(CommandsTest, TheContextMenuIsMadeOfTheSameCommands) {
         }
     }
     auto u = [](const char* s) { return QString::fromUtf8(s); };
-    EXPECT_EQ(texts,
-              (QStringList{"Copiar imagen", u("Guardar imagen…"), "-", "Vista inicial", "Animar",
-                           u("Parámetros…"), "-", u("Cargar…"), u("Grabar…"), "Curvas recientes",
-                           u("Exportar datos…"), u("Imprimir…"), "-", "Ayuda", "Terminar"}));
+    EXPECT_EQ(texts, (QStringList{"Copiar imagen", u("Guardar imagen…"), "-", "Vista inicial",
+                                  "Animar", u("Parámetros…"), u("Ejemplos…"), u("Gráficas…"), "-",
+                                  u("Cargar…"), u("Grabar…"), "Curvas recientes",
+                                  u("Exportar datos…"), u("Imprimir…"), "-", "Ayuda", "Terminar"}));
 }
 
 TEST_F(CommandsTest, EntriesAreEnabledExactlyWhenTheirCommandCanRun) {

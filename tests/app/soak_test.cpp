@@ -17,7 +17,10 @@
 #include "scrollbar_input.h"
 
 #include "app/commands.h"
+#include "app/exampleswindow.h"
 #include "app/filechooser.h"
+#include "app/gallery.h"
+#include "app/graphswindow.h"
 #include "platform/inputloop.h"
 #include "platform/messages.h"
 #include "state/state.h"
@@ -33,9 +36,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -637,6 +642,74 @@ class Soak : public MainDialogFixture {
         }
     }
 
+    // --- The windows beside the main one. ---
+
+    // The main window active again once a window beside it has closed, as the window system
+    // (and the user) make it.
+    void backToMain() {
+        QCoreApplication::processEvents();
+        if (QApplication::activeWindow() != &main->window()) {
+            main->window().activateWindow();
+            if (!QTest::qWaitForWindowActive(&main->window()))
+                fail("the main window does not become active after a window beside it");
+        }
+    }
+
+    void windowAction(bool wasOpen) {
+        letGoOfWhatIsHeld();
+        if (wasOpen) QTest::qWait(40);
+        if (chance(60)) {
+            // "Curvatura y torsión": a click or a drag on a graph is a scroll action that ends
+            // when the button is let go; "Máximo" and "Mínimo" end at once.
+            noteInvolute();
+            GraphsWindow* w = showGraphsWindow(*main);
+            QWidget* view = w->graphView();
+            std::string line = "window Curvatura y torsión";
+            if (view->isVisible() && chance(70)) {
+                QPoint at(roll(view->width()), roll(view->height()));
+                line += " press " + std::to_string(at.x()) + "," + std::to_string(at.y());
+                QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at);
+                for (int n = roll(4); n > 0; --n) {
+                    at += QPoint(roll(121) - 60, roll(21) - 10);
+                    line += " " + std::to_string(at.x()) + "," + std::to_string(at.y());
+                    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->mapToGlobal(at)),
+                                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(view, &move);
+                }
+                QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+            } else if (view->isVisible()) {
+                const bool highest = chance(50);
+                line += highest ? " Máximo" : " Mínimo";
+                for (QPushButton* b : w->findChildren<QPushButton*>())
+                    if (b->text() == QString::fromUtf8(highest ? "&Máximo" : "M&ínimo"))
+                        QTest::mouseClick(b, Qt::LeftButton);
+            }
+            log(line);
+            if (view->isVisible() && w->pointSample() >= 0 &&
+                w->markerX() !=
+                    std::rint(graphX(w->layout(),
+                                     w->data().s[static_cast<std::size_t>(w->pointSample())])))
+                fail("the line of the point is not at the point's sample");
+            w->close();
+        } else {
+            // "Ejemplos": a row chosen with the keyboard and drawn with Return.
+            ExamplesWindow* w = showExamples(*main);
+            QTreeWidget* t = w->table();
+            QTreeWidgetItem* group = t->topLevelItem(roll(t->topLevelItemCount()));
+            QTreeWidgetItem* item = group->child(roll(group->childCount()));
+            log("window Ejemplos: " + item->text(0).toStdString());
+            t->setCurrentItem(item);
+            changesPicture = true;
+            expectingModal = false; // an example draws with no box
+            QTest::keyClick(t, Qt::Key_Return);
+            if (!AppState.curveDrawn)
+                fail("the example " + item->text(0).toStdString() + " is not drawn");
+            checkAcceptedKind();
+            w->close();
+        }
+        backToMain();
+    }
+
     void mainAction() {
         static const int kinds[] = {105, 107, 108, 109, 112, 113, 114};
         static const int constructions[] = {126, 127, 128, 129};
@@ -748,6 +821,8 @@ class Soak : public MainDialogFixture {
                 scrollAction();
             } else if (what < 62) {
                 exploreAction(wasOpen);
+            } else if (what < 65) {
+                windowAction(wasOpen);
             } else {
                 mainAction();
             }

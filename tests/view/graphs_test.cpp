@@ -88,6 +88,10 @@ TEST_F(GraphsDrawing, AConstantCurvatureIsALevelLineInTheMiddleOfASensibleRange)
     const QRect above(row.left() + 8, static_cast<int>(l.plot[0].top()) + 16, row.width() - 16,
                       y - 5 - static_cast<int>(l.plot[0].top()) - 16);
     EXPECT_EQ(countPixels(s, above, screen(kCurvatureColour)), 0);
+    // A curvature that drifts by the integration's error only is level as well.
+    planeCurve(100, [](int i) { return 0.5 * (1 - 0.0015 * i / 99); });
+    const GraphLayout drift = layoutGraphs(readFrenetGraphs(), 500, 300);
+    EXPECT_NEAR(static_cast<double>(drift.hi[0] - drift.lo[0]), 1.0, 1e-3);
     // A zero curvature gets a range about 0 as well.
     planeCurve(100, [](int) { return 0.0; });
     const GraphLayout z = layoutGraphs(readFrenetGraphs(), 500, 300);
