@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "formula/internal.h"
+#include "formula/jit.h"
 #include "platform/convert.h"
 #include "state/state.h"
 
@@ -321,6 +322,7 @@ void buildProgram(const FormulaNode* root, const FormulaSlots& slots, Binding bi
     if (b.runner != Runner::OutOfLine && b.maxDepth - 1 <= kInlineStack)
         program.inlineRun =
             b.runner == Runner::Trig ? Program::Inline::Trig : Program::Inline::Arithmetic;
+    jit::compile(program, binding, slots);
 }
 
 // The out-of-line runner: every step.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "formula/jitcall.h"
 #include "formula/operations.h"
 #include "state/compiled.h"
 
@@ -282,17 +283,26 @@ template <Runner R, int N>
 // evaluator.cpp, the tree walk when the formula has no program).
 Real runProgram(const CompiledFormula& formula, Binding b, const Real* v);
 
-// The generators' entry: an inline runner for a program of arithmetic, sines and cosines, the
-// out-of-line runner for any other (or when a step needs it). A formula without a tree gives 0.
+// The generators' entry: the machine code of a program of arithmetic where it has one, an
+// inline runner for a program of arithmetic, sines and cosines, the out-of-line runner for
+// any other (or when a step needs it). A formula without a tree gives 0.
 template <int N>
 [[gnu::always_inline]] inline Real evaluateBound(const CompiledFormula& formula, Binding b,
                                                  const Values<N>& v) {
     const Program& p = formula.program(b);
     Real r;
-    if (p.inlineRun == Program::Inline::Arithmetic &&
-        runInline<Runner::Arithmetic>(p.steps.data(), p.steps.data() + p.steps.size(), v,
-                                      formula.slots.data(), r))
-        return r;
+    if (p.inlineRun == Program::Inline::Arithmetic) {
+        // The values as the machine code gives them back when it gives up, so that the
+        // caller's own copies need not be kept aside while it runs.
+        Values<N> w = v;
+        if constexpr (N <= 2 && jit::kCalls)
+            if (p.jit && jit::run<N>(p.jit, w.x)) return w.x[0];
+        if (runInline<Runner::Arithmetic>(p.steps.data(), p.steps.data() + p.steps.size(), w,
+                                          formula.slots.data(), r))
+            return r;
+        const Values<N> copy = w; // only this path needs the values in memory
+        return runProgram(formula, b, copy.x);
+    }
     if (p.inlineRun == Program::Inline::Trig &&
         runInline<Runner::Trig>(p.steps.data(), p.steps.data() + p.steps.size(), v,
                                 formula.slots.data(), r))

@@ -44,6 +44,10 @@ struct Program {
     // The runner the generators inline: none, or the one of arithmetic only, or the one that
     // also takes sine and cosine (inlined apart, so that the arithmetic runner stays small).
     enum class Inline : std::uint8_t { None, Arithmetic, Trig } inlineRun = Inline::None;
+    // The machine code of an arithmetic program of one or two variables (formula/jit.h), or
+    // none; its page is held by jitMemory.
+    const void* jit = nullptr;
+    std::shared_ptr<void> jitMemory;
 };
 
 } // namespace formula

@@ -10,6 +10,7 @@
 #include "common/fixture.h"
 #include "formula/fast.h"
 #include "formula/internal.h"
+#include "formula/jit.h"
 #include "formula_helpers.h"
 
 namespace {
@@ -249,6 +250,10 @@ constexpr int kSpecialCount = static_cast<int>(std::size(kSpecial));
 
 class ProgramAgreement : public Evaluator {
   protected:
+    void TearDown() override {
+        formula::jit::setEnabled(true);
+        Evaluator::TearDown();
+    }
     // `run` must be the walk of the tree with the variables l1..l3 set to v1..v3 (every other
     // variable 0), to the bit, with the same counts.
     void expectAgreement(const std::string& text, char l1, char l2, char l3, long double v1,
@@ -302,25 +307,30 @@ TEST_F(ProgramAgreement, ProgramAgreesWithTheTreeWalk) {
         "(t+1)*((t+2)*((t+3)*((t+4)*((t+5)*((t+6)*((t+7)*((t+8)*((t+9)*(t+10)))))))))",
         "t^t+t^y+x^z",
     };
-    std::mt19937_64 rng(12345);
-    std::uniform_real_distribution<double> u(-4, 4);
-    for (const auto& text : texts) {
-        ASSERT_EQ(compileFormula(text, f).code, 0) << text;
-        ASSERT_FALSE(f.program(formula::Binding::T).steps.empty()) << text;
-        for (bool marked : {false, true}) {
-            if (marked) checkVariables(f, "xyzt");
-            for (int i = 0; i < 200; ++i) {
-                const long double t = i < kSpecialCount ? kSpecial[i] : u(rng);
-                const long double y = i < kSpecialCount ? kSpecial[kSpecialCount - 1 - i] : u(rng);
-                const long double z = u(rng);
-                expectAgreement(text, 't', 0, 0, t, 0, 0, evaluateT(f, t));
-                expectAgreement(text, 'x', 'y', 0, t, y, 0, evaluateXY(f, t, y));
-                expectAgreement(text, 'x', 'y', 'z', t, y, z, evaluateXYZ(f, t, y, z));
-                expectAgreement(text, 't', 0, 0, t, 0, 0,
-                                evaluateFormula(f, t, 0, 0, 't', 'y', 'z'));
-                expectAgreement(text, 'x', 'y', 'z', t, y, z,
-                                evaluateFormula(f, t, y, z, 'x', 'y', 'z'));
-                if (::testing::Test::HasFatalFailure()) return;
+    // With the machine code of the arithmetic programs, and with the runner alone.
+    for (bool machineCode : {true, false}) {
+        formula::jit::setEnabled(machineCode);
+        std::mt19937_64 rng(12345);
+        std::uniform_real_distribution<double> u(-4, 4);
+        for (const auto& text : texts) {
+            ASSERT_EQ(compileFormula(text, f).code, 0) << text;
+            ASSERT_FALSE(f.program(formula::Binding::T).steps.empty()) << text;
+            for (bool marked : {false, true}) {
+                if (marked) checkVariables(f, "xyzt");
+                for (int i = 0; i < 200; ++i) {
+                    const long double t = i < kSpecialCount ? kSpecial[i] : u(rng);
+                    const long double y =
+                        i < kSpecialCount ? kSpecial[kSpecialCount - 1 - i] : u(rng);
+                    const long double z = u(rng);
+                    expectAgreement(text, 't', 0, 0, t, 0, 0, evaluateT(f, t));
+                    expectAgreement(text, 'x', 'y', 0, t, y, 0, evaluateXY(f, t, y));
+                    expectAgreement(text, 'x', 'y', 'z', t, y, z, evaluateXYZ(f, t, y, z));
+                    expectAgreement(text, 't', 0, 0, t, 0, 0,
+                                    evaluateFormula(f, t, 0, 0, 't', 'y', 'z'));
+                    expectAgreement(text, 'x', 'y', 'z', t, y, z,
+                                    evaluateFormula(f, t, y, z, 'x', 'y', 'z'));
+                    if (::testing::Test::HasFatalFailure()) return;
+                }
             }
         }
     }
