@@ -51,11 +51,12 @@ struct PlaneScene {
         AppState.dialCentre = {26, 26};
         initDrawing();
         if (curve == Curve::Ellipse)
-            planetest::fillStore(kMaxSampleIndex, 0, 2 * std::numbers::pi_v<Extended>, [](Extended t) {
-                return planetest::sampleFrom(t, 1.5L * std::cos(t), std::sin(t),
-                                             -1.5L * std::sin(t), std::cos(t), -1.5L * std::cos(t),
-                                             -std::sin(t), 0, t);
-            });
+            planetest::fillStore(
+                kMaxSampleIndex, 0, 2 * std::numbers::pi_v<Extended>, [](Extended t) {
+                    return planetest::sampleFrom(t, 1.5L * std::cos(t), std::sin(t),
+                                                 -1.5L * std::sin(t), std::cos(t),
+                                                 -1.5L * std::cos(t), -std::sin(t), 0, t);
+                });
         else // nearly straight at its ends: osculating circles thousands of pixels wide
             planetest::fillParabola(kMaxSampleIndex, -4, 4);
         // Arc length along the samples, for the involute.
@@ -92,6 +93,19 @@ void BM_PlaneViewRedraw(benchmark::State& state) {
     state.counters["samples"] = SampleStore.planeCount + 1;
 }
 BENCHMARK(BM_PlaneViewRedraw)->Unit(benchmark::kMicrosecond);
+
+// The same redraw with the numbered axes and the grid: the labels laid out and written.
+void BM_PlaneViewRedrawNumberedWithGrid(benchmark::State& state) {
+    PlaneScene scene(Curve::Ellipse);
+    AppState.viewOptions.axisNumbers = AppState.viewOptions.grid = true;
+    for (auto _ : state) {
+        drawPlaneView();
+        scene.draw->repaint();
+    }
+    AppState.viewOptions = {};
+    state.counters["samples"] = SampleStore.planeCount + 1;
+}
+BENCHMARK(BM_PlaneViewRedrawNumberedWithGrid)->Unit(benchmark::kMicrosecond);
 
 // One step of construction c by one scrollbar position, the previous marks erased, the new
 // ones drawn (traces extended by the dozen samples between two positions) and the controls

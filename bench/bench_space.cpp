@@ -55,6 +55,19 @@ void BM_SpaceViewRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_SpaceViewRedraw)->Unit(benchmark::kMicrosecond);
 
+// Without glasses: one image of the curve from the central eye, the axes named, the legend.
+void BM_SpaceViewRedrawWithoutGlasses(benchmark::State& state) {
+    SpaceScene scene;
+    AppState.viewOptions.noGlasses = true;
+    for (auto _ : state) {
+        drawSpaceView();
+        benchmark::DoNotOptimize(scene.draw->image().constBits());
+    }
+    AppState.viewOptions = {};
+    state.counters["samples"] = SampleStore.spaceCount + 1;
+}
+BENCHMARK(BM_SpaceViewRedrawWithoutGlasses)->Unit(benchmark::kMicrosecond);
+
 // The same redraw on a surface of 1 and of 2 device pixels per logical pixel.
 void BM_SpaceViewRedrawAtScale(benchmark::State& state) {
     SpaceScene scene(static_cast<double>(state.range(0)));

@@ -75,7 +75,8 @@ QFont Surface::textFont() {
 }
 
 TextBox Surface::measureText(const QString& text, TextAlign align) {
-    const QFontMetricsF m(textFont());
+    // One font and its metrics for every text (made once the application is running).
+    static const QFontMetricsF m(textFont());
     const double w = m.horizontalAdvance(text);
     TextBox box;
     box.width = w;
@@ -98,7 +99,8 @@ void Surface::text(long double x, long double y, const QString& s, TextAlign ali
     {
         QPainter p(&image_);
         p.setClipRect(clip_);
-        p.setFont(textFont());
+        static const QFont font = textFont();
+        p.setFont(font);
         p.setPen(QColor::fromRgb(toPixel(pen_)));
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.drawText(QPointF(left, base), s);

@@ -25,8 +25,8 @@ QString withSign(bool negative, QString digits) {
     return negative ? QString(kMinus) + digits : digits;
 }
 
-// n * c * 10^e in fixed point with `decimals` decimals (e = -decimals when decimals > 0);
-// empty when it would be longer than 24 characters.
+// m * 10^e in fixed point: -e decimals when e < 0 (the step's, kept for every label, so
+// 1.0 next to 0.5), none otherwise; empty when it would be longer than 24 characters.
 QString fixedLabel(long long m, int e) {
     if (m == 0) return QStringLiteral("0");
     const bool negative = m < 0;

@@ -13,20 +13,39 @@
 
 namespace {
 
-// The central eye's image of a point, and whether it is near enough to draw to.
+// The central eye's image of a point: whether it is near enough to draw to (both
+// coordinates, rounded, nearer than kFarPixels; one that is not finite is far), and where: its
+// device pixel on the screen, each point rounded once, or the point itself for a vector
+// picture.
 struct Seen {
     ScreenPointF at;
+    platform::Surface::DevicePoint pixel;
     bool near = false;
 };
 
-Seen see(const Vec3f& p) {
-    const ScreenPointF f = projectEyeF(kCentralEye, p);
-    const ScreenPoint r{platform::roundSaturate(f.x), platform::roundSaturate(f.y)};
-    return {f, std::llabs(r.x) < kFarPixels && std::llabs(r.y) < kFarPixels};
+bool nearCoordinate(Extended v) {
+    return std::fabs(v) < kFarPixels - 0.5L; // rint(v) reaches kFarPixels from here on
 }
 
-void join(const Seen& a, const Seen& b) {
-    if (a.near && b.near) drawLine(AppState.drawDC, a.at, b.at);
+bool drawsVectors() {
+    return AppState.drawDC && AppState.drawDC->vectorSink();
+}
+
+Seen see(const Vec3f& p, bool vector) {
+    Seen s;
+    s.at = projectEyeF(kCentralEye, p);
+    s.near = nearCoordinate(s.at.x) && nearCoordinate(s.at.y);
+    if (s.near && !vector && AppState.drawDC)
+        s.pixel = AppState.drawDC->devicePointWithin(s.at.x, s.at.y);
+    return s;
+}
+
+void join(const Seen& a, const Seen& b, bool vector) {
+    platform::Surface* d = AppState.drawDC;
+    if (!d || !a.near || !b.near) return;
+    if (vector) return drawLine(d, a.at, b.at);
+    d->moveTo(a.pixel);
+    d->lineTo(b.pixel);
 }
 
 // The colour a pen shows when it is XOR-ed on white.
@@ -79,20 +98,21 @@ void drawMonoCurveAndAxes() {
     setCopyMode();
     selectPen(Colour::Black);
     selectStroke(platform::Stroke::Curve);
-    Seen last = see(positionOf(spaceSampleAt(0)));
+    const bool vector = drawsVectors();
+    Seen last = see(positionOf(spaceSampleAt(0)), vector);
     for (int i = 1; i <= SampleStore.spaceCount; ++i) {
-        const Seen next = see(positionOf(spaceSampleAt(i)));
-        if (spaceSampleAt(i).t > 0 || !AppState.spaceImplicit) join(last, next);
+        const Seen next = see(positionOf(spaceSampleAt(i)), vector);
+        if (spaceSampleAt(i).t > 0 || !AppState.spaceImplicit) join(last, next, vector);
         last = next;
     }
     selectStroke(platform::Stroke::Axis);
     selectPen(Colour::Grey);
-    const Seen origin = see({0, 0, 0});
+    const Seen origin = see({0, 0, 0}, vector);
     const Vec3f ends[3] = {{1.5f, 0, 0}, {0, 1.5f, 0}, {0, 0, 1.5f}};
     Seen seen[3];
     for (int k = 0; k < 3; ++k) {
-        seen[k] = see(ends[k]);
-        join(origin, seen[k]);
+        seen[k] = see(ends[k], vector);
+        join(origin, seen[k], vector);
     }
     selectStroke(platform::Stroke::Mark);
     selectPen(Colour::TextGrey);
@@ -105,7 +125,8 @@ void drawMonoCurveAndAxes() {
 void drawMonoSegment(const Vec3f& p, const Vec3f& q) {
     setCopyMode();
     selectPen(Colour::Black);
-    join(see(p), see(q));
+    const bool vector = drawsVectors();
+    join(see(p, vector), see(q, vector), vector);
     setRasterMode(kXorDraw);
 }
 
