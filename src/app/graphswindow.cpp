@@ -1,5 +1,6 @@
 #include "app/graphswindow.h"
 
+#include "app/filechooser.h"
 #include "app/maindialog.h"
 #include "app/notify.h"
 #include "app/picturesave.h"
@@ -409,10 +410,14 @@ void GraphsWindow::saveGraphsWithChooser() {
     const QString path =
         pictureFileName(chooser->selectedFiles().first(), chooser->selectedNameFilter());
     rememberFolder(Folder::Pictures, path);
-    if (!saveGraphs(path).empty())
+    // The reason as every failed write gives it, with the name the chooser picked.
+    const std::string why =
+        writeSurfacePicture(chosenFileName(path), view_->surface(),
+                            [this](platform::VectorSink& sink) { view_->paintOn(sink); });
+    if (!why.empty())
         platform::showMessageBox(this,
-                                 QStringLiteral("No se ha podido guardar la gráfica en %1.")
-                                     .arg(QDir::toNativeSeparators(path)),
+                                 QStringLiteral("No se ha podido guardar la gráfica.\n") +
+                                     QString::fromStdString(why),
                                  QStringLiteral("Guardar gráfica"), platform::MessageIcon::Stop);
 }
 

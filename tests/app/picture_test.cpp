@@ -342,6 +342,18 @@ void answerChooser(const QString& filter, const QString& name) {
 // "Guardar imagen…" and "Exportar datos…" through Qt's own chooser: the filter chosen gives a
 // name without an extension its format, the typed extension wins over the filter, and the
 // files are what writePicture and the CSV export write.
+// A picture the chooser's answer cannot take: the box names the file and gives the reason.
+TEST_F(PictureTest, TheBoxOfAFailedSaveGivesItsReason) {
+    filetest::computeCurveOfKind(kPlaneParametric);
+    answerChooser("", file("no-hay/imagen"));
+    savePictureAs();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(file("no-hay/imagen.png") +
+                                       ": No existe el fichero o el directorio"))
+        << boxes[0].text.toStdString();
+    boxes.clear();
+}
+
 TEST_F(PictureTest, TheChoosersOfTheMenuWriteTheFormatsChosen) {
     filetest::computeCurveOfKind(kPlaneParametric);
     answerChooser("Dibujos SVG (*.svg)", file("por-filtro"));
