@@ -18,6 +18,7 @@
 
 #include "formula/fast.h"
 #include "formula/internal.h"
+#include "formula/jit.h"
 
 namespace {
 
@@ -326,6 +327,19 @@ void extendedCopy(benchmark::State& state) {
         kBatch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The cost of a compilation with its variables check (which builds the programs), with the
+// machine code of the arithmetic programs and without it (range(0) = 0).
+void compileCost(benchmark::State& state) {
+    formula::jit::setEnabled(state.range(0) != 0);
+    for (auto _ : state) {
+        CompiledFormula f;
+        compileFormula("(x^2+y^2)^2-2*(x^2-y^2)", f);
+        checkVariables(f, "xy");
+        benchmark::DoNotOptimize(f.program(formula::Binding::XY).steps.data());
+    }
+    formula::jit::setEnabled(true);
+}
+
 template <int... K> void registerAll(std::integer_sequence<int, K...>) {
     (..., [] {
         const BenchFormula& bf = kFormulas[K];
@@ -347,6 +361,7 @@ const bool registered = [] {
     registerAll(std::make_integer_sequence<int, std::size(kFormulas)>());
     benchmark::RegisterBenchmark("BM_FormulaCallFloor", callFloor);
     benchmark::RegisterBenchmark("BM_FormulaExtendedCopy", extendedCopy);
+    benchmark::RegisterBenchmark("BM_FormulaCompile", compileCost)->Arg(0)->Arg(1);
     return true;
 }();
 

@@ -195,14 +195,14 @@ class Emitter {
 // x87 condition codes after fucomip st(0), st(i): "above" is st(0) > st(i), ordered.
 constexpr std::uint8_t kJa = 0x87, kJbe = 0x86, kJp = 0x8A, kJne = 0x85, kJmp = 0xFF;
 
-// The operands of a step's source, pushed: a variable, the slot or the constant, or the
-// square of a variable.
+// The steps of a program in x87 instructions, written through an Emitter.
 class Compiler {
   public:
     Compiler(Emitter& e, const FormulaSlots& slots) : e_(e), slots_(slots) {}
 
-    // |st(0)|^k for 1 <= k, the product tryWholePower computes, with its sign; gives up where
-    // the product could overflow (m >= below[k]: the runner then counts).
+    // st(0)^k for 1 <= k <= 64: the product tryWholePower computes, with its sign; gives up
+    // where the product could overflow (|st(0)| >= below[k], or not a number: the runner then
+    // counts).
     void wholePower(int k) {
         if (k < 1 || k > kWholeMax) return e_.fail();
         e_.loadRegister(0); // m = |a|, a beneath it
@@ -210,7 +210,7 @@ class Compiler {
         e_.loadExtended(kWholeLimits.below[kWholeMax + k]);
         e_.compareAndPop(1); // below > m: no overflow
         const std::size_t ok = e_.jump(kJa);
-        giveUpHere();
+        e_.giveUp();
         e_.land(ok);
         if (k == 2) { // binaryPowering's 1 * (m * m) is m * m
             e_.mulSelf();
@@ -239,7 +239,7 @@ class Compiler {
         e_.popUnder();
     }
 
-    // Pushes the operand of source S for step s (Acc and Stack are in place already).
+    // Pushes the operand of source `src` for step s (Acc and Stack are in place already).
     void operand(Source src, const Step& s) {
         switch (src) {
         case Source::Var:
@@ -375,9 +375,6 @@ class Compiler {
         e_.divPop();
         e_.land(done);
     }
-
-    // The code that gives up, at the depth the code has here.
-    void giveUpHere() { e_.giveUp(); }
 
     Emitter& e_;
     const FormulaSlots& slots_;
