@@ -318,10 +318,25 @@ void Surface::deviceLine(long long x0, long long y0, long long x1, long long y1)
     beginPixels();
     // off = floor((2 * i * amin + n) / (2 * n)), divided once at the first step and then carried
     // along: each step adds 2 * amin <= 2 * n to the remainder, so off grows by 0 or 1.
+    // The division is done in 64 bits where the numbers fit, as they do for every line that
+    // starts on the surface.
     const Int128 twoN = 2 * static_cast<Int128>(n);
     const Int128 num0 = static_cast<Int128>(2) * iFrom * amin + n;
-    long long off = static_cast<long long>(num0 / twoN);
-    Int128 rem = num0 % twoN;
+    long long off;
+    Int128 rem;
+    if (num0 < (static_cast<Int128>(1) << 62) && twoN < (static_cast<Int128>(1) << 62)) {
+        const auto num = static_cast<long long>(num0), den = static_cast<long long>(twoN);
+        off = num / den;
+        rem = num % den;
+    } else {
+        off = static_cast<long long>(num0 / twoN);
+        rem = num0 % twoN;
+    }
+    // The steps keep the major coordinate inside the clip: only the minor one is tested.
+    const long long minorLo = xMajor ? clip.top() : clip.left();
+    const long long minorHi = xMajor ? clip.bottom() : clip.right();
+    const QRgb pen = toPixel(pen_);
+    const bool copy = mode_ == RasterMode::Copy;
     long long firstX = 0, firstY = 0, lastX = 0, lastY = 0;
     for (long long i = iFrom; i <= iTo; ++i) {
         if (i > iFrom) {
@@ -336,7 +351,9 @@ void Surface::deviceLine(long long x0, long long y0, long long x1, long long y1)
         lastX = xMajor ? major : minor;
         lastY = xMajor ? minor : major;
         if (i == iFrom) firstX = lastX, firstY = lastY;
-        plotDevice(lastX, lastY);
+        if (minor < minorLo || minor > minorHi) continue;
+        QRgb& pixel = reinterpret_cast<QRgb*>(bits_ + lastY * bytesPerLine_)[lastX];
+        pixel = copy ? pen : 0xff000000u | ((pixel ^ pen) & 0x00ffffffu);
     }
     // Both coordinates run one way along the line: its first and last visited pixels span it.
     changed(std::min(firstX, lastX), std::min(firstY, lastY), std::max(firstX, lastX),
