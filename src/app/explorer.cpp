@@ -182,24 +182,26 @@ bool Explorer::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+bool Explorer::wheelZoom(QWheelEvent* we) {
+    if (!(we->modifiers() & Qt::ControlModifier)) return false; // the plain wheel as ever
+    if (exploringBlocked() || !planePictureShown()) {
+        zoomRest_ = 0;
+        return true;
+    }
+    // A notch of 120 is one step of 1.25; the small deltas of a touchpad add up.
+    zoomRest_ = std::clamp(zoomRest_ + we->angleDelta().y(), -120 * 64, 120 * 64);
+    const int steps = zoomRest_ / 120;
+    zoomRest_ -= steps * 120;
+    if (steps != 0)
+        zoomPicture(std::pow(kZoomPerNotch, static_cast<Extended>(steps)), we->position());
+    return true;
+}
+
 bool Explorer::areaEvent(QEvent* event) {
     using In = ScrollAction::Input;
     switch (event->type()) {
-    case QEvent::Wheel: {
-        auto* we = static_cast<QWheelEvent*>(event);
-        if (!(we->modifiers() & Qt::ControlModifier)) return false; // the plain wheel as ever
-        if (exploringBlocked() || !planePictureShown()) {
-            zoomRest_ = 0;
-            return true;
-        }
-        // A notch of 120 is one step of 1.25; the small deltas of a touchpad add up.
-        zoomRest_ = std::clamp(zoomRest_ + we->angleDelta().y(), -120 * 64, 120 * 64);
-        const int steps = zoomRest_ / 120;
-        zoomRest_ -= steps * 120;
-        if (steps != 0)
-            zoomPicture(std::pow(kZoomPerNotch, static_cast<Extended>(steps)), we->position());
-        return true;
-    }
+    case QEvent::Wheel:
+        return wheelZoom(static_cast<QWheelEvent*>(event));
     // A drag over the picture is an input of the scroll action, which holds it back while an
     // action or the play runs.
     case QEvent::MouseButtonPress: {

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 class QEvent;
+class QWheelEvent;
 
 namespace platform {
 class Dialog;
@@ -88,6 +89,9 @@ class Explorer : public QObject {
 
   private:
     bool areaEvent(QEvent* event);
+    // Ctrl + the wheel over the area: the zoom about the pointer. True when the event is used
+    // up (the plain wheel is not).
+    bool wheelZoom(QWheelEvent* event);
     // An event anywhere in the program while the play runs: keys, clicks and the wheel stop
     // it (the key and the wheel do nothing else). True when the event is used up.
     bool animationInput(QEvent* event);
