@@ -124,6 +124,26 @@ TEST_F(ExplorerTest, TheTitleIsPlainAfterAMenuWhenThePointerIsElsewhere) {
     EXPECT_EQ(title(), titleAt(at));
 }
 
+// While a dialog is open over the window the title has no coordinates, and after it they come
+// back only where the pointer is over the area.
+TEST_F(ExplorerTest, TheTitleIsPlainDuringADialogAndFollowsThePointerAfterIt) {
+    circle();
+    const QPoint at(160, 200);
+    hover(at);
+    ASSERT_NE(title(), "TRAZOLA");
+    QString during;
+    QTimer::singleShot(0, [&] {
+        during = title();
+        QCursor::setPos(main->window().mapToGlobal(QPoint(-60, -60)));
+        if (auto* d = dynamic_cast<platform::Dialog*>(QApplication::activeModalWidget()))
+            d->command(ControlId::Rescale::kCancel);
+    });
+    main->window().command(Main::kRescale);
+    EXPECT_EQ(during, "TRAZOLA");
+    QTest::qWait(20);
+    EXPECT_EQ(title(), "TRAZOLA"); // the pointer left while the dialog was open
+}
+
 // The window system does not always tell the area that the pointer left (a dialog closed under
 // it, no window manager): the title still goes plain once the pointer is elsewhere.
 TEST_F(ExplorerTest, TheTitleIsPlainOnceThePointerIsElsewhereWithoutALeave) {
