@@ -297,21 +297,26 @@ TEST_F(Writer, APairChangesAsAWholeOrNotAtAll) {
         }),
     };
     for (const WriterCalls& way : ways)
-        for (bool secondIsNew : {false, true}) {
-            SCOPED_TRACE(secondIsNew ? "the companion is new" : "both exist");
+        for (const auto& [description, companion] :
+             {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}}) {
+            SCOPED_TRACE(std::string(description ? "" : "no ") + "description, " +
+                         (companion ? "" : "no ") + "companion");
             fs::remove_all(dir);
             fs::create_directory(dir);
-            put(dir / "c.tzl", "descripcion vieja");
-            if (!secondIsNew) put(dir / "c.~zl", "datos viejos");
+            if (description) put(dir / "c.tzl", "descripcion vieja");
+            if (companion) put(dir / "c.~zl", "datos viejos");
             const std::set<std::string> names = namesIn(dir);
             failingRenames = 0;
             writerCalls = way;
-            // The companion is put in place first, the description last.
+            // Given last, the description takes its place first; the companion's place fails
+            // after it.
             EXPECT_EQ(writeFiles({{at("c.~zl"), "datos nuevos"}, {at("c.tzl"), "nueva"}}),
                       at("c.~zl") + ": " + std::strerror(EIO));
             writerCalls = kSystemWriterCalls;
-            EXPECT_EQ(bytesOf(dir / "c.tzl"), "descripcion vieja");
-            if (!secondIsNew) {
+            if (description) {
+                EXPECT_EQ(bytesOf(dir / "c.tzl"), "descripcion vieja");
+            }
+            if (companion) {
                 EXPECT_EQ(bytesOf(dir / "c.~zl"), "datos viejos");
             }
             EXPECT_EQ(namesIn(dir), names);
