@@ -96,6 +96,7 @@ ExamplesWindow::ExamplesWindow(MainDialog& main, QWidget* parent)
     layout->addWidget(buttons);
     resize(900, 560);
     selectByPrefix(QString());
+    table_->scrollToTop();
     table_->setFocus();
 }
 
@@ -158,11 +159,14 @@ ExamplesWindow* examplesWindow() {
 
 ExamplesWindow* showExamples(MainDialog& main) {
     ExamplesWindow* window = examplesWindow();
-    if (!window) {
+    const bool opened = !window;
+    if (opened) {
         window = new ExamplesWindow(main, &main.window());
         placeBesideMain(*window);
     }
     window->show();
+    // Once shown its frame is known (as far as the window system has told it): placed again.
+    if (opened) placeBesideMain(*window);
     window->raise();
     window->activateWindow();
     return window;

@@ -172,14 +172,12 @@ int sampleOfPoint() {
     return sampleAtPosition(AppState.scrollPos);
 }
 
-QString pointDataText(int i) {
+QString pointDataText(int i, Extended s) {
     if (i < 0) return {};
     QStringList lines;
     auto line = [&lines](const char* name, const QString& value) {
         lines << QString::fromUtf8(name) + QStringLiteral(" = ") + value;
     };
-    const FrenetGraphData d = readFrenetGraphs();
-    const Extended s = i < d.count ? d.s[static_cast<std::size_t>(i)] : 0;
     auto radius = [](Extended k) { return k == 0 ? QStringLiteral("\u221e") : number6(1 / k); };
     if (isPlaneKind(AppState.shownKind)) {
         const PlaneSample& p = planeSampleAt(i);
@@ -252,21 +250,19 @@ GraphsWindow::GraphsWindow(MainDialog& main, QWidget* parent)
     connect(copyKey, &QShortcut::activated, this, [this] { copyPointData(); });
     dataBox_->installEventFilter(this);
 
-    auto* buttons = new QVBoxLayout;
+    // The data over the whole width, the buttons in a row under them: a window narrowed to
+    // fit beside the main one keeps its lines whole.
+    auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {highest_, lowest_, copy_, save_})
         buttons->addWidget(b);
     buttons->addStretch(1);
-    auto* lower = new QHBoxLayout;
-    auto* dataColumn = new QVBoxLayout;
-    dataColumn->addWidget(heading);
-    dataColumn->addWidget(dataBox_);
-    lower->addLayout(dataColumn, 1);
-    lower->addLayout(buttons);
     auto* all = new QVBoxLayout(this);
     all->addWidget(view_, 1);
     all->addWidget(notice_, 1);
-    all->addLayout(lower);
-    resize(600, 640);
+    all->addWidget(heading);
+    all->addWidget(dataBox_);
+    all->addLayout(buttons);
+    resize(560, 700);
 
     listenForChanges(this, [this](Change what) {
         if (what == Change::Curve)
@@ -340,7 +336,8 @@ void GraphsWindow::followPoint() {
     point_ = data_.available ? sampleOfPoint() : -1;
     if (point_ >= data_.count) point_ = -1;
     view_->setMarker(point_);
-    const QString text = pointDataText(point_);
+    const QString text =
+        point_ >= 0 ? pointDataText(point_, data_.s[static_cast<std::size_t>(point_)]) : QString();
     if (text != text_) {
         text_ = text;
         dataBox_->setPlainText(text_);
@@ -428,11 +425,14 @@ GraphsWindow* graphsWindow() {
 
 GraphsWindow* showGraphsWindow(MainDialog& main) {
     GraphsWindow* window = graphsWindow();
-    if (!window) {
+    const bool opened = !window;
+    if (opened) {
         window = new GraphsWindow(main, &main.window());
         placeBesideMain(*window);
     }
     window->show();
+    // Once shown its frame is known (as far as the window system has told it): placed again.
+    if (opened) placeBesideMain(*window);
     window->raise();
     window->activateWindow();
     return window;

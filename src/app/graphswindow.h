@@ -82,6 +82,7 @@ GraphsWindow* graphsWindow();
 // The sample of the point of the scrollbar on the curve shown (as the constructions select it),
 // -1 when no curve with Frenet data is shown.
 int sampleOfPoint();
-// The lines of "Datos del punto" for sample i of the curve shown ("t = …" to "B = (…)", those
-// that apply to its kind), 6 significant digits, decimal point, true minus sign.
-QString pointDataText(int i);
+// The lines of "Datos del punto" for sample i of the curve shown, at arc length s ("t = …" to
+// "B = (…)", those that apply to its kind), 6 significant digits, decimal point, true minus
+// sign.
+QString pointDataText(int i, Extended s);

@@ -24,10 +24,11 @@ QRect placeBeside(const QRect& room, const QRect& main, QSize size, int minimum)
         // Narrower, on the wider side: beside the controls rather than over them.
         w = std::max(rightRoom, leftRoom);
         x = rightRoom >= leftRoom ? main.right() + 1 + kGap : main.left() - kGap - w;
-    } else if (rightRoom >= leftRoom) {
-        x = room.right() + 1 - w;
     } else {
-        x = room.left();
+        // At the edge with more room, as narrow as the window may be: as little over the
+        // controls as it can.
+        w = std::min(w, std::max(minimum, 1));
+        x = rightRoom >= leftRoom ? room.right() + 1 - w : room.left();
     }
     x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - w));
     const int y = std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() + 1 - h));
@@ -44,10 +45,15 @@ void placeBesideMain(QWidget& window) {
     const QRect own = window.frameGeometry();
     const int extraW = std::max(0, own.width() - window.width());
     const int extraH = std::max(0, own.height() - window.height());
-    const QSize size(window.width() + extraW, window.height() + extraH);
+    // A window is never smaller than its layout lets it be, also before it is first shown.
+    const QSize inner = window.size().expandedTo(window.minimumSizeHint());
+    const QSize size(inner.width() + extraW, inner.height() + extraH);
     const bool fixed = window.minimumWidth() == window.maximumWidth();
-    const int minimum = fixed ? size.width() : std::max(240, window.minimumWidth()) + extraW;
+    // A layout may not let the window be narrower than its own minimum, set or not.
+    const int narrowest = std::max(window.minimumWidth(), window.minimumSizeHint().width());
+    const int minimum = fixed ? size.width() : std::max(240, narrowest) + extraW;
     const QRect r = placeBeside(screen->availableGeometry(), main->frameGeometry(), size, minimum);
-    if (r.size() != size) window.resize(r.width() - extraW, r.height() - extraH);
+    if (r.size() != size || inner != window.size())
+        window.resize(r.width() - extraW, r.height() - extraH);
     window.move(r.topLeft());
 }

@@ -11,11 +11,13 @@ class QWidget;
 // there is enough, else to the left; when neither side has the room, the window is narrowed to
 // the wider side, as long as it keeps `minimum` width (a window that cannot shrink gives its own
 // width); only a screen too small even for that puts it at the screen edge with more room, as
-// far from the controls as it can. A window taller than the room gets the room's height. The
-// top is level with the main window's where it fits; the result is kept on the screen.
+// far from the controls as it can, and as narrow as `minimum` lets it. A window taller than the
+// room gets the room's height. The top is level with the main window's where it fits; the result is
+// kept on the screen.
 QRect placeBeside(const QRect& room, const QRect& main, QSize size, int minimum);
 
 // Moves (and, when it must, narrows) the top-level `window` beside the main window by
-// placeBeside, with the window's minimum width (at least 240 pixels) as its limit. Without a
+// placeBeside, with the window's minimum width (the one set, or its layout's when that is
+// wider; at least 240 pixels) as its limit. Without a
 // main window or a screen the window is left where it is.
 void placeBesideMain(QWidget& window);

@@ -69,6 +69,10 @@ TEST_F(GraphsTest, TheEllipseHasItsMaximumTwoAtTheStartAndItsMinimumAQuarter) {
     enter(kPlaneParametric, "2cos(t)", "sin(t)", "", "0", "6.2832");
     GraphsWindow& w = open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Curvatura y torsión"));
+    // Its layout's minimum width is known to the placement: the window stays on the screen.
+    const QRect room = w.screen()->availableGeometry();
+    EXPECT_GE(w.frameGeometry().left(), room.left());
+    EXPECT_LE(w.frameGeometry().right(), room.right());
     const FrenetGraphData& d = w.data();
     ASSERT_TRUE(d.available);
     ASSERT_GE(d.highest[0], 0);

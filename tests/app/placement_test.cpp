@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Case {
@@ -29,6 +31,9 @@ TEST(Placement, BesideTheMainWindowNeverOverIt) {
          QSize(560, 620), 240, QRect(0, 0, 242, 540)},
         {"a window that cannot shrink", QRect(0, 0, 960, 540), QRect(250, 0, 700, 540),
          QSize(400, 300), 400, QRect(0, 0, 400, 300)},
+        // A layout that needs 394 pixels: at the edge, no wider than that.
+        {"at the edge, as narrow as it may be", QRect(0, 0, 960, 540), QRect(250, 0, 700, 540),
+         QSize(560, 620), 394, QRect(0, 0, 394, 540)},
         {"kept level and on the screen", screen, QRect(100, 900, 700, 640), QSize(560, 620), 240,
          QRect(808, 460, 560, 620)},
     };
@@ -37,8 +42,11 @@ TEST(Placement, BesideTheMainWindowNeverOverIt) {
         const QRect got = placeBeside(c.room, c.main, c.size, c.minimum);
         EXPECT_EQ(got, c.expected);
         EXPECT_TRUE(c.room.contains(got));
-        // Only a screen too small for the window's own width lets it reach the main window.
-        if (c.minimum < c.size.width() || c.size.width() <= 242) {
+        // Only a screen too small on both sides for the narrowest the window may be lets it
+        // reach the main window.
+        const int side =
+            std::max(c.main.left() - c.room.left(), c.room.right() - c.main.right()) - 8;
+        if (std::min(c.minimum, c.size.width()) <= side) {
             EXPECT_FALSE(got.intersects(c.main));
         }
     }
