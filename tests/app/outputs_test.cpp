@@ -145,6 +145,30 @@ TEST_F(Outputs, ExportOnAFullDiskExitsOneAndKeepsTheOldFile) {
         [this](const platform::MessageBoxCall& c) { boxes.push_back(c); });
 }
 
+// The same full disk for every way out of the window: the pictures, the data, the printout to
+// a file and the pair, each with the reason, the old file whole and no temporary.
+TEST_F(Outputs, EveryFormatOnAFullDiskKeepsTheOldFile) {
+    filetest::computeCurveOfKind(kPlaneParametric);
+    EXPECT_IN_PRIVATE_TMPFS(256, [&](const fs::path& disk) -> std::string {
+        std::string found;
+        for (const Output& o : kOutputs)
+            filetest::writeBytes(o.file((disk / "x").string()), std::string(2000, 'k'));
+        testfs::fillUp(disk);
+        const std::set<std::string> names = namesIn(disk);
+        for (const Output& o : kOutputs) {
+            const std::string file = o.file((disk / "x").string());
+            const std::string why = o.write((disk / "x").string(), boxes);
+            if (why.find(file + ": No queda espacio en el dispositivo") == std::string::npos)
+                found += std::string(o.what) + ": " + why + "\n";
+            if (filetest::readBytes(file) != std::string(2000, 'k'))
+                found += std::string(o.what) + " changed the old file\n";
+        }
+        if (namesIn(disk) != names) found += "a temporary was left\n";
+        return found;
+    });
+    boxes.clear();
+}
+
 // "--exportar d.png d.png": the output would be the description it reads; refused, also
 // through a link, and the pair stays as it was.
 TEST_F(Outputs, AnExportNeverOverwritesThePairItReads) {
