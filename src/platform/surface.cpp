@@ -286,45 +286,50 @@ void Surface::lineTo(const DevicePoint& p) {
     deviceLine(x0, y0, p.x, p.y);
 }
 
-// Bresenham's line from (x0, y0) to (x1, y1), the end pixel left out. Pixel i of the
-// n = max(|dx|, |dy|) pixels lies at major = start + i, minor = start + round(i * slope) with
-// halves rounded up; only the steps whose major coordinate lies in the clip are visited, so
-// far-away endpoints cost nothing.
-void Surface::deviceLine(long long x0, long long y0, long long x1, long long y1) {
-    const QRect& clip = devClip_;
-    const long long dx = x1 - x0;
-    const long long dy = y1 - y0;
-    const long long adx = std::llabs(dx), ady = std::llabs(dy);
-    const long long n = std::max(adx, ady);
-    if (n == 0 || clip.isEmpty()) return;
-    const bool xMajor = adx >= ady;
-    const long long major0 = xMajor ? x0 : y0;
-    const long long minor0 = xMajor ? y0 : x0;
-    const int smaj = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    const int smin = (xMajor ? dy : dx) >= 0 ? 1 : -1;
-    const long long amin = xMajor ? ady : adx;
-    const long long lo = xMajor ? clip.left() : clip.top();
-    const long long hi = xMajor ? clip.right() : clip.bottom();
-    // Steps i in [0, n) with lo <= major0 + smaj*i <= hi.
+namespace {
+
+// The steps of Bresenham's line from (x0, y0) to (x1, y1): pixel i of the n = max(|dx|, |dy|)
+// pixels lies at major = major0 + smaj * i, minor = minor0 + smin * off(i), with
+// off(i) = floor((2 * i * amin + n) / (2 * n)), that is round(i * slope) with halves rounded
+// up. Only the steps iFrom..iTo, whose major coordinate lies in the clip, are visited.
+struct LineSteps {
+    bool xMajor;
+    long long major0, minor0, amin, n;
+    int smaj, smin;
     long long iFrom, iTo;
-    if (smaj > 0) {
-        iFrom = std::max(0LL, lo - major0);
-        iTo = std::min(n - 1, hi - major0);
-    } else {
-        iFrom = std::max(0LL, major0 - hi);
-        iTo = std::min(n - 1, major0 - lo);
-    }
-    if (iFrom > iTo) return;
-    beginPixels();
-    // off = floor((2 * i * amin + n) / (2 * n)), divided once at the first step and then carried
-    // along: each step adds 2 * amin <= 2 * n to the remainder, so off grows by 0 or 1.
-    // The division is done in 64 bits where the numbers fit, as they do for every line that
-    // starts on the surface.
-    const Int128 twoN = 2 * static_cast<Int128>(n);
-    const Int128 num0 = static_cast<Int128>(2) * iFrom * amin + n;
-    long long off;
-    Int128 rem;
-    if (num0 < (static_cast<Int128>(1) << 62) && twoN < (static_cast<Int128>(1) << 62)) {
+    long long minorLo, minorHi; // the clip across the major axis
+};
+
+// False when no step lies in the clip.
+bool lineSteps(long long x0, long long y0, long long x1, long long y1, const QRect& clip,
+               LineSteps& l) {
+    const long long dx = x1 - x0, dy = y1 - y0;
+    const long long adx = std::llabs(dx), ady = std::llabs(dy);
+    l.n = std::max(adx, ady);
+    if (l.n == 0 || clip.isEmpty()) return false;
+    l.xMajor = adx >= ady;
+    l.major0 = l.xMajor ? x0 : y0;
+    l.minor0 = l.xMajor ? y0 : x0;
+    l.smaj = (l.xMajor ? dx : dy) > 0 ? 1 : -1;
+    l.smin = (l.xMajor ? dy : dx) >= 0 ? 1 : -1;
+    l.amin = l.xMajor ? ady : adx;
+    const long long lo = l.xMajor ? clip.left() : clip.top();
+    const long long hi = l.xMajor ? clip.right() : clip.bottom();
+    l.minorLo = l.xMajor ? clip.top() : clip.left();
+    l.minorHi = l.xMajor ? clip.bottom() : clip.right();
+    // Steps i in [0, n) with lo <= major0 + smaj*i <= hi.
+    l.iFrom = std::max(0LL, l.smaj > 0 ? lo - l.major0 : l.major0 - hi);
+    l.iTo = std::min(l.n - 1, l.smaj > 0 ? hi - l.major0 : l.major0 - lo);
+    return l.iFrom <= l.iTo;
+}
+
+// off(iFrom) and the remainder of its division by 2n, in 64 bits where the numbers fit, as
+// they do for every line that starts on the surface.
+void firstOffset(const LineSteps& l, long long& off, Int128& rem) {
+    const Int128 twoN = 2 * static_cast<Int128>(l.n);
+    const Int128 num0 = static_cast<Int128>(2) * l.iFrom * l.amin + l.n;
+    constexpr Int128 k64 = static_cast<Int128>(1) << 62;
+    if (num0 < k64 && twoN < k64) {
         const auto num = static_cast<long long>(num0), den = static_cast<long long>(twoN);
         off = num / den;
         rem = num % den;
@@ -332,26 +337,36 @@ void Surface::deviceLine(long long x0, long long y0, long long x1, long long y1)
         off = static_cast<long long>(num0 / twoN);
         rem = num0 % twoN;
     }
-    // The steps keep the major coordinate inside the clip: only the minor one is tested.
-    const long long minorLo = xMajor ? clip.top() : clip.left();
-    const long long minorHi = xMajor ? clip.bottom() : clip.right();
+}
+
+} // namespace
+
+// Bresenham's line from (x0, y0) to (x1, y1), the end pixel left out (LineSteps); far-away
+// endpoints cost nothing. off(i) is divided once, at the first step, and then carried along:
+// each step adds 2 * amin <= 2 * n to the remainder, so off grows by 0 or 1.
+void Surface::deviceLine(long long x0, long long y0, long long x1, long long y1) {
+    LineSteps l;
+    if (!lineSteps(x0, y0, x1, y1, devClip_, l)) return;
+    beginPixels();
+    long long off;
+    Int128 rem;
+    firstOffset(l, off, rem);
+    const Int128 twoN = 2 * static_cast<Int128>(l.n), twoMinor = 2 * static_cast<Int128>(l.amin);
     const QRgb pen = toPixel(pen_);
     const bool copy = mode_ == RasterMode::Copy;
     long long firstX = 0, firstY = 0, lastX = 0, lastY = 0;
-    for (long long i = iFrom; i <= iTo; ++i) {
-        if (i > iFrom) {
-            rem += 2 * static_cast<Int128>(amin);
-            if (rem >= twoN) {
-                rem -= twoN;
-                ++off;
-            }
+    for (long long i = l.iFrom; i <= l.iTo; ++i) {
+        if (i > l.iFrom && (rem += twoMinor) >= twoN) {
+            rem -= twoN;
+            ++off;
         }
-        const long long major = major0 + smaj * i;
-        const long long minor = minor0 + smin * off;
-        lastX = xMajor ? major : minor;
-        lastY = xMajor ? minor : major;
-        if (i == iFrom) firstX = lastX, firstY = lastY;
-        if (minor < minorLo || minor > minorHi) continue;
+        const long long major = l.major0 + l.smaj * i;
+        const long long minor = l.minor0 + l.smin * off;
+        lastX = l.xMajor ? major : minor;
+        lastY = l.xMajor ? minor : major;
+        if (i == l.iFrom) firstX = lastX, firstY = lastY;
+        // The steps keep the major coordinate inside the clip: only the minor one is tested.
+        if (minor < l.minorLo || minor > l.minorHi) continue;
         QRgb& pixel = reinterpret_cast<QRgb*>(bits_ + lastY * bytesPerLine_)[lastX];
         pixel = copy ? pen : 0xff000000u | ((pixel ^ pen) & 0x00ffffffu);
     }
