@@ -41,8 +41,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <set>
@@ -546,8 +548,39 @@ class Soak : public MainDialogFixture {
             QAction* a = main->commands().action(QString::fromUtf8(text));
             if (!a) return fail(std::string("no entry ") + text);
             main->commands().refresh();
-            log(std::string("menu Ver ") + text + (a->isEnabled() ? "" : " (disabled)"));
-            if (a->isEnabled()) a->trigger();
+            const bool enabled = a->isEnabled();
+            const ViewOptions before = AppState.viewOptions;
+            if (chance(50)) {
+                log(std::string("menu Ver ") + text + (enabled ? "" : " (disabled)"));
+                if (enabled) a->trigger();
+            } else {
+                // The keys a user presses: Alt+V opens "Ver", the entry's letter chooses it.
+                const char letter = *(std::strchr(text, '&') + 1);
+                log(std::string("keys Alt+V, ") + letter + (enabled ? "" : " (disabled)"));
+                QTest::keyClick(keyTarget(), Qt::Key_V, Qt::AltModifier);
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) return fail("Alt+V opens no menu");
+                const int key =
+                    Qt::Key_A + (std::tolower(static_cast<unsigned char>(letter)) - 'a');
+                QTest::keyClick(menu, static_cast<Qt::Key>(key));
+                if (QApplication::activePopupWidget() == menu)
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                QTest::qWait(20); // the focus rule after the menu
+                // Test platform: the closed menu is left the active window, where a desktop's
+                // window system gives the activation back to the window it belongs to.
+                if (QApplication::activeWindow() != &main->window()) {
+                    main->window().activateWindow();
+                    if (!QTest::qWaitForWindowActive(&main->window()))
+                        return fail("the main window does not become active after its menu");
+                }
+            }
+            const int changed = (before.axisNumbers != AppState.viewOptions.axisNumbers) +
+                                (before.grid != AppState.viewOptions.grid) +
+                                (before.noGlasses != AppState.viewOptions.noGlasses) +
+                                (before.keepConstruction != AppState.viewOptions.keepConstruction);
+            if (changed != (enabled ? 1 : 0))
+                fail(std::string("the entry ") + text + " changed " + std::to_string(changed) +
+                     " options");
             if (!AppState.viewOptions.keepConstruction && AppState.curveDrawn &&
                 AppState.constructionKept)
                 fail("a construction still kept with the choice off");
