@@ -41,6 +41,7 @@ class Emitter {
 
     bool ok() const { return ok_ && peak_ <= kRegisters; }
     int depth() const { return depth_; }
+    int variables() const { return vars_; }
 
     void bytes(std::initializer_list<std::uint8_t> b) {
         for (std::uint8_t byte : b)
@@ -200,6 +201,22 @@ class Compiler {
   public:
     Compiler(Emitter& e, const FormulaSlots& slots) : e_(e), slots_(slots) {}
 
+    // The squares of the variables that the steps read as operands (x^2) more than once,
+    // each worked out once before the first step (with its check) and kept above the
+    // variables: the runner works out every one of them, each to the same value.
+    void squares(const std::vector<Step>& steps) {
+        int uses[kMaxVariables] = {};
+        for (const Step& s : steps)
+            if (readsSquare(s) && s.index < kMaxVariables) ++uses[s.index];
+        int next = 0;
+        for (int k = 0; k < e_.variables(); ++k) {
+            if (uses[k] < 2) continue;
+            e_.loadVariable(k);
+            wholePower(2);
+            squareAt_[k] = next++;
+        }
+    }
+
     // st(0)^k for 1 <= k <= 64: the product tryWholePower computes, with its sign; gives up
     // where the product could overflow (|st(0)| >= below[k], or not a number: the runner then
     // counts).
@@ -255,6 +272,11 @@ class Compiler {
             e_.loadDouble(s.constant);
             return;
         case Source::Square:
+            if (s.index < kMaxVariables && squareAt_[s.index] >= 0) {
+                // The square worked out at the start, above the variables.
+                e_.loadRegister(e_.depth() - 1 - e_.variables() - squareAt_[s.index]);
+                return;
+            }
             e_.loadVariable(s.index);
             wholePower(2);
             return;
@@ -335,6 +357,15 @@ class Compiler {
     }
 
   private:
+    static constexpr int kMaxVariables = 2;
+
+    static bool readsSquare(const Step& s) {
+        if (s.code == kVarSquare || s.code == kPushVarSquare) return true;
+        if (s.code < kBinaryBase) return false;
+        const FormEntry& f = kForms[(s.code - kBinaryBase) / kOpCount];
+        return f.a == Source::Square || f.b == Source::Square;
+    }
+
     // The functions of the arithmetic runner: square, root, absolute value.
     void function(char code) {
         switch (code) {
@@ -378,6 +409,7 @@ class Compiler {
 
     Emitter& e_;
     const FormulaSlots& slots_;
+    int squareAt_[kMaxVariables] = {-1, -1}; // the place of each square above the variables
 };
 
 // The code in a page of its own: written, then made read-only and executable.
@@ -416,6 +448,7 @@ void compile(Program& program, Binding b, const FormulaSlots& slots) {
         return;
     Emitter e(b == Binding::T ? 1 : 2);
     Compiler c(e, slots);
+    c.squares(program.steps);
     for (const Step& s : program.steps) {
         c.step(s);
         if (!e.ok()) return;
