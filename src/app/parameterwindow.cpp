@@ -342,7 +342,10 @@ bool ParameterWindow::eventFilter(QObject* watched, QEvent* event) {
             !static_cast<QKeyEvent*>(event)->isAutoRepeat() && !r.slider->isSliderDown())
             endSteps();
         if (event->type() == QEvent::FocusOut && !r.slider->isSliderDown()) endSteps();
-        if (event->type() == QEvent::Wheel) QTimer::singleShot(0, this, [this] { endSteps(); });
+        // The wheel's steps, and the page steps of a click beside the handle, end when the
+        // slider has taken the event (the handle let go ends its drag by its own signal).
+        if (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, this, [this] { endSteps(); });
         break;
     }
     return QWidget::eventFilter(watched, event);

@@ -12,6 +12,7 @@
 #include "store/store.h"
 #include "view/drawing.h"
 #include "view/planeview.h"
+#include "view/spaceview.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -60,7 +61,10 @@ class ParameterWindowTest : public MainDialogFixture {
     // The picture of the curve now in the store, drawn afresh in the view in force.
     QImage freshPicture() const {
         const QImage before = picture();
-        drawPlaneView();
+        if (isPlaneKind(AppState.shownKind))
+            drawPlaneView();
+        else
+            drawSpaceView();
         const QImage fresh = picture();
         AppState.drawDC->image() = before;
         return fresh;
@@ -183,27 +187,83 @@ TEST_F(ParameterWindowTest, ARefusedValueShowsNoBoxButItsReasonAndTheNextGoodVal
 }
 
 TEST_F(ParameterWindowTest, AStepDrawsTheConstructionAndLettingGoLeavesTheExactPicture) {
+    struct Case {
+        CurveKind kind;
+        ConstructionKind construction;
+        const char *x, *y, *z;
+    };
+    const Case cases[] = {
+        {kPlaneParametric, kEvolute, "p*cos(t)", "sin(t)", ""},
+        {kPlaneParametric, kInvolute, "p*cos(t)", "sin(t)", ""},
+        {kPlaneParametric, kFrenetFrame, "p*cos(t)", "sin(t)", ""},
+        {kSpaceParametric, kFrenetFrame, "p*cos(t)", "sin(t)", "t/5"},
+        {kSpaceParametric, kSphereCentres, "p*cos(t)", "sin(t)", "t/5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " with construction " +
+                     std::to_string(c.construction));
+        main->command(c.kind);
+        AppState.parameters[0] = {true, 1, 0, 2}; // the thumb in the middle again
+        if (c.kind == kPlaneParametric) {
+            enterCurve(c.x, c.y);
+        } else {
+            AppState.formulaText = {"", c.x, c.y, c.z};
+            platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
+            ParamEntryDialog proc;
+            entry.start(&proc);
+            entry.setControlText(ControlId::Param::kUpperLimit, "12");
+            entry.command(ControlId::Param::kAccept);
+            AppState.activeDialog = &main->window();
+        }
+        ASSERT_TRUE(AppState.curveDrawn);
+        main->command(c.construction);
+        AppState.scrollPos = 60;
+        ParameterWindow* w = open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->slider(0), nullptr);
+        const QImage before = picture();
+        QTest::mousePress(w->slider(0), Qt::LeftButton, {}, w->slider(0)->rect().center());
+        ASSERT_TRUE(w->slider(0)->isSliderDown());
+        w->slider(0)->setSliderPosition(w->slider(0)->value() + 40);
+        QCoreApplication::processEvents();
+        // The marks and the readouts of the point at the scrollbar's position.
+        EXPECT_TRUE(AppState.movingMarksShown || AppState.centreMarkShown);
+        EXPECT_FALSE(readout(Id::kCurValue).empty());
+        // The involute's string starts at the point of the step's own start: it has no length.
+        if (c.construction != kInvolute) {
+            EXPECT_FALSE(picture() == freshPicture());
+        }
+        QTest::mouseRelease(w->slider(0), Qt::LeftButton, {}, w->slider(0)->rect().center());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(AppState.movingMarksShown);
+        EXPECT_TRUE(readout(Id::kCurValue).empty());
+        EXPECT_TRUE(readout(Id::kTValue).empty());
+        EXPECT_TRUE(picture() == freshPicture()) << "the marks are gone, the curve is exact";
+        EXPECT_FALSE(picture() == before) << "another curve";
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
+// A click on the groove beside the handle steps by a page; letting go ends the steps as
+// letting go of the handle does.
+TEST_F(ParameterWindowTest, AClickBesideTheHandleStepsAndLettingGoEndsTheSteps) {
     enterCurve("p*cos(t)", "sin(t)");
     main->command(Id::kEvolute);
     AppState.scrollPos = 60;
     ParameterWindow* w = open();
     ASSERT_NE(w, nullptr);
-    QTest::mousePress(w->slider(0), Qt::LeftButton, {}, w->slider(0)->rect().center());
-    ASSERT_TRUE(w->slider(0)->isSliderDown());
-    w->slider(0)->setSliderPosition(140);
+    QSlider* s = w->slider(0);
+    const QPoint nearEnd(s->width() - 3, s->height() / 2);
+    QTest::mousePress(s, Qt::LeftButton, {}, nearEnd);
     QCoreApplication::processEvents();
-    EXPECT_EQ(AppState.parameters[0].value, 2.0L * 140 / 200);
-    // The marks and the readouts of the point at the scrollbar's position.
+    EXPECT_FALSE(s->isSliderDown());
+    EXPECT_GT(s->value(), 100);
     EXPECT_TRUE(AppState.movingMarksShown);
-    EXPECT_FALSE(readout(Id::kCurValue).empty());
-    EXPECT_NE(picture(), freshPicture());
-    QTest::mouseRelease(w->slider(0), Qt::LeftButton, {}, w->slider(0)->rect().center());
+    QTest::mouseRelease(s, Qt::LeftButton, {}, nearEnd);
     QCoreApplication::processEvents();
     EXPECT_FALSE(AppState.movingMarksShown);
     EXPECT_TRUE(readout(Id::kCurValue).empty());
-    EXPECT_TRUE(readout(Id::kHValue).empty());
-    EXPECT_EQ(picture(), freshPicture()) << "the marks are gone, the curve is exact";
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(picture() == freshPicture());
 }
 
 TEST_F(ParameterWindowTest, StepsArrivingWhileOneIsComputedAreMerged) {

@@ -21,9 +21,12 @@
 #include "app/filechooser.h"
 #include "app/gallery.h"
 #include "app/graphswindow.h"
+#include "app/parameterwindow.h"
 #include "platform/inputloop.h"
 #include "platform/messages.h"
 #include "state/state.h"
+#include "view/planeview.h"
+#include "view/spaceview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,6 +40,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -99,7 +103,13 @@ const char* const kParamFormulas[] = {
     "0",
     "t^(-3)",
     "ñ",
-    "sin(t)+sin(t)+sin(t)+sin(t)+sin(t)+sin(t)+sin(t)+sin(t)+sin(t)+sin(t)+sin(t)+sin(t)"};
+    "sin(t)+sin(t)+sin(t)+sin(t)+sin(t)+sin(t)+sin(t)+sin(t)+sin(t)+sin(t)+sin(t)+sin(t)",
+    "p*cos(t)",
+    "q*sin(t)+t^r",
+    "exp(p*100*t)",
+    "p*t",
+    "sin(p*t)",
+    "p+q*t"};
 const char* const kImplicitFormulas[] = {"x^2+y^2-1",
                                          "x*y-0.5",
                                          "x^2-y",
@@ -113,7 +123,9 @@ const char* const kImplicitFormulas[] = {"x^2+y^2-1",
                                          "(x",
                                          "",
                                          "x^2+y^2+z^2-4",
-                                         "z-x*y"};
+                                         "z-x*y",
+                                         "x^2+y^2-p",
+                                         "x^2+y^2+z^2-p-1"};
 const char* const kLimits[] = {"0",   "1", "-1", "6.3",   "12.6", "-3",   "100",  "1e6",
                                "abc", "",  "2",  "0.001", "3.14", "-6.3", "1..2", "5e-3"};
 const char* const kFactors[] = {"2", "0.5", "1", "10", "0.1", "-1", "0", "abc", "", "1e30", "3"};
@@ -763,13 +775,94 @@ class Soak : public MainDialogFixture {
             if (accepted) checkAcceptedKind();
         } else if (r < 88) {
             click(Main::kAbout, "About...");
-        } else if (r < 92) {
+        } else if (r < 91) {
             click(Main::kRescale, "Reescala");
-        } else if (r < 96) {
+        } else if (r < 93) {
             click(Main::kSave, "Grabar");
+        } else if (r < 96) {
+            parameterAction();
         } else {
             click(Main::kLoad, "Cargar");
         }
+    }
+
+    // The window "Parámetros" opened, its first slider dragged or stepped by keys and let go,
+    // maybe a value typed, and the window closed: no box, and once the slider is let go no
+    // mark and no readout, the picture exactly the one of the new curve.
+    void parameterAction() {
+        letGoOfWhatIsHeld(); // the user lets go of the scrollbar to reach the other window
+        if (AppState.curveDrawn && !AppState.parameters[0].used && !AppState.parameters[1].used &&
+            !AppState.parameters[2].used && chance(70)) {
+            // Steps of a parameter the formulas do not use: the same curve computed again,
+            // with the steps' marks, for every kind.
+            log("p given to the curve shown");
+            AppState.parameters[0].used = true;
+        }
+        ParameterWindow* w = showParameterWindow();
+        QSlider* s = w ? w->slider(0)   ? w->slider(0)
+                         : w->slider(1) ? w->slider(1)
+                                        : w->slider(2)
+                       : nullptr;
+        // Closed, the main window is active again, as the window manager makes it.
+        auto close = [&] {
+            if (w) w->close();
+            QCoreApplication::processEvents();
+            main->window().activateWindow();
+            applyFocusRule();
+        };
+        if (!s) {
+            log("Parámetros (no parameter)");
+            close();
+            return;
+        }
+        changesPicture = true;
+        if (chance(50)) {
+            const int to = roll(201);
+            log("Parámetros: drag to " + std::to_string(to));
+            QTest::mousePress(s, Qt::LeftButton, {}, s->rect().center());
+            s->setSliderPosition(to);
+            QCoreApplication::processEvents();
+            QTest::mouseRelease(s, Qt::LeftButton, {}, s->rect().center());
+        } else {
+            const Qt::Key k = chance(50) ? (chance(50) ? Qt::Key_Left : Qt::Key_Right)
+                                         : (chance(50) ? Qt::Key_PageUp : Qt::Key_PageDown);
+            log("Parámetros: key " + QKeySequence(k).toString().toStdString());
+            s->setFocus();
+            QTest::keyClick(s, k);
+        }
+        QCoreApplication::processEvents();
+        if (chance(30)) {
+            const char* v = pick(kLimits);
+            log(std::string("Parámetros: value «") + v + "»");
+            expectingModal = true; // a text that is no number has its box
+            for (int i = 0; i < 3; ++i)
+                if (QLineEdit* e = w->valueField(i)) {
+                    typeInto(e, QString::fromUtf8(v));
+                    QTest::keyClick(e, Qt::Key_Return);
+                    break;
+                }
+            expectingModal = false;
+        }
+        QCoreApplication::processEvents();
+        // "Conservar construcción" keeps the last construction by choice.
+        if (AppState.constructionKept) {
+            close();
+            return;
+        }
+        if (AppState.movingMarksShown) fail("a parameter step left its marks");
+        for (int id : {Main::kHValue, Main::kTValue, Main::kCurValue, Main::kTorValue})
+            if (!main->window().controlText(id).empty())
+                fail("readout " + std::to_string(id) + " shows «" + main->window().controlText(id) +
+                     "» after a parameter step");
+        if (AppState.curveDrawn) {
+            const QImage shown = AppState.drawDC->image().copy();
+            if (isPlaneKind(AppState.shownKind))
+                drawPlaneView();
+            else
+                drawSpaceView();
+            if (AppState.drawDC->image() != shown) fail("a parameter step left stray pixels");
+        }
+        close();
     }
 
     // --- The checks after every action. ---
