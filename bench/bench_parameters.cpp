@@ -1,12 +1,14 @@
-// One step of a parameter (the curve computed again with a new value of p and drawn in the
-// view in force, with the construction at the scrollbar's position, as the window
-// "Parámetros" does it while its slider moves) for a set of curves of all seven kinds, on a
+// One step of a parameter (the curve computed again with a new value of its first parameter
+// and drawn in the view in force, with the construction at the scrollbar's position, as the
+// window "Parámetros" does it while its slider moves) for every curve of the gallery, on a
 // drawing surface of the main dialog's size at scales 1 and 2. The frame budget is 16 ms.
 #include <benchmark/benchmark.h>
 
+#include <QString>
 #include <memory>
 #include <string>
 
+#include "app/gallery.h"
 #include "app/parameters.h"
 #include "formula/formula.h"
 #include "platform/surface.h"
@@ -16,62 +18,25 @@
 
 namespace {
 
-struct ParameterCurve {
-    const char* name;
-    CurveKind kind;
-    const char *f1, *f2, *f3;
-    Extended limits[6]; // t0, t1, or the box xFrom, xTo, yFrom, yTo, zFrom, zTo
-    Extended from, to;  // the values of p the steps go between
-};
+// A name a benchmark can carry: the example's name without blanks or accents.
+std::string benchmarkName(const char* utf8) {
+    std::string out;
+    for (const QChar c : QString::fromUtf8(utf8).normalized(QString::NormalizationForm_D))
+        if (c.isLetterOrNumber() && c.unicode() < 128) out += static_cast<char>(c.unicode());
+    return out;
+}
 
-// Curves of every kind with a parameter, as an example gallery holds them.
-const ParameterCurve kCurves[] = {
-    {"Elipse", kPlaneParametric, "p*cos(t)", "sin(t)", "", {0, 6.2832L}, 1, 2},
-    {"Epicicloide",
-     kPlaneParametric,
-     "(p+1)*cos(t)-cos((p+1)*t)",
-     "(p+1)*sin(t)-sin((p+1)*t)",
-     "",
-     {0, 6.2832L},
-     3,
-     4},
-    {"Rosa", kPlaneParametric, "cos(p*t)*cos(t)", "cos(p*t)*sin(t)", "", {0, 6.2832L}, 3, 5},
-    {"Lissajous", kPlaneParametric, "sin(p*t)", "sin(3*t)", "", {0, 6.2832L}, 2, 4},
-    {"Cassini",
-     kPlaneImplicit,
-     "(x^2+y^2)^2-2*(x^2-y^2)+1-p^4",
-     "",
-     "",
-     {-2, 2, -1.5L, 1.5L},
-     1.05L,
-     1.2L},
-    {"Folium", kPlaneImplicit, "x^3+y^3-3*p*x*y", "", "", {-3, 3, -3, 3}, 1, 1.5L},
-    {"Clotoide", kPlaneCurvature, "p*t", "", "", {0, 10}, 0.5L, 1},
-    {"Campo", kPlaneField, "p/(1+x^2+y^2)", "", "", {0, 20}, 1, 2},
-    {"Helice", kSpaceParametric, "cos(t)", "sin(t)", "p*t", {0, 18.85L}, 0.1L, 0.3L},
-    {"NudoTorico",
-     kSpaceParametric,
-     "(2+cos(3*t))*cos(p*t)",
-     "(2+cos(3*t))*sin(p*t)",
-     "sin(3*t)",
-     {0, 6.2832L},
-     2,
-     4},
-    {"Viviani",
-     kSpaceImplicit,
-     "x^2+y^2+z^2-4*p^2",
-     "(x-p)^2+y^2-p^2",
-     "",
-     {-2.5L, 2.5L, -2.5L, 2.5L, -2.5L, 2.5L},
-     0.9L,
-     1},
-    {"HeliceCurTor", kSpaceCurvatureTorsion, "p", "0.5", "", {0, 30}, 0.5L, 1},
-    {"TorsionCreciente", kSpaceCurvatureTorsion, "1", "p*t", "", {0, 20}, 0.1L, 0.2L},
-};
+// The value of a limit as the gallery types it.
+Extended limitValue(const char* text) {
+    return text && *text ? readFieldNumber(text, "límite").value : 0;
+}
 
 struct Scene {
     std::unique_ptr<platform::Surface> draw, dial;
-    Scene(const ParameterCurve& c, double ratio) {
+    // The example drawn as its entry dialog computes it, with its parameters and ranges; the
+    // steps go across the range of its first parameter (none: the curve computed again).
+    int stepped = -1;
+    Scene(const ExampleCurve& e, double ratio) {
         resetAppState();
         initCompilerTables();
         draw = std::make_unique<platform::Surface>(504, 591, ratio);
@@ -83,18 +48,28 @@ struct Scene {
         AppState.dialWindowRect = {0, 0, 44, 51};
         AppState.dialCentre = {26, 26};
         initDrawing();
-        AppState.shownKind = AppState.selectedKind = c.kind;
-        AppState.formulaText = {"", c.f1, c.f2, c.f3};
-        AppState.t0 = c.limits[0];
-        AppState.t1 = c.limits[1];
-        AppState.xFrom = c.limits[0], AppState.xTo = c.limits[1];
-        AppState.yFrom = c.limits[2], AppState.yTo = c.limits[3];
-        AppState.zFrom = c.limits[4], AppState.zTo = c.limits[5];
-        AppState.startPoint = {0.5f, 0};
-        AppState.startDirection = {0, 1};
-        AppState.construction = isPlaneKind(c.kind) ? kEvolute : kFrenetFrame;
+        AppState.shownKind = AppState.selectedKind = e.kind;
+        for (std::size_t i = 0; i < 3; ++i)
+            AppState.formulaText[i + 1] = e.formulas[i] ? e.formulas[i] : "";
+        const bool implicit = e.kind == kPlaneImplicit || e.kind == kSpaceImplicit;
+        if (implicit) {
+            AppState.xFrom = limitValue(e.limits[0]), AppState.xTo = limitValue(e.limits[1]);
+            AppState.yFrom = limitValue(e.limits[2]), AppState.yTo = limitValue(e.limits[3]);
+            AppState.zFrom = limitValue(e.limits[4]), AppState.zTo = limitValue(e.limits[5]);
+        } else {
+            AppState.t0 = limitValue(e.limits[0]);
+            AppState.t1 = limitValue(e.limits[1]);
+        }
+        AppState.startPoint = e.start;
+        AppState.startDirection = e.direction;
+        AppState.construction = isPlaneKind(e.kind) ? kEvolute : kFrenetFrame;
         AppState.scrollPos = 128;
-        AppState.parameters[0] = {true, c.from, c.from, c.to};
+        for (const ExampleParameter& p : e.parameters) {
+            if (!p.letter) continue;
+            const int i = p.letter - 'p';
+            AppState.parameters[static_cast<std::size_t>(i)] = {true, p.value, p.min, p.max};
+            if (stepped < 0) stepped = i;
+        }
         AppState.curveDrawn = true;
     }
     ~Scene() {
@@ -103,8 +78,8 @@ struct Scene {
     }
 };
 
-void parameterStep(benchmark::State& state, const ParameterCurve& c, double ratio) {
-    Scene scene(c, ratio);
+void parameterStep(benchmark::State& state, const ExampleCurve& e, double ratio) {
+    Scene scene(e, ratio);
     if (stepParameters() != kNoError) {
         state.SkipWithError("the curve is refused");
         return;
@@ -112,22 +87,26 @@ void parameterStep(benchmark::State& state, const ParameterCurve& c, double rati
     int i = 0;
     for (auto _ : state) {
         // Across the range and back in 20 steps, as a drag goes.
-        const int k = i++ % 40, s = k < 20 ? k : 40 - k;
-        AppState.parameters[0].value = c.from + (c.to - c.from) * s / 20;
+        if (scene.stepped >= 0) {
+            CurveParameter& p = AppState.parameters[static_cast<std::size_t>(scene.stepped)];
+            const int k = i++ % 40, s = k < 20 ? k : 40 - k;
+            p.value = p.min + (p.max - p.min) * s / 20;
+        }
         benchmark::DoNotOptimize(stepParameters());
     }
     endParameterSteps();
     state.counters["samples"] =
-        isPlaneKind(c.kind) ? SampleStore.planeCount + 1 : SampleStore.spaceCount + 1;
+        isPlaneKind(e.kind) ? SampleStore.planeCount + 1 : SampleStore.spaceCount + 1;
 }
 
 [[maybe_unused]] const bool registered = [] {
-    for (const ParameterCurve& c : kCurves)
+    for (const ExampleCurve& e : exampleCurves())
         for (double ratio : {1.0, 2.0})
             benchmark::RegisterBenchmark(
-                (std::string("ParameterStep/") + c.name + "/scale" + (ratio > 1 ? "2" : "1"))
+                (std::string("ParameterStep/") + benchmarkName(e.name) + "/scale" +
+                 (ratio > 1 ? "2" : "1"))
                     .c_str(),
-                [&c, ratio](benchmark::State& s) { parameterStep(s, c, ratio); })
+                [&e, ratio](benchmark::State& s) { parameterStep(s, e, ratio); })
                 ->Unit(benchmark::kMillisecond);
     return true;
 }();
