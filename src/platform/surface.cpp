@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -212,7 +213,11 @@ void Surface::changed(long long x0, long long y0, long long x1, long long y1) {
 
 void Surface::clearWhite() {
     if (vector_) return vector_->clearWhite(w_, h_);
-    image_.fill(kWhite);
+    // White is every byte 0xff: the C library's memset fills the image faster than a loop of
+    // 32-bit pixels.
+    static_assert(kWhite == 0xffffffffu);
+    beginPixels();
+    std::memset(bits_, 0xff, static_cast<std::size_t>(bytesPerLine_) * image_.height());
     if (changed_) changed_(QRect(0, 0, w_, h_));
 }
 
