@@ -163,128 +163,184 @@ std::vector<QString> tickLabels(long long first, long long last, TickStep step) 
     return fixed;
 }
 
+namespace {
+
+// The ticks of one axis at a step: the first and last n and their labels; none when `any` is
+// false.
+struct AxisTicks {
+    bool any = false;
+    long long first = 0, last = -1;
+    std::vector<QString> labels;
+};
+
+// The plane figure's geometry: the area, the scale, the origin on the screen and the ticks of
+// both axes at the step `value`.
+struct PlaneFrame {
+    Area a;
+    Extended S, x0, y0;
+    Extended value = 0;
+    AxisTicks x, y;
+    platform::TextBox line; // the box of one line of text
+    Extended screenX(long long n) const { return S * (n * value) + x0; }
+    Extended screenY(long long n) const { return y0 - S * (n * value); }
+    bool xAxisShown() const { return y0 >= a.top && y0 < a.bottom; }
+    bool yAxisShown() const { return x0 >= a.left && x0 < a.right; }
+};
+
+void ticksAt(AxisTicks& t, Extended lo, Extended hi, Extended offset, Extended sign,
+             TickStep step) {
+    t.any = ticksIn(lo, hi, offset, sign, step.value(), t.first, t.last);
+    t.labels = t.any ? tickLabels(t.first, t.last, step) : std::vector<QString>{};
+}
+
+// The step: ticks at least kMinTickGap apart, and far enough apart for the widest label of the
+// x axis and for two lines of text on the y axis. After eight tries the step is the next one
+// up, while the ticks stay those of the last try.
+void chooseTicks(PlaneFrame& f) {
+    TickStep step = tickStepAtLeast(kMinTickGap / f.S);
+    for (int tries = 0; tries < 8; ++tries) {
+        ticksAt(f.x, f.a.left, f.a.right, f.x0, 1, step);
+        ticksAt(f.y, f.a.top, f.a.bottom, f.y0, -1, step);
+        const Extended gap = f.S * step.value();
+        if (gap >= widest(f.x.labels) + kLabelGap && gap >= 2 * (f.line.ascent + f.line.descent))
+            break;
+        step = nextTickStep(step);
+    }
+    f.value = step.value();
+}
+
+void drawGrid(platform::Surface& d, const PlaneFrame& f) {
+    for (long long n = f.x.first; f.x.any && n <= f.x.last; ++n) {
+        d.moveToF(f.screenX(n), f.a.top);
+        d.lineToF(f.screenX(n), f.a.bottom);
+    }
+    for (long long n = f.y.first; f.y.any && n <= f.y.last; ++n) {
+        d.moveToF(f.a.left, f.screenY(n));
+        d.lineToF(f.a.right, f.screenY(n));
+    }
+}
+
+// The axes across the area, where they are in it, with their ticks.
+void drawAxes(platform::Surface& d, const PlaneFrame& f) {
+    if (f.xAxisShown()) {
+        d.moveToF(f.a.left, f.y0);
+        d.lineToF(f.a.right, f.y0);
+        for (long long n = f.x.first; f.x.any && n <= f.x.last; ++n) {
+            d.moveToF(f.screenX(n), f.y0 - kTickHalf);
+            d.lineToF(f.screenX(n), f.y0 + kTickHalf);
+        }
+    }
+    if (f.yAxisShown()) {
+        d.moveToF(f.x0, f.a.top);
+        d.lineToF(f.x0, f.a.bottom);
+        for (long long n = f.y.first; f.y.any && n <= f.y.last; ++n) {
+            d.moveToF(f.x0 - kTickHalf, f.screenY(n));
+            d.lineToF(f.x0 + kTickHalf, f.screenY(n));
+        }
+    }
+}
+
+// The row of the x numbers: under the axis, over it where there is no room below, or along
+// the nearer edge when the axis is out of view.
+double numbersRow(const PlaneFrame& f, const QRectF& in) {
+    const double ascent = f.line.ascent, descent = f.line.descent;
+    const double yAxis = static_cast<double>(f.y0);
+    if (!f.xAxisShown())
+        return yAxis < in.top() ? in.top() + ascent + 1 : in.bottom() - descent - 1;
+    if (yAxis + kAxisGap + ascent + descent < in.bottom()) return yAxis + kAxisGap + ascent;
+    return yAxis - kAxisGap - descent;
+}
+
+// The column of the y numbers: left of the axis, right of it where there is no room on the
+// left, or along the nearer edge when the axis is out of view.
+struct Column {
+    platform::TextAlign align;
+    double x;
+};
+
+Column numbersColumn(const PlaneFrame& f, const QRectF& in) {
+    using platform::TextAlign;
+    const double xAxis = static_cast<double>(f.x0);
+    if (!f.yAxisShown()) {
+        if (xAxis < in.left()) return {TextAlign::Left, in.left() + 1};
+        return {TextAlign::Right, in.right() - 1};
+    }
+    if (xAxis - kAxisGap - widest(f.y.labels) > in.left())
+        return {TextAlign::Right, xAxis - kAxisGap};
+    return {TextAlign::Left, xAxis + kAxisGap};
+}
+
+// The names at the positive ends: "x" at the right end of its row, over the axis when it is
+// shown; "y" at the top of its column, beside the axis.
+void writeNames(Layout& layout, const PlaneFrame& f, double row, Column column) {
+    using platform::TextAlign;
+    const QRectF& in = layout.inside();
+    const double ascent = f.line.ascent, descent = f.line.descent;
+    const double yAxis = static_cast<double>(f.y0), xAxis = static_cast<double>(f.x0);
+    const double nameRow = f.xAxisShown() && yAxis - kAxisGap - descent - ascent > in.top()
+                               ? yAxis - kAxisGap - descent
+                               : row;
+    layout.write(QStringLiteral("x"), TextAlign::Right, in.right() - 1, nameRow);
+    const bool beside = f.yAxisShown();
+    layout.write(QStringLiteral("y"), beside ? TextAlign::Left : column.align,
+                 beside ? xAxis + kAxisGap : column.x, in.top() + ascent + 1);
+}
+
+// The x numbers; where the y axis crosses, the 0 goes beside it.
+void writeXNumbers(Layout& layout, const PlaneFrame& f, double row, Column column) {
+    using platform::TextAlign;
+    const bool origin = f.yAxisShown() && f.xAxisShown();
+    for (long long n = f.x.first; f.x.any && n <= f.x.last; ++n) {
+        const QString& label = f.x.labels[static_cast<std::size_t>(n - f.x.first)];
+        const double x = static_cast<double>(f.screenX(n));
+        if (n == 0 && origin)
+            layout.write(label, column.align, column.align == TextAlign::Right ? x - 3 : x + 3,
+                         row);
+        else
+            layout.write(label, TextAlign::Centre, x, row);
+    }
+}
+
+// The y numbers, centred on their ticks; the 0 of the origin is written once, on the x axis.
+void writeYNumbers(Layout& layout, const PlaneFrame& f, Column column) {
+    const double middle = (f.line.ascent - f.line.descent) / 2;
+    const bool origin = f.xAxisShown() && f.yAxisShown();
+    for (long long n = f.y.first; f.y.any && n <= f.y.last; ++n) {
+        if (n == 0 && origin) continue;
+        const QString& label = f.y.labels[static_cast<std::size_t>(n - f.y.first)];
+        layout.write(label, column.align, column.x, static_cast<double>(f.screenY(n)) + middle);
+    }
+}
+
+} // namespace
+
 void drawPlaneFigureAxes() {
     platform::Surface* d = AppState.drawDC;
     const ViewOptions& options = AppState.viewOptions;
     setCopyMode();
-    const Area a = figureArea();
-    const Extended S = AppState.planeScale, x0 = AppState.planeOffsetX, y0 = AppState.planeOffsetY;
-    if (!(S > 0) || !std::isfinite(S) || !std::isfinite(x0) || !std::isfinite(y0)) return;
-
-    // The step: ticks at least kMinTickGap apart, and far enough apart for the widest label
-    // of the x axis and for two lines of text on the y axis.
-    const platform::TextBox line =
-        platform::Surface::measureText(QStringLiteral("0"), platform::TextAlign::Left);
-    TickStep step = tickStepAtLeast(kMinTickGap / S);
-    long long xFirst = 0, xLast = -1, yFirst = 0, yLast = -1;
-    bool xTicks = false, yTicks = false;
-    std::vector<QString> xLabels, yLabels;
-    for (int tries = 0; tries < 8; ++tries) {
-        const Extended value = step.value();
-        xTicks = ticksIn(a.left, a.right, x0, 1, value, xFirst, xLast);
-        yTicks = ticksIn(a.top, a.bottom, y0, -1, value, yFirst, yLast);
-        xLabels = xTicks ? tickLabels(xFirst, xLast, step) : std::vector<QString>{};
-        yLabels = yTicks ? tickLabels(yFirst, yLast, step) : std::vector<QString>{};
-        const Extended gap = S * value;
-        if (gap >= widest(xLabels) + kLabelGap && gap >= 2 * (line.ascent + line.descent)) break;
-        step = nextTickStep(step);
-    }
-    const Extended value = step.value();
-    auto screenX = [&](long long n) { return S * (n * value) + x0; };
-    auto screenY = [&](long long n) { return y0 - S * (n * value); };
+    PlaneFrame f{figureArea(), AppState.planeScale, AppState.planeOffsetX, AppState.planeOffsetY};
+    if (!(f.S > 0) || !std::isfinite(f.S) || !std::isfinite(f.x0) || !std::isfinite(f.y0)) return;
+    f.line = platform::Surface::measureText(QStringLiteral("0"), platform::TextAlign::Left);
+    chooseTicks(f);
 
     if (d && options.grid) {
         selectStroke(platform::Stroke::Grid);
         selectPen(Colour::GridGrey);
-        for (long long n = xFirst; xTicks && n <= xLast; ++n) {
-            d->moveToF(screenX(n), a.top);
-            d->lineToF(screenX(n), a.bottom);
-        }
-        for (long long n = yFirst; yTicks && n <= yLast; ++n) {
-            d->moveToF(a.left, screenY(n));
-            d->lineToF(a.right, screenY(n));
-        }
+        drawGrid(*d, f);
     }
-
-    // The axes across the area, where they are in it, with their ticks.
-    const bool xAxisShown = y0 >= a.top && y0 < a.bottom;
-    const bool yAxisShown = x0 >= a.left && x0 < a.right;
     selectStroke(platform::Stroke::Axis);
     selectPen(Colour::Grey);
-    if (d && xAxisShown) {
-        d->moveToF(a.left, y0);
-        d->lineToF(a.right, y0);
-        for (long long n = xFirst; xTicks && n <= xLast; ++n) {
-            d->moveToF(screenX(n), y0 - kTickHalf);
-            d->lineToF(screenX(n), y0 + kTickHalf);
-        }
-    }
-    if (d && yAxisShown) {
-        d->moveToF(x0, a.top);
-        d->lineToF(x0, a.bottom);
-        for (long long n = yFirst; yTicks && n <= yLast; ++n) {
-            d->moveToF(x0 - kTickHalf, screenY(n));
-            d->lineToF(x0 + kTickHalf, screenY(n));
-        }
-    }
+    if (d) drawAxes(*d, f);
     selectStroke(platform::Stroke::Mark);
     if (!options.axisNumbers) return;
 
     selectPen(Colour::TextGrey);
-    Layout layout(a);
-    const QRectF& in = layout.inside();
-    using platform::TextAlign;
-    // The row of the x numbers: under the axis, over it where there is no room below, or along
-    // the nearer edge when the axis is out of view. The column of the y numbers likewise.
-    const double ascent = line.ascent, descent = line.descent;
-    const double yAxis = static_cast<double>(y0), xAxis = static_cast<double>(x0);
-    double row;
-    if (!xAxisShown)
-        row = yAxis < in.top() ? in.top() + ascent + 1 : in.bottom() - descent - 1;
-    else if (yAxis + kAxisGap + ascent + descent < in.bottom())
-        row = yAxis + kAxisGap + ascent;
-    else
-        row = yAxis - kAxisGap - descent;
-    TextAlign columnAlign;
-    double column;
-    const double yWidest = widest(yLabels);
-    if (!yAxisShown) {
-        columnAlign = xAxis < in.left() ? TextAlign::Left : TextAlign::Right;
-        column = xAxis < in.left() ? in.left() + 1 : in.right() - 1;
-    } else if (xAxis - kAxisGap - yWidest > in.left()) {
-        columnAlign = TextAlign::Right;
-        column = xAxis - kAxisGap;
-    } else {
-        columnAlign = TextAlign::Left;
-        column = xAxis + kAxisGap;
-    }
-
-    // The names first, at the positive ends: "x" at the right end of its row, over the axis
-    // when it is shown; "y" at the top of its column, beside the axis.
-    const double nameRow = xAxisShown && yAxis - kAxisGap - descent - ascent > in.top()
-                               ? yAxis - kAxisGap - descent
-                               : row;
-    layout.write(QStringLiteral("x"), TextAlign::Right, in.right() - 1, nameRow);
-    const double nameColumn = yAxisShown ? xAxis + kAxisGap : column;
-    layout.write(QStringLiteral("y"), yAxisShown ? TextAlign::Left : columnAlign, nameColumn,
-                 in.top() + ascent + 1);
-
-    // The x numbers; where the y axis crosses, the 0 goes beside it.
-    for (long long n = xFirst; xTicks && n <= xLast; ++n) {
-        const QString& label = xLabels[static_cast<std::size_t>(n - xFirst)];
-        const double x = static_cast<double>(screenX(n));
-        if (n == 0 && yAxisShown && xAxisShown)
-            layout.write(label, columnAlign, columnAlign == TextAlign::Right ? x - 3 : x + 3, row);
-        else
-            layout.write(label, TextAlign::Centre, x, row);
-    }
-    // The y numbers, centred on their ticks; the 0 of the origin is written once, on the x axis.
-    const double middle = (ascent - descent) / 2;
-    for (long long n = yFirst; yTicks && n <= yLast; ++n) {
-        if (n == 0 && xAxisShown && yAxisShown) continue;
-        const QString& label = yLabels[static_cast<std::size_t>(n - yFirst)];
-        layout.write(label, columnAlign, column, static_cast<double>(screenY(n)) + middle);
-    }
+    Layout layout(f.a);
+    const double row = numbersRow(f, layout.inside());
+    const Column column = numbersColumn(f, layout.inside());
+    writeNames(layout, f, row, column);
+    writeXNumbers(layout, f, row, column);
+    writeYNumbers(layout, f, column);
 }
 
 void drawSpaceAxisName(int axis, ScreenPointF origin, ScreenPointF end) {
