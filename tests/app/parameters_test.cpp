@@ -144,4 +144,44 @@ TEST_F(ParameterSteps, ReplacedFormulasAreCompiledAgain) {
     EXPECT_EQ(samples(c.kind), expected);
 }
 
+// Values for which no curve is drawn are refused quietly, each with its own reason, and the
+// next good value draws again.
+TEST_F(ParameterSteps, RefusedValuesGiveTheirReasonWithoutABox) {
+    struct Case {
+        KindCase curve;
+        Extended refused;
+        ErrorCode code;
+    };
+    const Case cases[] = {
+        // No point of x^2 + y^2 = p in the domain for p < 0.
+        {{kPlaneImplicit, {"x^2+y^2-p", "", ""}, {"1", "1", "1"}, {-2, 2, -2, 2}},
+         -1,
+         kNoSuchCurve},
+        // Cur(0) = p is no curvature to start from when it is not positive.
+        {{kSpaceCurvatureTorsion, {"p", "0.5", ""}, {"1", "1", "1"}, {0, 20}}, 0, kNoSuchCurve},
+        // A hundred times higher than wide.
+        {{kPlaneParametric, {"cos(t)", "p*sin(t)", ""}, {"1", "1", "1"}, {0, 6.3L}},
+         100,
+         kDisproportionate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.curve.kind));
+        showCurve(c.curve, c.curve.formulas);
+        AppState.parameters[0] = {true, 1, -2, 200};
+        ASSERT_EQ(recomputeCurveShown(), kNoError);
+        EXPECT_TRUE(AppState.curveDrawn);
+        const std::string good = samples(c.curve.kind);
+        setParameterValue(0, c.refused);
+        EXPECT_EQ(stepParameters(), c.code);
+        EXPECT_FALSE(parameterErrorText(c.code).empty());
+        setParameterValue(0, 1);
+        EXPECT_EQ(stepParameters(), kNoError);
+        endParameterSteps();
+        EXPECT_TRUE(AppState.curveDrawn);
+        EXPECT_EQ(samples(c.curve.kind), good);
+    }
+    EXPECT_TRUE(boxes.empty()) << lastBoxText().toStdString();
+    EXPECT_TRUE(sounds.empty());
+}
+
 } // namespace
