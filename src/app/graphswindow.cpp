@@ -239,6 +239,9 @@ GraphsWindow::GraphsWindow(MainDialog& main, QWidget* parent)
     save_ = new QPushButton(QStringLiteral("Guardar gráfica…"), this);
     for (QPushButton* b : {highest_, lowest_, copy_, save_})
         b->setAutoDefault(false);
+    // The underlined letters as keys: Alt+M, and Alt+I for the accented í of "Mínimo".
+    highest_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_M));
+    lowest_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
     connect(highest_, &QPushButton::clicked, this, [this] { goToHighest(); });
     connect(lowest_, &QPushButton::clicked, this, [this] { goToLowest(); });
     connect(copy_, &QPushButton::clicked, this, [this] { copyPointData(); });

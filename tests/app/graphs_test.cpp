@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -222,6 +223,34 @@ TEST_F(GraphsTest, TheDataOfThePointAreTheStoresSampleAndCopyGivesTheirLines) {
         names << line.section(QStringLiteral(" = "), 0, 0);
     EXPECT_EQ(names.join(QLatin1Char(',')), QStringLiteral("t,s,x,y,κ,ρ,centro,T,N"));
     EXPECT_EQ(entry(w, QStringLiteral("centro")).count(QLatin1Char(',')), 1);
+}
+
+TEST_F(GraphsTest, CtrlCCopiesTheDataAndAltMGoesToTheMaximum) {
+    enter(kPlaneParametric, "2cos(t)", "sin(t)", "", "0", "6.2832");
+    GraphsWindow& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    main->scroll(kThumbTrack, 255 - 60);
+    main->scroll(kEndScroll);
+    QGuiApplication::clipboard()->clear();
+    // From the graphs (the window's shortcut) and from the data box (which has its own Ctrl+C).
+    QTest::keyClick(w.graphView(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), w.pointText());
+    auto* box = w.findChild<QPlainTextEdit*>(QStringLiteral("trazolaPointData"));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), w.pointText());
+    EXPECT_TRUE(w.pointText().startsWith(QStringLiteral("t = ")));
+    // Alt+M: "Máximo"; Alt+I: "Mínimo".
+    // A button's key presses it a moment later, as a click shown.
+    QTest::keyClick(box, Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([] { return AppState.scrollPos == 0; }, 2000));
+    QTest::keyClick(box, Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([] { return AppState.scrollPos != 0; }, 2000));
+    EXPECT_NEAR(parsed(entry(w, QStringLiteral("κ"))), 0.25, 2e-3);
+    EXPECT_EQ(bar()->value(), 255 - AppState.scrollPos);
 }
 
 TEST_F(GraphsTest, AnImplicitCurveIsToldInOneLine) {
