@@ -9,6 +9,21 @@
 
 namespace platform {
 
+// Whether v lies strictly between the least and the greatest value of T (false for NaN).
+template <typename T> bool insideRange(long double v) {
+    static_assert(sizeof(T) <= sizeof(long long));
+    return v > static_cast<long double>(std::numeric_limits<T>::min()) &&
+           v < static_cast<long double>(std::numeric_limits<T>::max());
+}
+
+// What a real outside that range saturates to: the nearer limit, and 0 for NaN.
+template <typename T> T saturated(long double v) {
+    if (std::isnan(v)) return 0;
+    return v <= static_cast<long double>(std::numeric_limits<T>::min())
+               ? std::numeric_limits<T>::min()
+               : std::numeric_limits<T>::max();
+}
+
 // Rounds to nearest, halves to even, and saturates to the range of T. NaN becomes 0.
 // std::rint gives what std::nearbyint gives in the default rounding mode, without saving and
 // restoring the floating-point environment (the inexact flag it may raise traps nothing here).
@@ -16,12 +31,7 @@ namespace platform {
 // whole numbers) and keeps the x87 rounding mode as it is: a cast of a long double would switch
 // it to truncation and back for every point drawn, the most costly step of a redraw.
 template <typename T = std::int32_t> T roundSaturate(long double v) {
-    static_assert(sizeof(T) <= sizeof(long long));
-    if (std::isnan(v)) return 0;
-    const long double lo = static_cast<long double>(std::numeric_limits<T>::min());
-    const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
-    if (v <= lo) return std::numeric_limits<T>::min();
-    if (v >= hi) return std::numeric_limits<T>::max();
+    if (!insideRange<T>(v)) return saturated<T>(v);
     return static_cast<T>(std::llrint(v));
 }
 
@@ -38,12 +48,7 @@ inline long long wholeToInteger(long double r) {
 // in force (std::rint, one instruction) and steps back toward zero where that rounded away
 // from it, which gives std::trunc exactly without switching the rounding mode.
 template <typename T = std::int32_t> T truncSaturate(long double v) {
-    static_assert(sizeof(T) <= sizeof(long long));
-    if (std::isnan(v)) return 0;
-    const long double lo = static_cast<long double>(std::numeric_limits<T>::min());
-    const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
-    if (v <= lo) return std::numeric_limits<T>::min();
-    if (v >= hi) return std::numeric_limits<T>::max();
+    if (!insideRange<T>(v)) return saturated<T>(v);
     long double r = std::rint(v);
     if (v >= 0 && r > v) r -= 1;
     if (v < 0 && r < v) r += 1;
@@ -53,12 +58,7 @@ template <typename T = std::int32_t> T truncSaturate(long double v) {
 // Rounds toward minus infinity and saturates to the range of T. NaN becomes 0. Without a
 // switch of the rounding mode, as truncSaturate.
 template <typename T = std::int32_t> T floorSaturate(long double v) {
-    static_assert(sizeof(T) <= sizeof(long long));
-    if (std::isnan(v)) return 0;
-    const long double lo = static_cast<long double>(std::numeric_limits<T>::min());
-    const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
-    if (v <= lo) return std::numeric_limits<T>::min();
-    if (v >= hi) return std::numeric_limits<T>::max();
+    if (!insideRange<T>(v)) return saturated<T>(v);
     long double r = std::rint(v);
     if (r > v) r -= 1;
     return static_cast<T>(wholeToInteger(r));

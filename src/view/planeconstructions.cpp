@@ -35,32 +35,32 @@ bool zeroTangent(const PlaneSample& p) {
     return p.tx == 0 && p.ty == 0;
 }
 
+// The tangent from `base` to `tangentEnd` in magenta and the normal to `normalEnd` in cyan,
+// with the raster mode in force.
+void drawTangentAndNormal(platform::Surface* s, ScreenPointF base, ScreenPointF tangentEnd,
+                          ScreenPointF normalEnd) {
+    selectPen(Colour::Magenta);
+    drawLine(s, base, tangentEnd);
+    selectPen(Colour::Cyan);
+    drawLine(s, base, normalEnd);
+}
+
 // The two hands of the dial, drawn again (XOR mode in force).
 void xorHands() {
     const MarkPoints<ScreenPointF>& m = AppState.constructionMarks.drawn;
-    selectPen(Colour::Magenta);
-    drawLine(AppState.dialDC, AppState.dialCentre, m.dialTangentEnd);
-    selectPen(Colour::Cyan);
-    drawLine(AppState.dialDC, AppState.dialCentre, m.dialNormalEnd);
+    drawTangentAndNormal(AppState.dialDC, AppState.dialCentre, m.dialTangentEnd, m.dialNormalEnd);
 }
 
 // The dihedron's two lines on DrawArea, drawn again (XOR mode in force).
 void xorFrame() {
     const MarkPoints<ScreenPointF>& m = AppState.constructionMarks.drawn;
-    selectPen(Colour::Magenta);
-    drawLine(AppState.drawDC, m.frameBase, m.tangentEnd);
-    selectPen(Colour::Cyan);
-    drawLine(AppState.drawDC, m.frameBase, m.normalEnd);
+    drawTangentAndNormal(AppState.drawDC, m.frameBase, m.tangentEnd, m.normalEnd);
 }
 
 // The four lines of the dihedron on screen, drawn again (XOR mode in force).
 void xorDihedron() {
     xorHands();
-    const MarkPoints<ScreenPointF>& m = AppState.constructionMarks.drawn;
-    selectPen(Colour::Magenta);
-    drawLine(AppState.drawDC, m.frameBase, m.tangentEnd);
-    selectPen(Colour::Cyan);
-    drawLine(AppState.drawDC, m.frameBase, m.normalEnd);
+    xorFrame();
 }
 
 // The radius of curvature and the osculating circle on screen, drawn again (XOR mode).
@@ -144,10 +144,7 @@ void drawDihedron() {
     };
     m.drawn.dialTangentEnd = drawnEnd(m.dialTangentEnd, r * p.tx, -(r * p.ty));
     m.drawn.dialNormalEnd = drawnEnd(m.dialNormalEnd, -(r * p.ty), -(r * p.tx));
-    selectPen(Colour::Magenta);
-    drawLine(AppState.dialDC, c, m.drawn.dialTangentEnd);
-    selectPen(Colour::Cyan);
-    drawLine(AppState.dialDC, c, m.drawn.dialNormalEnd);
+    drawTangentAndNormal(AppState.dialDC, c, m.drawn.dialTangentEnd, m.drawn.dialNormalEnd);
 
     const Vec2f base{p.x, p.y};
     selectPen(Colour::Magenta);

@@ -5,6 +5,24 @@
 
 #include "state/state.h"
 
+// Walks the trace from sample j to sample `to` in steps of `dir` (1 or -1): for each pair of
+// consecutive samples, `join(p, q)` draws the segment between their points when both exist and
+// `joins(tag1, tag2)` allows it.
+template <typename Point, typename PointAt, typename Joins, typename Join>
+void walkTrace(int j, int to, int dir, PointAt& pointAt, Joins& joins, Join& join) {
+    Point p1{}, p2{};
+    bool s1 = false, s2 = false;
+    bool ok1 = pointAt(j, p1, s1);
+    while (j != to) {
+        j += dir;
+        const bool ok2 = pointAt(j, p2, s2);
+        if (ok1 && ok2 && joins(s1, s2)) join(p1, p2);
+        ok1 = ok2;
+        p1 = p2;
+        s1 = s2;
+    }
+}
+
 // Grows the trace from the samples it has reached in this scroll action
 // (AppState.traceLow..AppState.traceHigh) to sample i, and widens that range to i. For each
 // pair of consecutive samples newly passed, `pointAt(j, point, tag)` gives the trace's point of
@@ -13,25 +31,12 @@
 // mode are the caller's.
 template <typename Point, typename PointAt, typename Joins, typename Join>
 void extendTrace(int i, PointAt pointAt, Joins joins, Join join) {
-    auto walk = [&](int j, int dir) {
-        Point p1{}, p2{};
-        bool s1 = false, s2 = false;
-        bool ok1 = pointAt(j, p1, s1);
-        while (j != i) {
-            j += dir;
-            const bool ok2 = pointAt(j, p2, s2);
-            if (ok1 && ok2 && joins(s1, s2)) join(p1, p2);
-            ok1 = ok2;
-            p1 = p2;
-            s1 = s2;
-        }
-    };
     if (i > AppState.traceHigh) {
-        walk(AppState.traceHigh, 1);
+        walkTrace<Point>(AppState.traceHigh, i, 1, pointAt, joins, join);
         AppState.traceHigh = i;
     }
     if (i < AppState.traceLow) {
-        walk(AppState.traceLow, -1);
+        walkTrace<Point>(AppState.traceLow, i, -1, pointAt, joins, join);
         AppState.traceLow = i;
     }
 }
@@ -42,20 +47,9 @@ void extendTrace(int i, PointAt pointAt, Joins joins, Join join) {
 // raster mode are the caller's.
 template <typename Point, typename PointAt, typename Joins, typename Join>
 void redrawTrace(PointAt pointAt, Joins joins, Join join) {
-    auto walk = [&](int j, int to, int dir) {
-        Point p1{}, p2{};
-        bool s1 = false, s2 = false;
-        bool ok1 = pointAt(j, p1, s1);
-        while (j != to) {
-            j += dir;
-            const bool ok2 = pointAt(j, p2, s2);
-            if (ok1 && ok2 && joins(s1, s2)) join(p1, p2);
-            ok1 = ok2;
-            p1 = p2;
-            s1 = s2;
-        }
-    };
     const int start = AppState.traceStart;
-    if (AppState.traceHigh > start) walk(start, AppState.traceHigh, 1);
-    if (AppState.traceLow < start) walk(start, AppState.traceLow, -1);
+    if (AppState.traceHigh > start)
+        walkTrace<Point>(start, AppState.traceHigh, 1, pointAt, joins, join);
+    if (AppState.traceLow < start)
+        walkTrace<Point>(start, AppState.traceLow, -1, pointAt, joins, join);
 }
