@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +78,8 @@ ExamplesWindow::ExamplesWindow(MainDialog& main, QWidget* parent)
     table_->setItemsExpandable(false);
     for (int c = 0; c < 5; ++c)
         table_->resizeColumnToContents(c);
+    // The description is long: its tooltip has it whole, and the formulas stay in view.
+    table_->setColumnWidth(1, std::min(table_->columnWidth(1), 380));
     table_->header()->setStretchLastSection(true);
     table_->installEventFilter(this);
     connect(table_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
