@@ -16,12 +16,8 @@ class ClosingWindowWatch : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Hide || !watched->isWidgetType()) return false;
-        auto* w = static_cast<QWidget*>(watched);
-        if (!w->isWindow() || w == main_) return false;
-        // Menus and tooltips never take the focus from the window they belong to.
-        const Qt::WindowType type = w->windowType();
-        if (type == Qt::Popup || type == Qt::ToolTip) return false;
+        if (event->type() != QEvent::Hide || !watched->isWidgetType() || !main_) return false;
+        if (!closingGivesActivationBack(*static_cast<QWidget*>(watched), *main_)) return false;
         // After the hide has been handled, and whatever the window system did meanwhile.
         QTimer::singleShot(0, main_, [main = main_] {
             if (!main || !main->isVisible() || QApplication::activeModalWidget()) return;
@@ -37,6 +33,13 @@ class ClosingWindowWatch : public QObject {
 };
 
 } // namespace
+
+bool closingGivesActivationBack(const QWidget& closed, const QWidget& main) {
+    if (!closed.isWindow() || &closed == &main) return false;
+    // Menus and tooltips never take the focus from the window they belong to.
+    const Qt::WindowType type = closed.windowType();
+    return type != Qt::Popup && type != Qt::ToolTip;
+}
 
 void reactivateAfterClosingWindows(QWidget& main) {
     new ClosingWindowWatch(main);

@@ -10,3 +10,8 @@ class QWidget;
 // modal window is open, `main` is made active again, its focus widget as it was. The watch
 // belongs to `main` and ends with it.
 void reactivateAfterClosingWindows(QWidget& main);
+
+// Whether the closing of window `closed` may give the activation back to `main`: a window or
+// dialog of the program other than `main` may; a menu or a tooltip never does (they belong to
+// the window under them, which keeps the activation, such as the help window).
+bool closingGivesActivationBack(const QWidget& closed, const QWidget& main);
