@@ -3,6 +3,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <vector>
 
 class QWidget;
 
@@ -13,11 +14,17 @@ class QWidget;
 // width); only a screen too small even for that puts it at the screen edge with more room, as
 // far from the controls as it can, and as narrow as `minimum` lets it. A window taller than the
 // room gets the room's height. The top is level with the main window's where it fits; the result is
-// kept on the screen.
-QRect placeBeside(const QRect& room, const QRect& main, QSize size, int minimum);
+// kept on the screen. The frames `others` of the program's other windows are kept clear too:
+// where that place covers one of them, the window goes under the windows already on its side,
+// then down the other side likewise (narrowed to the room there as long as it keeps `minimum`
+// width), at the first place that covers none of them; where every such place covers some, at
+// the one that covers least.
+QRect placeBeside(const QRect& room, const QRect& main, QSize size, int minimum,
+                  const std::vector<QRect>& others = {});
 
 // Moves (and, when it must, narrows) the top-level `window` beside the main window by
 // placeBeside, with the window's minimum width (the one set, or its layout's when that is
-// wider; at least 240 pixels) as its limit. Without a
-// main window or a screen the window is left where it is.
+// wider; at least 240 pixels) as its limit, clear of the program's other visible windows
+// where the screen has the room. Without a main window or a screen the window is left where it
+// is.
 void placeBesideMain(QWidget& window);
