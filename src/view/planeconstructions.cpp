@@ -261,6 +261,21 @@ void endPlaneAction(void (*xorMarks)(), bool traced) {
     AppState.freshStart = true;
 }
 
+// Draws again the trace of a plane construction's last scroll action in `pen` (by redrawTrace,
+// when a step drew one) and over it, where they are on screen, the moving marks that
+// `xorMarks` draws; leaves copy mode selected.
+template <typename PointAt, typename Joins>
+void redrawTraced(Colour pen, PointAt pointAt, Joins joins, void (*xorMarks)()) {
+    setCopyMode();
+    selectPen(pen);
+    if (!AppState.freshStart) redrawTrace<Vec2f>(pointAt, joins, joinPlanePoints);
+    if (AppState.movingMarksShown) {
+        setRasterMode(kMarkMode);
+        xorMarks();
+    }
+    setCopyMode();
+}
+
 } // namespace
 
 void drawInvoluteAtScrollPos() {
@@ -294,27 +309,13 @@ void redrawDihedron() {
 }
 
 void redrawInvolute() {
-    setCopyMode();
-    selectPen(Colour::Magenta);
-    if (!AppState.freshStart)
-        redrawTrace<Vec2f>([](int j, Vec2f& q, bool&) { return involutePoint(j, q); },
-                           [](bool, bool) { return true; }, joinPlanePoints);
-    if (AppState.movingMarksShown) {
-        setRasterMode(kMarkMode);
-        xorInvoluteString();
-    }
-    setCopyMode();
+    redrawTraced(
+        Colour::Magenta, [](int j, Vec2f& q, bool&) { return involutePoint(j, q); },
+        [](bool, bool) { return true; }, xorInvoluteString);
 }
 
 void redrawEvolute() {
-    setCopyMode();
-    selectPen(Colour::DarkGreen);
-    if (!AppState.freshStart)
-        redrawTrace<Vec2f>(
-            centreOfCurvature, [](bool s1, bool s2) { return s1 == s2; }, joinPlanePoints);
-    if (AppState.movingMarksShown) {
-        setRasterMode(kMarkMode);
-        xorEvoluteMarks();
-    }
-    setCopyMode();
+    redrawTraced(
+        Colour::DarkGreen, centreOfCurvature, [](bool s1, bool s2) { return s1 == s2; },
+        xorEvoluteMarks);
 }
