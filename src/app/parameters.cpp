@@ -13,6 +13,7 @@
 #include "view/spaceview.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -182,8 +183,16 @@ ErrorCode stepParameters() {
     AppState.actionConstruction = 0;
     AppState.actionSpace = false;
     if (code == kNoError && AppState.curveDrawn && AppState.drawDC &&
-        constructionRow(AppState.construction, AppState.shownKind))
+        constructionRow(AppState.construction, AppState.shownKind)) {
+        // A step of a parameter is no move of the point: the involute's first step, which
+        // re-expresses the position on the samples' scale for a scroll action, would move it
+        // off the thumb, and a little further down at every step.
+        const std::int16_t pos = AppState.scrollPos;
+        const std::int16_t prev = AppState.prevScrollPos;
         stepConstruction();
+        AppState.scrollPos = pos;
+        AppState.prevScrollPos = prev;
+    }
     return code;
 }
 

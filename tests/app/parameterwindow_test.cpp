@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 
@@ -242,6 +243,55 @@ TEST_F(ParameterWindowTest, AStepDrawsTheConstructionAndLettingGoLeavesTheExactP
         EXPECT_FALSE(picture() == before) << "another curve";
         EXPECT_TRUE(boxes.empty());
     }
+}
+
+// A parameter step draws the construction at the point the thumb selects and does not move
+// that point: the involute, whose first step of a scroll action re-expresses the position on
+// the samples' scale, leaves it where the thumb stands through every step of a drag, of the
+// keys and of the play, and after the slider is let go.
+TEST_F(ParameterWindowTest, StepsWithTheInvoluteLeaveThePointUnderTheThumb) {
+    enterCurve("p*cos(t)", "sin(t)");
+    main->command(Id::kFrenetFrame);
+    main->scroll(kThumbPosition, 89);
+    main->scroll(kEndScroll);
+    ASSERT_EQ(AppState.scrollPos, 166);
+    main->command(Id::kInvolute);
+    const QScrollBar* bar = main->window().controlAs<QScrollBar>(Id::kScrollBar);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->value(), 89);
+    ParameterWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    QSlider* s = w->slider(0);
+    ASSERT_NE(s, nullptr);
+    auto pointUnderTheThumb = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(AppState.scrollPos, 166);
+        EXPECT_EQ(bar->value(), 89);
+        EXPECT_EQ(bar->value(), 255 - AppState.scrollPos);
+    };
+    QTest::mousePress(s, Qt::LeftButton, {}, s->rect().center());
+    for (int k = 0; k < 4; ++k) {
+        s->setSliderPosition(s->value() + 10);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(AppState.movingMarksShown);
+        pointUnderTheThumb("a step of the drag");
+    }
+    QTest::mouseRelease(s, Qt::LeftButton, {}, s->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(AppState.movingMarksShown);
+    pointUnderTheThumb("the slider let go");
+    s->setFocus();
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_PageUp, Qt::Key_Right}) {
+        QTest::keyClick(s, k);
+        QCoreApplication::processEvents();
+        pointUnderTheThumb("a key step");
+    }
+    w->setPlayLength(1);
+    QTest::mouseClick(w->playButton(), Qt::LeftButton);
+    QTRY_VERIFY(!w->playing());
+    pointUnderTheThumb("the play");
+    EXPECT_TRUE(readout(Id::kCurValue).empty());
+    EXPECT_TRUE(picture() == freshPicture());
 }
 
 // A click on the groove beside the handle steps by a page; letting go ends the steps as
