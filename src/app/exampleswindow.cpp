@@ -163,14 +163,7 @@ ExamplesWindow* examplesWindow() {
 ExamplesWindow* showExamples(MainDialog& main) {
     ExamplesWindow* window = examplesWindow();
     const bool opened = !window;
-    if (opened) {
-        window = new ExamplesWindow(main, &main.window());
-        placeBesideMain(*window);
-    }
-    window->show();
-    // Once shown its frame is known (as far as the window system has told it): placed again.
-    if (opened) placeBesideMain(*window);
-    window->raise();
-    window->activateWindow();
+    if (opened) window = new ExamplesWindow(main, &main.window());
+    showBesideMain(*window, opened);
     return window;
 }

@@ -400,16 +400,9 @@ std::string GraphsWindow::saveGraphs(const QString& path) {
 }
 
 void GraphsWindow::saveGraphsWithChooser() {
-    const std::unique_ptr<QFileDialog> chooser = makePictureChooser(
-        this, QStringLiteral("Guardar gráfica"), QStringLiteral("curvatura.png"));
-    QObject::connect(chooser.get(), &QFileDialog::filterSelected, chooser.get(),
-                     [c = chooser.get()](const QString& filter) {
-                         c->setDefaultSuffix(pictureFileName(QString(), filter).mid(1));
-                     });
-    if (chooser->exec() != QDialog::Accepted || chooser->selectedFiles().isEmpty()) return;
     const QString path =
-        pictureFileName(chooser->selectedFiles().first(), chooser->selectedNameFilter());
-    rememberFolder(Folder::Pictures, path);
+        choosePictureName(this, QStringLiteral("Guardar gráfica"), QStringLiteral("curvatura.png"));
+    if (path.isEmpty()) return;
     // The reason as every failed write gives it, with the name the chooser picked.
     const std::string why =
         writeSurfacePicture(chosenFileName(path), view_->surface(),
@@ -429,14 +422,7 @@ GraphsWindow* graphsWindow() {
 GraphsWindow* showGraphsWindow(MainDialog& main) {
     GraphsWindow* window = graphsWindow();
     const bool opened = !window;
-    if (opened) {
-        window = new GraphsWindow(main, &main.window());
-        placeBesideMain(*window);
-    }
-    window->show();
-    // Once shown its frame is known (as far as the window system has told it): placed again.
-    if (opened) placeBesideMain(*window);
-    window->raise();
-    window->activateWindow();
+    if (opened) window = new GraphsWindow(main, &main.window());
+    showBesideMain(*window, opened);
     return window;
 }

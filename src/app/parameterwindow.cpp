@@ -367,10 +367,7 @@ ParameterWindow* showParameterWindow() {
     } else {
         w->rebuildRows();
     }
-    w->show();
-    if (opened) placeBesideMain(*w);
-    w->raise();
-    w->activateWindow();
+    showBesideMain(*w, opened);
     for (int i = 0; i < kParameterCount; ++i)
         if (QLineEdit* e = w->valueField(i)) {
             e->setFocus();

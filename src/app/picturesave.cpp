@@ -218,18 +218,24 @@ QString pictureFileName(const QString& typed, const QString& filter) {
     return typed + QStringLiteral(".png");
 }
 
-void savePictureAs() {
-    QWidget* owner = static_cast<QWidget*>(AppState.mainDialog);
-    const std::unique_ptr<QFileDialog> chooser = makePictureChooser(owner);
+QString choosePictureName(QWidget* owner, const QString& title, const QString& name) {
+    const std::unique_ptr<QFileDialog> chooser = makePictureChooser(owner, title, name);
     // The filter chosen gives the name its extension as the user switches.
     QObject::connect(chooser.get(), &QFileDialog::filterSelected, chooser.get(),
                      [c = chooser.get()](const QString& filter) {
                          c->setDefaultSuffix(pictureFileName(QString(), filter).mid(1));
                      });
-    if (chooser->exec() != QDialog::Accepted || chooser->selectedFiles().isEmpty()) return;
+    if (chooser->exec() != QDialog::Accepted || chooser->selectedFiles().isEmpty()) return {};
     const QString path =
         pictureFileName(chooser->selectedFiles().first(), chooser->selectedNameFilter());
     rememberFolder(Folder::Pictures, path);
+    return path;
+}
+
+void savePictureAs() {
+    QWidget* owner = static_cast<QWidget*>(AppState.mainDialog);
+    const QString path = choosePictureName(owner);
+    if (path.isEmpty()) return;
     const std::string why = writePicture(chosenFileName(path));
     if (!why.empty())
         platform::showMessageBox(owner,

@@ -64,6 +64,12 @@ makePictureChooser(QWidget* owner, const QString& title = QStringLiteral("Guarda
 // else with the extension of the filter chosen added (figura -> figura.svg with the SVG filter).
 QString pictureFileName(const QString& typed, const QString& filter);
 
+// Asks for a picture's name in the chooser of makePictureChooser (`title`, `name`), whose
+// default suffix follows the filter chosen, and remembers its folder. Returns the name the
+// picture is saved under (pictureFileName), or an empty text when the user cancels.
+QString choosePictureName(QWidget* owner, const QString& title = QStringLiteral("Guardar imagen"),
+                          const QString& name = QStringLiteral("trazola.png"));
+
 // The chooser, then the file; a failure is told in a box.
 void savePictureAs();
 

@@ -137,3 +137,11 @@ void placeBesideMain(QWidget& window) {
         window.resize(r.width() - extraW, r.height() - extraH);
     window.move(r.topLeft());
 }
+
+void showBesideMain(QWidget& window, bool justMade) {
+    if (justMade) placeBesideMain(window);
+    window.show();
+    if (justMade) placeBesideMain(window);
+    window.raise();
+    window.activateWindow();
+}

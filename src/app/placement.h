@@ -28,3 +28,8 @@ QRect placeBeside(const QRect& room, const QRect& main, QSize size, int minimum,
 // where the screen has the room. Without a main window or a screen the window is left where it
 // is.
 void placeBesideMain(QWidget& window);
+
+// Shows a window beside the main one and gives it the keys: a window just made (`justMade`) is
+// placed before it is shown and again once shown, when its frame is known (as far as the window
+// system has told it); a window already open keeps its place. Raised and activated either way.
+void showBesideMain(QWidget& window, bool justMade);
