@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         qtArgc = 1;
     }
     QApplication app(qtArgc, argv);
+    platform::writeNumbersWithAPoint();
     // The name of the installed .desktop file, so the desktop shows its icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("trazola"));
     if (!platform::installSpanishTranslation())

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <clocale>
+
 namespace platform {
 
 namespace {
@@ -32,6 +34,10 @@ bool installSpanishTranslation() {
         }
     }
     return false;
+}
+
+void writeNumbersWithAPoint() {
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 QString spanishTranslationFolder() {

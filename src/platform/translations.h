@@ -14,6 +14,13 @@ namespace platform {
 // installed (Debian's qt6-translations-l10n).
 bool installSpanishTranslation();
 
+// Qt sets the C library's locale from the environment when the application starts, and under
+// a Spanish locale printf would write 0.5 as "0,50". The program writes its numbers (readouts,
+// the fields of the entry dialogs, the title, the graphs) with a point, as its fields and files
+// read them: the numeric part of the C library's locale goes back to "C", the rest (the system's
+// messages in the user's language among them) stays. Call it once the QApplication exists.
+void writeNumbersWithAPoint();
+
 // The folder the translation was loaded from, or empty when it was not found.
 QString spanishTranslationFolder();
 

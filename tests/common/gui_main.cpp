@@ -1,5 +1,7 @@
 // The main of every test executable: a QApplication on the offscreen platform, so that
 // widgets and dialogs can be built and driven without a display.
+#include "platform/translations.h"
+
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
     std::atexit(failAnEarlyEnd);
     std::at_quick_exit(failAnEarlyEnd);
     QApplication app(argc, argv);
+    // As the program does: numbers written with a point under every locale.
+    platform::writeNumbersWithAPoint();
     // What the program remembers between runs goes to a folder of this run, never to the
     // user's own settings.
     QTemporaryDir settings;
