@@ -85,6 +85,15 @@ ExamplesWindow::ExamplesWindow(MainDialog& main, QWidget* parent)
     connect(table_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (item && item->data(0, kExampleRole).toInt() >= 0) drawSelected();
     });
+    // What the current example shows, whole: the table's column is too narrow for it.
+    description_ = new QLabel(this);
+    description_->setObjectName(QStringLiteral("trazolaExampleDescription"));
+    description_->setWordWrap(true);
+    description_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(table_, &QTreeWidget::currentItemChanged, this, [this] {
+        const ExampleCurve* e = selectedExample();
+        description_->setText(e ? QString::fromUtf8(e->description) : QString());
+    });
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* draw =
         buttons->addButton(QStringLiteral("&Dibujar"), QDialogButtonBox::AcceptRole);
@@ -96,6 +105,7 @@ ExamplesWindow::ExamplesWindow(MainDialog& main, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hint);
     layout->addWidget(table_, 1);
+    layout->addWidget(description_);
     layout->addWidget(buttons);
     resize(900, 560);
     selectByPrefix(QString());
@@ -137,6 +147,20 @@ bool ExamplesWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         drawSelected();
+        return true;
+    }
+    // Home and End go to the first and the last example, not to a kind's title, which cannot be
+    // drawn.
+    if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QTreeWidgetItem* group =
+            table_->topLevelItem(key->key() == Qt::Key_Home ? 0 : table_->topLevelItemCount() - 1);
+        if (group && group->childCount() > 0) {
+            QTreeWidgetItem* item =
+                group->child(key->key() == Qt::Key_Home ? 0 : group->childCount() - 1);
+            table_->setCurrentItem(item);
+            table_->scrollToItem(item);
+        }
         return true;
     }
     const QString text = key->text();

@@ -9,6 +9,7 @@
 #include <QString>
 
 class MainDialog;
+class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct ExampleCurve;
@@ -32,8 +33,9 @@ class ExamplesWindow : public QDialog {
   private:
     MainDialog& main_;
     QTreeWidget* table_ = nullptr;
-    QString typed_;        // the letters typed so far
-    QElapsedTimer typing_; // since the last letter
+    QLabel* description_ = nullptr; // what the current example shows, under the table
+    QString typed_;                 // the letters typed so far
+    QElapsedTimer typing_;          // since the last letter
 };
 
 // Opens the dialog beside the main window, or raises it when it is open; returns it.

@@ -7,6 +7,7 @@
 #include "state/state.h"
 #include "store/store.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 #include <map>
@@ -125,9 +126,20 @@ TEST_F(GalleryTest, TheDialogIsATableByKindSearchedByFirstLettersAndReturnDraws)
     QTest::qWait(1100); // a pause starts a new search
     QTest::keyClicks(t, QStringLiteral("nu"));
     EXPECT_STREQ(w->selectedExample()->name, "Nudo de trébol");
+    // What it shows is written whole under the table.
+    auto* description = w->findChild<QLabel*>(QStringLiteral("trazolaExampleDescription"));
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->text(), QString::fromUtf8(w->selectedExample()->description));
     QTest::keyClick(t, Qt::Key_Return);
     EXPECT_TRUE(AppState.curveDrawn);
     EXPECT_EQ(AppState.shownKind, kSpaceParametric);
+    // Home and End go to examples, never to a kind's title.
+    QTest::keyClick(t, Qt::Key_End);
+    ASSERT_NE(w->selectedExample(), nullptr);
+    EXPECT_EQ(t->currentItem(), t->topLevelItem(6)->child(t->topLevelItem(6)->childCount() - 1));
+    QTest::keyClick(t, Qt::Key_Home);
+    ASSERT_NE(w->selectedExample(), nullptr);
+    EXPECT_STREQ(w->selectedExample()->name, "Elipse");
     EXPECT_EQ(AppState.formulaText[1], "sin(t) + 2sin(2t)");
     EXPECT_TRUE(boxes.empty());
 }
