@@ -179,8 +179,8 @@ struct PlaneFrame {
     Area a;
     Extended S, x0, y0;
     Extended value = 0;
-    AxisTicks x, y;
-    platform::TextBox line; // the box of one line of text
+    AxisTicks x{}, y{};
+    platform::TextBox line{}; // the box of one line of text
     Extended screenX(long long n) const { return S * (n * value) + x0; }
     Extended screenY(long long n) const { return y0 - S * (n * value); }
     bool xAxisShown() const { return y0 >= a.top && y0 < a.bottom; }
