@@ -102,17 +102,17 @@ void rescale(MainDialog& m) {
 void play(MainDialog& m) {
     m.startAnimation();
 }
-void parameters(MainDialog&) {
-    showParameterWindow();
+void parameters(MainDialog& m) {
+    m.commands().offerWindowKeys(*showParameterWindow());
 }
 void help(MainDialog&) {
     showHelp();
 }
 void examples(MainDialog& m) {
-    showExamples(m);
+    m.commands().offerWindowKeys(*showExamples(m));
 }
 void graphs(MainDialog& m) {
-    showGraphsWindow(m);
+    m.commands().offerWindowKeys(*showGraphsWindow(m));
 }
 void about(MainDialog& m) {
     m.command(Id::kAbout);
@@ -316,6 +316,21 @@ void Commands::refresh() {
         a->setEnabled(row.enabled(main_));
         if (row.checked) a->setChecked(row.checked());
         if (row.fill && a->menu()) row.fill(main_, *a->menu());
+    }
+}
+
+void Commands::offerWindowKeys(QWidget& window) {
+    if (window.property("trazolaWindowKeys").toBool()) return;
+    window.setProperty("trazolaWindowKeys", true);
+    const auto& table = commandTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const CommandRow& row = table[i];
+        if (row.run != parameters && row.run != examples && row.run != graphs) continue;
+        for (const QKeySequence& k : row.keys) {
+            auto* s = new QShortcut(k, &window);
+            s->setContext(Qt::WindowShortcut);
+            connect(s, &QShortcut::activated, this, [this, i] { runFromKey(i); });
+        }
     }
 }
 

@@ -22,6 +22,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
+class QWidget;
 
 // The menus of the menu bar, in their order.
 enum class MenuName { None, File, View, Curve, Help };
@@ -68,6 +69,10 @@ class Commands : public QObject {
     void refresh();
     // The action of the row with that text (mnemonic included), or null.
     QAction* action(const QString& text) const;
+    // Gives `window`, a window beside the main one, the keys of the commands that open those
+    // windows ("Ejemplos…", "Parámetros…", "Gráficas…"), so that they work while it has the
+    // keys too; its own keys (Ctrl+C in "Curvatura y torsión") stay its own. Once per window.
+    void offerWindowKeys(QWidget& window);
     // Runs row `i` as its key does: when it can run; otherwise, while the play runs, the key
     // stops the play and does nothing else.
     void runFromKey(std::size_t i);

@@ -6,7 +6,10 @@
 #include "picture_menu.h"
 
 #include "app/commands.h"
+#include "app/exampleswindow.h"
+#include "app/graphswindow.h"
 #include "app/notify.h"
+#include "app/parameterwindow.h"
 #include "app/settings.h"
 #include "files/files_fixture.h"
 #include "platform/picture.h"
@@ -16,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 
@@ -243,4 +247,28 @@ TEST_F(CommandsTest, TheMnemonicsAndClicksOfTheMenuBarWork) {
                       ver->actionGeometry(command("C&uadrícula")).center());
     EXPECT_TRUE(QTest::qWaitFor([] { return AppState.viewOptions.grid; }, 2000));
     EXPECT_TRUE(command("C&uadrícula")->isChecked());
+}
+
+// The keys that open the windows beside the main one work from those windows too, and a
+// window's own keys stay its own.
+TEST_F(CommandsTest, TheWindowsBesideTheMainOneTakeTheKeysThatOpenTheOthers) {
+    command("&Gráficas…")->trigger();
+    QWidget* graphs = graphsWindow();
+    ASSERT_NE(graphs, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(graphs));
+    ASSERT_EQ(parameterWindow(), nullptr);
+    QTest::keyClick(graphs, Qt::Key_K, Qt::ControlModifier);
+    ASSERT_NE(parameterWindow(), nullptr) << "Ctrl+K in Curvatura y torsión opens nothing";
+    QTest::keyClick(parameterWindow(), Qt::Key_E, Qt::ControlModifier);
+    ASSERT_NE(examplesWindow(), nullptr) << "Ctrl+E in Parámetros opens nothing";
+    // Offered once: a second opening gives no second, ambiguous, shortcut.
+    command("&Gráficas…")->trigger();
+    QTest::keyClick(examplesWindow(), Qt::Key_G, Qt::ControlModifier);
+    int keysOfK = 0;
+    for (const QShortcut* s : graphs->findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_K)) ++keysOfK;
+    EXPECT_EQ(keysOfK, 1);
+    for (QWidget* w : {graphs, static_cast<QWidget*>(parameterWindow()),
+                       static_cast<QWidget*>(examplesWindow())})
+        w->close();
 }
