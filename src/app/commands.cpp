@@ -129,6 +129,11 @@ template <bool ViewOptions::*option> bool isOn() {
     return AppState.viewOptions.*option;
 }
 
+// The row of a view option's toggle in "Ver": no keys, not in the context menu.
+template <bool ViewOptions::*option> CommandRow viewOption(const char* text) {
+    return {text, {}, KeyScope::Window, MenuName::View, 0, viewFree, toggle<option>, isOn<option>};
+}
+
 // The entry text of a recent curve: its number, file name and folder; '&' doubled so that it
 // is not read as a mnemonic.
 QString recentEntryText(int index, const QString& path) {
@@ -187,38 +192,10 @@ const std::vector<CommandRow>& commandTable() {
         {"A&lejar", keys({ctrl | Qt::Key_Minus, ctrl | pad | Qt::Key_Minus}), W, View, 0,
          viewWithPlaneCurve, zoomOut},
         {"&Ventana…", {}, W, View, 0, viewWithPlaneCurve, viewBox},
-        {"&Números en los ejes",
-         {},
-         W,
-         View,
-         0,
-         viewFree,
-         toggle<&ViewOptions::axisNumbers>,
-         isOn<&ViewOptions::axisNumbers>},
-        {"C&uadrícula",
-         {},
-         W,
-         View,
-         0,
-         viewFree,
-         toggle<&ViewOptions::grid>,
-         isOn<&ViewOptions::grid>},
-        {"Sin &gafas",
-         {},
-         W,
-         View,
-         0,
-         viewFree,
-         toggle<&ViewOptions::noGlasses>,
-         isOn<&ViewOptions::noGlasses>},
-        {"&Conservar construcción",
-         {},
-         W,
-         View,
-         0,
-         viewFree,
-         toggle<&ViewOptions::keepConstruction>,
-         isOn<&ViewOptions::keepConstruction>},
+        viewOption<&ViewOptions::axisNumbers>("&Números en los ejes"),
+        viewOption<&ViewOptions::grid>("C&uadrícula"),
+        viewOption<&ViewOptions::noGlasses>("Sin &gafas"),
+        viewOption<&ViewOptions::keepConstruction>("&Conservar construcción"),
         {"Co&piar imagen", {QKeySequence::Copy}, W, View, 11, free, copyPicture},
         {"Ver &Funciones…", {}, W, Curve, 0, free, showFormulas},
         {"&Reescala…", {}, W, Curve, 0, free, rescale},

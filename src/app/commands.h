@@ -22,7 +22,6 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
-class QWidget;
 
 // The menus of the menu bar, in their order.
 enum class MenuName { None, File, View, Curve, Help };
