@@ -331,18 +331,13 @@ class Compiler {
             return binary(kForms[rel / kOpCount], static_cast<Op>(rel % kOpCount), s);
         }
         switch (s.code) {
-        case kLoadVar:
-        case kPushVar:
-            return operand(Source::Var, s);
-        case kLoadSlot:
-        case kPushSlot:
-            return operand(Source::Slot, s);
-        case kLoadConst:
-        case kPushConst:
-            return operand(Source::Const, s);
-        case kVarSquare:
-        case kPushVarSquare:
-            return operand(Source::Square, s);
+            // Every load pushes its operand: the accumulator is st(0), and a load that does
+            // not keep it comes first, with nothing to keep.
+#define TRAZOLA_LOAD_CASE(CODE, SOURCE, PUSH)                                                      \
+    case CODE:                                                                                     \
+        return operand(Source::SOURCE, s);
+            TRAZOLA_LOADS(TRAZOLA_LOAD_CASE)
+#undef TRAZOLA_LOAD_CASE
         case kNeg:
             return e_.fchs();
         case kPowWhole:
