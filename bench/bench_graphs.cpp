@@ -33,13 +33,18 @@ struct GraphsScene {
     ~GraphsScene() { delete window; }
 };
 
+// One step of the point: the scrollbar moved on and the window following it.
+void stepPoint(GraphsScene& scene, int& pos) {
+    pos = (pos + 7) % 256;
+    AppState.scrollPos = static_cast<std::int16_t>(pos);
+    scene.window->followPoint();
+}
+
 void BM_GraphsPointStep(benchmark::State& state) {
     GraphsScene scene;
     int pos = 0;
     for (auto _ : state) {
-        pos = (pos + 7) % 256;
-        AppState.scrollPos = static_cast<std::int16_t>(pos);
-        scene.window->followPoint();
+        stepPoint(scene, pos);
         // The two strips of the old and the new line painted.
         QApplication::processEvents();
     }
@@ -51,11 +56,8 @@ BENCHMARK(BM_GraphsPointStep)->Unit(benchmark::kMicrosecond);
 void BM_GraphsPointStepUnpainted(benchmark::State& state) {
     GraphsScene scene;
     int pos = 0;
-    for (auto _ : state) {
-        pos = (pos + 7) % 256;
-        AppState.scrollPos = static_cast<std::int16_t>(pos);
-        scene.window->followPoint();
-    }
+    for (auto _ : state)
+        stepPoint(scene, pos);
     QApplication::processEvents();
 }
 BENCHMARK(BM_GraphsPointStepUnpainted)->Unit(benchmark::kMicrosecond);
