@@ -91,14 +91,14 @@ const std::array<AcceptRow, 7> kAcceptRows = {{
     {kSpaceCurvatureTorsion, 2, "t", generateCurvatureTorsion, MarkDrawn::AfterGeneratingIfSamples},
 }};
 
-GivenStartPoint::GivenStartPoint(Vec2f start, Vec2f direction) {
+GivenStartPoint::GivenStartPoint(Vec2f start, Vec2f direction) : before_(startGiven) {
     AppState.startPoint = start;
     AppState.startDirection = direction;
     startGiven = true;
 }
 
 GivenStartPoint::~GivenStartPoint() {
-    startGiven = false;
+    startGiven = before_;
 }
 
 const AcceptRow* acceptRow(CurveKind k) {
@@ -138,9 +138,7 @@ const TypedFormulas& formulasToShow() {
     return draft.held && draft.over == AppState.formulaText ? draft.typed : AppState.formulaText;
 }
 
-// The kind shown is recorded after the drawing for every kind: neither view reads it.
-void runAcceptTail(platform::Dialog& d, const AcceptRow& row) {
-    d.end(1);
+void generateCurve(const AcceptRow& row) {
     if (row.drawn == MarkDrawn::BeforeGenerating) AppState.curveDrawn = true;
     resetOverflowCounters();
     applyParameters(); // the values of p, q, r in force
@@ -149,6 +147,12 @@ void runAcceptTail(platform::Dialog& d, const AcceptRow& row) {
     // Whatever curve was drawn before is gone from the store now.
     if (row.drawn == MarkDrawn::AfterGeneratingIfSamples)
         AppState.curveDrawn = SampleStore.spaceCount > 0;
+}
+
+// The kind shown is recorded after the drawing for every kind: neither view reads it.
+void runAcceptTail(platform::Dialog& d, const AcceptRow& row) {
+    d.end(1);
+    generateCurve(row);
     // A view that refuses the figure clears AppState.curveDrawn, and nothing after it sets the
     // flag again: a refused curve has no constructions and cannot be saved.
     if (isPlaneKind(row.kind))

@@ -69,7 +69,14 @@ class GivenStartPoint {
     ~GivenStartPoint();
     GivenStartPoint(const GivenStartPoint&) = delete;
     GivenStartPoint& operator=(const GivenStartPoint&) = delete;
+
+  private:
+    bool before_; // whether one lived already
 };
+
+// Generates the row's curve with the parameters in force, AppState.curveDrawn set as the row
+// says; nothing is drawn.
+void generateCurve(const AcceptRow& row);
 
 // The tail alone: closes `d` and generates, marks, draws, records and applies the rules as the
 // row says.

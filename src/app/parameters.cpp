@@ -2,7 +2,6 @@
 
 #include "app/accept.h"
 #include "app/notify.h"
-#include "curves/curvature.h"
 #include "formula/formula.h"
 #include "platform/text.h"
 #include "state/errors.h"
@@ -86,18 +85,6 @@ ErrorCode compileCurveShown(const AcceptRow& row) {
     return kNoError;
 }
 
-// The generator of the row, but for a curve in a curvature field from the start point and
-// direction already picked.
-void generateAgain(const AcceptRow& row) {
-    if (row.kind == kPlaneField) {
-        integrateCurvatureField(AppState.compiledFormula[1], AppState.startPoint.x,
-                                AppState.startPoint.y, AppState.startDirection.x,
-                                AppState.startDirection.y, AppState.t1);
-        return;
-    }
-    row.generate();
-}
-
 } // namespace
 
 void noteParametersUsed(CurveKind kind, int formulas) {
@@ -141,13 +128,12 @@ ErrorCode recomputeCurveShown() {
         QuietErrors quiet;
         code = compileCurveShown(*row);
         if (code == kNoError) {
-            applyParameters();
-            if (row->drawn == MarkDrawn::BeforeGenerating) AppState.curveDrawn = true;
-            resetOverflowCounters();
-            generateAgain(*row);
-            if (row->drawn == MarkDrawn::AfterGenerating) AppState.curveDrawn = true;
-            if (row->drawn == MarkDrawn::AfterGeneratingIfSamples)
-                AppState.curveDrawn = SampleStore.spaceCount > 0;
+            {
+                // A curve in a curvature field from the start point and direction already
+                // picked.
+                const GivenStartPoint again(AppState.startPoint, AppState.startDirection);
+                generateCurve(*row);
+            }
             restoreView();
             if (isPlaneKind(row->kind))
                 drawPlaneView();
