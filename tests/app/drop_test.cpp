@@ -16,18 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Drops : public MainDialogFixture {
+class Drops : public WithTempFolder<MainDialogFixture> {
   protected:
-    void SetUp() override {
-        MainDialogFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "trazola-drops-XXXXXX");
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        MainDialogFixture::TearDown();
-        fs::remove_all(dir);
-    }
+    Drops() : WithTempFolder("trazola-drops") {}
     // Drags `url` over the window offering `offered` and proposing `proposed`, then drops it;
     // the actions the window took for the drag and for the drop (Qt::IgnoreAction when it
     // refused).
@@ -46,7 +37,6 @@ class Drops : public MainDialogFixture {
         return {enter.isAccepted() ? enter.dropAction() : Qt::IgnoreAction,
                 dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction};
     }
-    fs::path dir;
 };
 
 TEST_F(Drops, ADropIsACopyOrALinkNeverAMove) {

@@ -9,8 +9,12 @@
 #include "state/state.h"
 
 #include <QLineEdit>
+#include <QString>
 #include <QTest>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 // Whether edit field `id` of `d` has the keyboard focus with its whole (non-empty) text selected.
 inline ::testing::AssertionResult focusedWithTextSelected(const platform::Dialog& d, int id) {
@@ -79,4 +83,26 @@ class OpenDialogFixture : public MainDialogFixture {
     std::string field(int id) { return dialog->controlText(id); }
 
     std::unique_ptr<platform::Dialog> dialog;
+};
+
+// A dialog fixture `Base` with a folder of its own under the temporary directory, its name
+// starting with `prefix`, removed after the test.
+template <class Base> class WithTempFolder : public Base {
+  protected:
+    explicit WithTempFolder(const char* prefix) : prefix_(prefix) {}
+    void SetUp() override {
+        Base::SetUp();
+        std::string tmpl = (std::filesystem::temp_directory_path() / (prefix_ + "-XXXXXX"));
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        Base::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+    QString file(const char* name) const { return QString::fromStdString((dir / name).string()); }
+    std::filesystem::path dir;
+
+  private:
+    std::string prefix_;
 };

@@ -30,19 +30,9 @@ std::set<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
-class Outputs : public MainDialogFixture {
+class Outputs : public WithTempFolder<MainDialogFixture> {
   protected:
-    void SetUp() override {
-        MainDialogFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "trazola-outputs-XXXXXX");
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        MainDialogFixture::TearDown();
-        fs::remove_all(dir);
-    }
-    fs::path dir;
+    Outputs() : WithTempFolder("trazola-outputs") {}
 };
 
 // One way out of the program: the name it writes for a base name, and the message it gives.

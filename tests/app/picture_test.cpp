@@ -92,19 +92,9 @@ int unmatched(const std::vector<bool>& a, const std::vector<bool>& b, int w, int
     return count;
 }
 
-class PictureTest : public MainDialogFixture {
+class PictureTest : public WithTempFolder<MainDialogFixture> {
   protected:
-    void SetUp() override {
-        MainDialogFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "trazola-picture-XXXXXX");
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        MainDialogFixture::TearDown();
-        fs::remove_all(dir);
-    }
-    QString file(const char* name) const { return QString::fromStdString((dir / name).string()); }
+    PictureTest() : WithTempFolder("trazola-picture") {}
     // Renders a PDF page back to a picture at 72 dpi, one pixel per point; null without
     // pdftoppm.
     QImage renderPdf(const QString& pdf) {
@@ -116,7 +106,6 @@ class PictureTest : public MainDialogFixture {
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QImage(pdf + ".render.png");
     }
-    fs::path dir;
 };
 
 } // namespace

@@ -61,19 +61,9 @@ double labelValue(const QString& label, bool* ok) {
     return s.toDouble(ok);
 }
 
-class ViewOptionsTest : public MainDialogFixture {
+class ViewOptionsTest : public WithTempFolder<MainDialogFixture> {
   protected:
-    void SetUp() override {
-        MainDialogFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "trazola-options-XXXXXX");
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        MainDialogFixture::TearDown();
-        fs::remove_all(dir);
-    }
-    QString file(const char* name) const { return QString::fromStdString((dir / name).string()); }
+    ViewOptionsTest() : WithTempFolder("trazola-options") {}
     // The ellipse (3 cos t, 2 sin t), t from 0 to 6.3, through the parametric entry dialog.
     void enterEllipse() {
         AppState.formulaText[1] = "3*cos(t)";
@@ -99,7 +89,6 @@ class ViewOptionsTest : public MainDialogFixture {
         const QString suffix = AppState.drawDC->ratio() > 1 ? "-x2.png" : ".png";
         AppState.drawDC->image().save(QString::fromLocal8Bit(folder) + "/" + name + suffix);
     }
-    fs::path dir;
 };
 
 } // namespace
