@@ -30,18 +30,6 @@ class ExploreInputTest : public MainDialogFixture {
     }
     QWidget* area() { return AppState.drawArea; }
     QScrollBar* bar() { return main->window().controlAs<QScrollBar>(Main::kScrollBar); }
-    void enterHelix() {
-        AppState.formulaText[1] = "cos(t)";
-        AppState.formulaText[2] = "sin(t)";
-        AppState.formulaText[3] = "t/4";
-        main->window().command(Main::kSpaceParametric);
-        platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
-        ParamEntryDialog proc;
-        entry.start(&proc);
-        entry.setControlText(Param::kUpperLimit, "12.6");
-        entry.command(Param::kAccept);
-        AppState.activeDialog = &main->window();
-    }
     void wheel(QPointF at, int delta) {
         QWheelEvent e(at, area()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::ControlModifier, Qt::NoScrollPhase, false);

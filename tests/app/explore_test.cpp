@@ -57,18 +57,6 @@ class ExploreTest : public MainDialogFixture {
     QImage picture() { return AppState.drawDC->image().copy(); }
     QString title() { return main->window().windowTitle(); }
 
-    void enterHelix() {
-        AppState.formulaText[1] = "cos(t)";
-        AppState.formulaText[2] = "sin(t)";
-        AppState.formulaText[3] = "t/4";
-        main->window().command(Main::kSpaceParametric);
-        platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
-        ParamEntryDialog proc;
-        entry.start(&proc);
-        entry.setControlText(Param::kUpperLimit, "12.6");
-        entry.command(Param::kAccept);
-        AppState.activeDialog = &main->window();
-    }
     void enterCircle() {
         enterUnitCircle();
         AppState.activeDialog = &main->window();

@@ -61,6 +61,20 @@ class MainDialogFixture : public TrazolaTest {
         entry.setControlText(ControlId::Param::kUpperLimit, "6.3");
         entry.command(ControlId::Param::kAccept);
     }
+    // Computes the helix (cos t, sin t, t/4), t from 0 to 12.6, in space through the
+    // parametric entry dialog closed with "Aceptar"; the main window is the active dialog again.
+    void enterHelix() {
+        AppState.formulaText[1] = "cos(t)";
+        AppState.formulaText[2] = "sin(t)";
+        AppState.formulaText[3] = "t/4";
+        main->window().command(ControlId::Main::kSpaceParametric);
+        platform::Dialog entry(platform::dialogTemplate("FParam3D"), &main->window());
+        ParamEntryDialog proc;
+        entry.start(&proc);
+        entry.setControlText(ControlId::Param::kUpperLimit, "12.6");
+        entry.command(ControlId::Param::kAccept);
+        AppState.activeDialog = &main->window();
+    }
     std::unique_ptr<MainDialog> main;
 };
 
