@@ -3,6 +3,7 @@
 // a step with a construction leaves the picture exact once the change is over.
 #include "common/fixture.h"
 #include "common/store_reset.h"
+#include "common/typed_in.h"
 
 #include "app/parameters.h"
 #include "formula/formula.h"
@@ -23,20 +24,6 @@ struct KindCase {
     std::array<std::string, 3> values;   // the values, as typed
     Extended limits[6];                  // t0, t1 or the box xFrom..zTo
 };
-
-// The text with each p, q, r that stands alone replaced by the text of its value.
-std::string typedIn(const std::string& text, const std::array<std::string, 3>& values) {
-    auto letter = [&](std::size_t i) { return i < text.size() && std::isalpha(text[i]); };
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= 'p' && c <= 'r' && !letter(i + 1) && !(i > 0 && letter(i - 1)))
-            out += values[static_cast<std::size_t>(c - 'p')];
-        else
-            out += c;
-    }
-    return out;
-}
 
 const std::vector<KindCase> kKinds = {
     {kPlaneParametric, {"p*cos(t)", "q*sin(t)+t^r", ""}, {"2", "0.7", "2"}, {0, 6.3L}},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/fixture.h"
+#include "common/typed_in.h"
 #include "formula/fast.h"
 #include "formula/formula.h"
 #include "formula_helpers.h"
@@ -14,21 +15,6 @@
 namespace {
 
 using Parameters = TrazolaTest;
-
-// The text with each of the letters p, q, r that stands alone (not inside a function's name)
-// replaced by the text of its value.
-std::string typedIn(const std::string& text, const std::array<std::string, 3>& values) {
-    auto letter = [&](std::size_t i) { return i < text.size() && std::isalpha(text[i]); };
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= 'p' && c <= 'r' && !letter(i + 1) && !(i > 0 && letter(i - 1)))
-            out += values[static_cast<std::size_t>(c - 'p')];
-        else
-            out += c;
-    }
-    return out;
-}
 
 bool sameBits(long double a, long double b) {
     return std::memcmp(&a, &b, 10) == 0;
