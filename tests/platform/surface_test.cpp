@@ -419,6 +419,36 @@ QRect changedLogicalPixels(const QImage& before, const QImage& after, double rat
     return box;
 }
 
+// A drawing control of 300 by 200 pixels shown in a window of its own, and the union of the
+// boxes it repainted since `painted` was last cleared.
+struct ShownControl {
+    struct PaintSpy : QObject {
+        QRect* painted;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) *painted |= static_cast<QPaintEvent*>(e)->rect();
+            return false;
+        }
+    };
+    QWidget window;
+    platform::SurfaceControl area{&window};
+    QRect painted;
+    PaintSpy spy;
+    // Shows the window, asks for the control's surface, then waits for its first repaint.
+    ::testing::AssertionResult firstShown() {
+        area.setGeometry(0, 0, 300, 200);
+        window.resize(300, 200);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return ::testing::AssertionFailure() << "the window was not exposed";
+        (void)area.surface(); // the control paints from the first time its surface is asked for
+        spy.painted = &painted;
+        area.installEventFilter(&spy);
+        if (!QTest::qWaitFor([&] { return !painted.isNull(); }, 5000))
+            return ::testing::AssertionFailure() << "the control was not painted when first shown";
+        return ::testing::AssertionSuccess();
+    }
+};
+
 } // namespace
 
 // Every drawing call reports the logical pixels it changed, and no more: a control repaints
@@ -475,24 +505,11 @@ TEST(SurfaceChanges, EachDrawingCallReportsTheBoxOfThePixelsItChanged) {
 
 // The drawing control repaints only what a drawing call changed.
 TEST(SurfaceChanges, TheControlRepaintsOnlyTheChangedPixels) {
-    QWidget window;
-    platform::SurfaceControl area(&window);
-    area.setGeometry(0, 0, 300, 200);
-    window.resize(300, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShownControl shown;
+    ASSERT_TRUE(shown.firstShown());
+    platform::SurfaceControl& area = shown.area;
     Surface& s = area.surface();
-    QRect painted;
-    struct PaintSpy : QObject {
-        QRect* painted;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) *painted |= static_cast<QPaintEvent*>(e)->rect();
-            return false;
-        }
-    } spy;
-    spy.painted = &painted;
-    area.installEventFilter(&spy);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.isNull(); }, 5000)); // the first show
+    QRect& painted = shown.painted;
     painted = QRect();
     s.setPenColour(0);
     s.moveTo(100, 50);
@@ -506,24 +523,11 @@ TEST(SurfaceChanges, TheControlRepaintsOnlyTheChangedPixels) {
 // when the event loop runs again; the next picture (a step of a scroll action) asks for its own
 // and shows at once.
 TEST(SurfaceChanges, TheControlAsksOnceForTheRepaintOfAWholePicture) {
-    QWidget window;
-    platform::SurfaceControl area(&window);
-    area.setGeometry(0, 0, 300, 200);
-    window.resize(300, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShownControl shown;
+    ASSERT_TRUE(shown.firstShown());
+    platform::SurfaceControl& area = shown.area;
     Surface& s = area.surface();
-    QRect painted;
-    struct PaintSpy : QObject {
-        QRect* painted;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) *painted |= static_cast<QPaintEvent*>(e)->rect();
-            return false;
-        }
-    } spy;
-    spy.painted = &painted;
-    area.installEventFilter(&spy);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.isNull(); }, 5000)); // the first show
+    QRect& painted = shown.painted;
     const int before = area.repaintsAsked();
     painted = QRect();
     s.setPenColour(0);
