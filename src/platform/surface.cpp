@@ -144,26 +144,23 @@ int logicalOf(long long d, double ratio) {
 }
 } // namespace
 
-int Surface::penX() const {
+int Surface::penCoord(long double real, long long device, int whole) const {
     switch (penAt_) {
     case PenAt::Real:
-        return roundSaturate(penFX_);
+        return roundSaturate(real);
     case PenAt::Device:
-        return logicalOf(devX_, ratio_);
+        return logicalOf(device, ratio_);
     default:
-        return curX_;
+        return whole;
     }
 }
 
+int Surface::penX() const {
+    return penCoord(penFX_, devX_, curX_);
+}
+
 int Surface::penY() const {
-    switch (penAt_) {
-    case PenAt::Real:
-        return roundSaturate(penFY_);
-    case PenAt::Device:
-        return logicalOf(devY_, ratio_);
-    default:
-        return curY_;
-    }
+    return penCoord(penFY_, devY_, curY_);
 }
 
 void Surface::setClip(const QRect& r) {

@@ -170,6 +170,8 @@ class Surface {
 
   private:
     void vectorMoveTo(const DevicePoint& p);
+    // One coordinate of the pen in logical pixels, from the form the pen was last put in.
+    int penCoord(long double real, long long device, int whole) const;
     // Tells the callback that the device pixels of the box x0..x1, y0..y1 (inclusive, cut to
     // the device clip) may have changed.
     void changed(long long x0, long long y0, long long x1, long long y1);
