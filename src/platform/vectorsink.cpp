@@ -228,11 +228,8 @@ QString hex(VectorSink::Rgb c) {
         .arg((c >> 16) & 0xffu, 2, 16, QLatin1Char('0'));
 }
 
-// The paint of a stroke; its width where it is not the group's.
-QString stroked(VectorSink::Rgb colour, double width) {
-    QString s = QStringLiteral(" fill=\"none\" stroke=\"%1\"").arg(hex(colour));
-    if (width != 0.5) s += QStringLiteral(" stroke-width=\"%1\"").arg(number(width));
-    return s;
+QString stroked(VectorSink::Rgb colour) {
+    return QStringLiteral(" fill=\"none\" stroke=\"%1\"").arg(hex(colour));
 }
 
 QString escaped(const QString& s) {
@@ -287,9 +284,15 @@ void SvgSink::fill(const QRectF& r, Rgb colour) {
           << hex(colour) << "\" stroke=\"none\"/>\n";
 }
 
+QString SvgSink::strokeWidth() const {
+    return lineWidth() != kLineWidth
+               ? QStringLiteral(" stroke-width=\"%1\"").arg(number(lineWidth()))
+               : QString();
+}
+
 void SvgSink::strokeLines(const std::vector<std::vector<Point>>& lines, Rgb colour) {
     openGroup();
-    text_ << "<path" << stroked(colour, lineWidth()) << " d=\"";
+    text_ << "<path" << stroked(colour) << strokeWidth() << " d=\"";
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const auto& line = lines[l];
         text_ << (l ? " M" : "M") << number(line[0].x) << ',' << number(line[0].y) << " L";
@@ -302,8 +305,8 @@ void SvgSink::strokeLines(const std::vector<std::vector<Point>>& lines, Rgb colo
 void SvgSink::strokeRect(const QRectF& r, Rgb colour) {
     openGroup();
     text_ << "<rect x=\"" << number(r.x()) << "\" y=\"" << number(r.y()) << "\" width=\""
-          << number(r.width()) << "\" height=\"" << number(r.height()) << '"'
-          << stroked(colour, lineWidth()) << "/>\n";
+          << number(r.width()) << "\" height=\"" << number(r.height()) << '"' << stroked(colour)
+          << strokeWidth() << "/>\n";
 }
 
 void SvgSink::strokeEllipse(double cx, double cy, double rx, double ry, bool fillWhite,
@@ -312,11 +315,7 @@ void SvgSink::strokeEllipse(double cx, double cy, double rx, double ry, bool fil
     text_ << "<ellipse cx=\"" << number(cx) << "\" cy=\"" << number(cy) << "\" rx=\"" << number(rx)
           << "\" ry=\"" << number(ry) << "\" fill=\""
           << (fillWhite ? QStringLiteral("#ffffff") : QStringLiteral("none")) << "\" stroke=\""
-          << hex(colour) << '"'
-          << (lineWidth() != kLineWidth
-                  ? QStringLiteral(" stroke-width=\"%1\"").arg(number(lineWidth()))
-                  : QString())
-          << "/>\n";
+          << hex(colour) << '"' << strokeWidth() << "/>\n";
 }
 
 void SvgSink::writeText(double x, double y, const QString& s, TextAlign align, Rgb colour) {

@@ -128,6 +128,8 @@ class SvgSink : public VectorSink {
 
   private:
     void openGroup();
+    // The width of the kind of line in force where it is not the group's, as an attribute.
+    QString strokeWidth() const;
     QTextStream text_;
     int clips_ = 0;
     bool groupOpen_ = false;
