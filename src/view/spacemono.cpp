@@ -6,6 +6,7 @@
 #include "view/axislabels.h"
 #include "view/fit/spacefit.h"
 #include "view/pullin.h"
+#include "view/spaceview.h"
 
 #include <QWidget>
 #include <cmath>
@@ -132,22 +133,7 @@ void drawMonoSegment(const Vec3f& p, const Vec3f& q) {
 
 void drawMonoFrameSegment(const Vec3f& p, const Vec3f& q, Colour pen, ScreenPoint& base,
                           ScreenPoint& end, ScreenPointF& drawnBase, ScreenPointF& drawnEnd) {
-    Extended px, py, qx, qy;
-    projectEyeExact(kCentralEye, p.x, p.y, p.z, px, py);
-    projectEyeExact(kCentralEye, q.x, q.y, q.z, qx, qy);
-    const bool finiteBase = std::isfinite(px) && std::isfinite(py);
-    drawnBase = finiteBase ? ScreenPointF{px, py} : ScreenPointF(kNowhere);
-    base = finiteBase ? ScreenPoint{platform::roundSaturate(px), platform::roundSaturate(py)}
-                      : kNowhere;
-    drawnEnd = drawnBase;
-    end = base;
-    if (finiteBase && std::isfinite(qx) && std::isfinite(qy)) {
-        end = pullInEnd(base, qx, qy);
-        if (end == ScreenPoint{platform::roundSaturate(qx), platform::roundSaturate(qy)})
-            drawnEnd = {qx, qy};
-        else if (!(end == base))
-            drawnEnd = end;
-    }
+    frameEye(kCentralEye, p, q, base, end, drawnBase, drawnEnd);
     drawMonoMark(drawnBase, drawnEnd, pen);
 }
 

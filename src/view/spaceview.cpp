@@ -87,12 +87,6 @@ void drawStereoSegment(const Vec3f& p, const Vec3f& q) {
     setRasterMode(kXorDraw);
 }
 
-namespace {
-
-// One eye of a frame segment: the base is the projection of P; the end is that of Q, pulled in
-// when it is far. When P or Q has no finite image the segment is left out for this eye: the end
-// is the base, so that drawing the saved points again draws nothing either.
-// The drawn points are the unrounded ones, and a pulled-in end its rounded point.
 void frameEye(int eye, const Vec3f& p, const Vec3f& q, ScreenPoint& base, ScreenPoint& end,
               ScreenPointF& drawnBase, ScreenPointF& drawnEnd) {
     Extended px, py, qx, qy;
@@ -113,8 +107,6 @@ void frameEye(int eye, const Vec3f& p, const Vec3f& q, ScreenPoint& base, Screen
     else if (!(end == base))
         drawnEnd = end;
 }
-
-} // namespace
 
 void drawFrameSegment(const Vec3f& p, const Vec3f& q, ScreenPoint& leftBase, ScreenPoint& rightBase,
                       ScreenPoint& leftEnd, ScreenPoint& rightEnd, ScreenPointF* drawnLeftBase,

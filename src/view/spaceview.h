@@ -20,6 +20,14 @@ void drawStereoSegment(const Vec3f& p, const Vec3f& q);
 // The lines are drawn between the unrounded points (a pulled-in end at its rounded point);
 // the `drawn` outputs, when given, receive them, and drawing those again in XOR mode erases
 // the marks exactly at any scale.
+// One eye of a frame segment, worked out and not drawn (`eye` kLeftEye, kRightEye or
+// kCentralEye): the base is the projection of P; the end is that of Q, pulled in when it is
+// far. When P or Q has no finite image the segment is left out for this eye: the end is the
+// base, so that drawing the saved points again draws nothing either. The drawn points are the
+// unrounded ones, and a pulled-in end its rounded point.
+void frameEye(int eye, const Vec3f& p, const Vec3f& q, ScreenPoint& base, ScreenPoint& end,
+              ScreenPointF& drawnBase, ScreenPointF& drawnEnd);
+
 void drawFrameSegment(const Vec3f& p, const Vec3f& q, ScreenPoint& leftBase, ScreenPoint& rightBase,
                       ScreenPoint& leftEnd, ScreenPoint& rightEnd,
                       ScreenPointF* drawnLeftBase = nullptr, ScreenPointF* drawnRightBase = nullptr,
