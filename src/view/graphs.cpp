@@ -238,6 +238,118 @@ QString extremeText(Extended v) {
     return text.replace(QLatin1Char('-'), QChar(0x2212));
 }
 
+namespace {
+
+// A plotting box on whole logical pixels.
+struct Box {
+    int left, top, right, bottom;
+    explicit Box(const QRectF& b)
+        : left(static_cast<int>(b.left())), top(static_cast<int>(b.top())),
+          right(static_cast<int>(b.right())), bottom(static_cast<int>(b.bottom())) {}
+};
+
+// Graph g's grid, zero line, box and ticks with their numbers (the arc length's under the last
+// graph only). Leaves the black pen and the marks' stroke.
+void drawGraphFrame(platform::Surface& surface, const GraphLayout& l, int g, const Box& b,
+                    const Ticks& sTicks, const Ticks& vTicks) {
+    using platform::TextAlign;
+    // The grid under everything, then the zero line.
+    surface.setStroke(platform::Stroke::Grid);
+    surface.setPenColour(kGridColour);
+    for (Extended s : sTicks.at) {
+        const Extended x = std::rint(graphX(l, s));
+        surface.moveToF(x, b.top + 1);
+        surface.lineToF(x, b.bottom);
+    }
+    for (Extended v : vTicks.at) {
+        const Extended y = std::rint(graphY(l, g, v));
+        surface.moveToF(b.left + 1, y);
+        surface.lineToF(b.right, y);
+    }
+    surface.setStroke(platform::Stroke::Axis);
+    if (l.lo[g] < 0 && l.hi[g] > 0) {
+        surface.setPenColour(kZeroColour);
+        const Extended y = std::rint(graphY(l, g, 0));
+        surface.moveToF(b.left + 1, y);
+        surface.lineToF(b.right, y);
+    }
+    // The box and its ticks with their numbers.
+    surface.setStroke(platform::Stroke::Mark);
+    surface.setPenColour(kBlack);
+    surface.rectangle(b.left, b.top, b.right + 1, b.bottom + 1, false);
+    for (std::size_t n = 0; n < sTicks.at.size(); ++n) {
+        const Extended x = std::rint(graphX(l, sTicks.at[n]));
+        surface.moveToF(x, b.bottom);
+        surface.lineToF(x, b.bottom + 4);
+        if (g == l.graphs - 1)
+            write(surface, x, b.bottom + 5, sTicks.labels[n], TextAlign::Centre, Level::Top);
+    }
+    for (std::size_t n = 0; n < vTicks.at.size(); ++n) {
+        const Extended y = std::rint(graphY(l, g, vTicks.at[n]));
+        surface.moveToF(b.left, y);
+        surface.lineToF(b.left - 4, y);
+        write(surface, b.left - 6, y, vTicks.labels[n], TextAlign::Right, Level::Middle);
+    }
+}
+
+// Graph g's polyline in the pen in force, clipped to the inside of its box, with gaps at values
+// or arc lengths that are not finite (a single sample a dot). Leaves that clip and the marks'
+// stroke.
+void drawGraphLine(platform::Surface& surface, const FrenetGraphData& data, const GraphLayout& l,
+                   int g, const Box& b) {
+    surface.setClip(QRect(b.left + 1, b.top + 1, b.right - b.left - 1, b.bottom - b.top - 1));
+    surface.setStroke(platform::Stroke::Curve);
+    bool down = false;
+    for (int i = 0; i < data.count; ++i) {
+        const Extended s = data.s[static_cast<std::size_t>(i)];
+        const Extended v = data.value[g][static_cast<std::size_t>(i)];
+        if (!finite(s) || !finite(v)) {
+            down = false;
+            continue;
+        }
+        const Extended x = graphX(l, s), y = graphY(l, g, v);
+        if (down)
+            surface.lineToF(x, y);
+        else
+            surface.moveToF(x, y);
+        down = true;
+    }
+    if (data.count == 1 && finite(data.value[g][0]))
+        surface.circleF(graphX(l, data.s[0]), graphY(l, g, data.value[g][0]),
+                        graphX(l, data.s[0]) + 1, graphY(l, g, data.value[g][0]));
+    surface.setStroke(platform::Stroke::Mark);
+}
+
+// Graph g's extremes: a ring in `colour` at each, its value beside it in black, over the whole
+// surface.
+void drawGraphExtremes(platform::Surface& surface, const FrenetGraphData& data,
+                       const GraphLayout& l, int g, const Box& b, std::uint32_t colour,
+                       const QRect& whole) {
+    const int marks[2] = {data.highest[g], data.lowest[g]};
+    for (int m = 0; m < 2; ++m) {
+        const int i = marks[m];
+        if (i < 0) continue;
+        const Extended x = graphX(l, data.s[static_cast<std::size_t>(i)]);
+        const Extended y = graphY(l, g, data.value[g][static_cast<std::size_t>(i)]);
+        surface.setClip(whole);
+        surface.setPenColour(colour);
+        surface.circleF(x, y, x + 3, y);
+        surface.setPenColour(kBlack);
+        const QString label = QString::fromUtf8(m == 0 ? "máx " : "mín ") +
+                              extremeText(data.value[g][static_cast<std::size_t>(i)]);
+        const bool rightHalf = x > l.plot[g].center().x();
+        const double w = textWidth(label);
+        const Extended lx = rightHalf ? std::max<Extended>(x - 6 - w, b.left + 2)
+                                      : std::min<Extended>(x + 6, b.right - 2 - w);
+        const Extended ly = m == 0 ? std::max<Extended>(y - 3, b.top + 14)
+                                   : std::min<Extended>(y + 4, b.bottom - 14);
+        write(surface, lx, ly, label, platform::TextAlign::Left,
+              m == 0 ? Level::Baseline : Level::Top);
+    }
+}
+
+} // namespace
+
 void drawGraphs(platform::Surface& surface, const FrenetGraphData& data, const GraphLayout& l) {
     surface.setRasterMode(platform::RasterMode::Copy);
     const QRect whole(0, 0, surface.width(), surface.height());
@@ -251,95 +363,16 @@ void drawGraphs(platform::Surface& surface, const FrenetGraphData& data, const G
     const QRectF& first = l.plot[0];
     const Ticks sTicks = fittingTicks(l.sLo, l.sHi, first.width(), textWidth);
     for (int g = 0; g < l.graphs; ++g) {
-        const QRectF& b = l.plot[g];
-        const int left = static_cast<int>(b.left()), top = static_cast<int>(b.top());
-        const int right = static_cast<int>(b.right()), bottom = static_cast<int>(b.bottom());
+        const Box b(l.plot[g]);
         const Ticks vTicks =
-            fittingTicks(l.lo[g], l.hi[g], b.height(), [](const QString&) { return 14.0; });
-        // The grid under everything, then the zero line.
-        surface.setStroke(platform::Stroke::Grid);
-        surface.setPenColour(kGridColour);
-        for (Extended s : sTicks.at) {
-            const Extended x = std::rint(graphX(l, s));
-            surface.moveToF(x, top + 1);
-            surface.lineToF(x, bottom);
-        }
-        for (Extended v : vTicks.at) {
-            const Extended y = std::rint(graphY(l, g, v));
-            surface.moveToF(left + 1, y);
-            surface.lineToF(right, y);
-        }
-        surface.setStroke(platform::Stroke::Axis);
-        if (l.lo[g] < 0 && l.hi[g] > 0) {
-            surface.setPenColour(kZeroColour);
-            const Extended y = std::rint(graphY(l, g, 0));
-            surface.moveToF(left + 1, y);
-            surface.lineToF(right, y);
-        }
-        // The box and its ticks with their numbers.
-        surface.setStroke(platform::Stroke::Mark);
-        surface.setPenColour(kBlack);
-        surface.rectangle(left, top, right + 1, bottom + 1, false);
-        for (std::size_t n = 0; n < sTicks.at.size(); ++n) {
-            const Extended x = std::rint(graphX(l, sTicks.at[n]));
-            surface.moveToF(x, bottom);
-            surface.lineToF(x, bottom + 4);
-            if (g == l.graphs - 1)
-                write(surface, x, bottom + 5, sTicks.labels[n], TextAlign::Centre, Level::Top);
-        }
-        for (std::size_t n = 0; n < vTicks.at.size(); ++n) {
-            const Extended y = std::rint(graphY(l, g, vTicks.at[n]));
-            surface.moveToF(left, y);
-            surface.lineToF(left - 4, y);
-            write(surface, left - 6, y, vTicks.labels[n], TextAlign::Right, Level::Middle);
-        }
+            fittingTicks(l.lo[g], l.hi[g], l.plot[g].height(), [](const QString&) { return 14.0; });
+        drawGraphFrame(surface, l, g, b, sTicks, vTicks);
         const std::uint32_t colour = g == 0 ? kCurvatureColour : kTorsionColour;
         surface.setPenColour(colour);
-        write(surface, left, top - 4, QString::fromUtf8(g == 0 ? "κ(s)" : "τ(s)"), TextAlign::Left,
-              Level::Baseline);
-        // The polyline, clipped to the inside of the box.
-        surface.setClip(QRect(left + 1, top + 1, right - left - 1, bottom - top - 1));
-        surface.setStroke(platform::Stroke::Curve);
-        bool down = false;
-        for (int i = 0; i < data.count; ++i) {
-            const Extended s = data.s[static_cast<std::size_t>(i)];
-            const Extended v = data.value[g][static_cast<std::size_t>(i)];
-            if (!finite(s) || !finite(v)) {
-                down = false;
-                continue;
-            }
-            const Extended x = graphX(l, s), y = graphY(l, g, v);
-            if (down)
-                surface.lineToF(x, y);
-            else
-                surface.moveToF(x, y);
-            down = true;
-        }
-        if (data.count == 1 && finite(data.value[g][0]))
-            surface.circleF(graphX(l, data.s[0]), graphY(l, g, data.value[g][0]),
-                            graphX(l, data.s[0]) + 1, graphY(l, g, data.value[g][0]));
-        surface.setStroke(platform::Stroke::Mark);
-        // The extremes: a ring at each, its value beside it.
-        const int marks[2] = {data.highest[g], data.lowest[g]};
-        for (int m = 0; m < 2; ++m) {
-            const int i = marks[m];
-            if (i < 0) continue;
-            const Extended x = graphX(l, data.s[static_cast<std::size_t>(i)]);
-            const Extended y = graphY(l, g, data.value[g][static_cast<std::size_t>(i)]);
-            surface.setClip(whole);
-            surface.setPenColour(colour);
-            surface.circleF(x, y, x + 3, y);
-            surface.setPenColour(kBlack);
-            const QString label = QString::fromUtf8(m == 0 ? "máx " : "mín ") +
-                                  extremeText(data.value[g][static_cast<std::size_t>(i)]);
-            const bool rightHalf = x > b.center().x();
-            const double w = textWidth(label);
-            const Extended lx = rightHalf ? std::max<Extended>(x - 6 - w, left + 2)
-                                          : std::min<Extended>(x + 6, right - 2 - w);
-            const Extended ly = m == 0 ? std::max<Extended>(y - 3, top + 14)
-                                       : std::min<Extended>(y + 4, bottom - 14);
-            write(surface, lx, ly, label, TextAlign::Left, m == 0 ? Level::Baseline : Level::Top);
-        }
+        write(surface, b.left, b.top - 4, QString::fromUtf8(g == 0 ? "κ(s)" : "τ(s)"),
+              TextAlign::Left, Level::Baseline);
+        drawGraphLine(surface, data, l, g, b);
+        drawGraphExtremes(surface, data, l, g, b, colour, whole);
         surface.setClip(whole);
     }
     surface.setPenColour(kBlack);
