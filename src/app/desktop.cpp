@@ -15,7 +15,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
-#include <sys/stat.h>
+#include <cerrno>
 
 #include "platform/dialog.h"
 
@@ -91,9 +91,7 @@ std::optional<std::string> droppedCurve(const QString& localFile) {
 }
 
 std::optional<std::string> droppedCurveBytes(const std::string& path) {
-    struct stat st;
-    if (path.empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
-        return std::nullopt;
+    if (path.empty() || readableFileFault(path) == EISDIR) return std::nullopt;
     const auto endsWithTzl = [](const std::string& p) {
         if (p.size() < 4) return false;
         std::string end = p.substr(p.size() - 4);
