@@ -43,8 +43,9 @@ struct FileOutput {
 //    (renameat2 RENAME_EXCHANGE), so that when the second place fails the first is exchanged
 //    back and both old files stay byte for byte. Where the file system cannot exchange, the
 //    old file is kept under a hard link while the new one is renamed over it, and put back
-//    from there; where it cannot link either, the files are renamed in the order given
-//    (the pair gives its companion first, so that a failure leaves the old description).
+//    from there; where it cannot link either, the files are renamed from the last to the
+//    first (the pair gives its description first, so that a failure leaves the old
+//    description).
 //  - After the renames the folders are synced, so that the new names survive a crash.
 // Returns an empty text on success, else "<printable path>: <reason>" (fileFailure).
 std::string writeFiles(const std::vector<FileOutput>& outputs,
