@@ -178,10 +178,11 @@ std::string contentOf(int fd) {
 std::string printPicture(QPrinter& printer) {
     if (!AppState.drawDC) return "no hay dibujo";
     const QString target = printer.outputFileName();
-    if (printer.outputFormat() != QPrinter::PdfFormat || target.isEmpty())
+    if (target.isEmpty())
         return paintOnPrinter(printer) ? "" : "no se ha podido imprimir el dibujo";
-    // Printed to a file: the printer writes into a file in memory, and the one writer puts its
-    // bytes in place, so that a full disk is caught and an old file is never left half written.
+    // Printed to a file (as a PDF, or by a printer's own engine that writes to the name it is
+    // given): the printer writes into a file in memory, and the one writer puts its bytes in
+    // place, so that a full disk is caught and an old file is never left half written.
     const std::string path = QFile::encodeName(target).toStdString();
     const int fd = ::memfd_create("trazola-impresion", MFD_CLOEXEC);
     if (fd < 0) return fileFailure(path, errno);

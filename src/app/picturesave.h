@@ -47,7 +47,7 @@ std::string writeSurfacePicture(const std::string& path, const platform::Surface
                                 const std::vector<std::string>& readFrom = {});
 
 // Paints the picture on the printer's page, as large as fits with its proportions kept,
-// centred. A printer that prints to a PDF file writes into memory, and the file is written
+// centred. A printer that prints to a file writes into memory, and the file is written
 // by the one writer. Returns an empty text, or the reason of the failure.
 std::string printPicture(QPrinter& printer);
 
