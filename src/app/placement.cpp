@@ -102,10 +102,11 @@ QRect placeBeside(const QRect& room, const QRect& main, QSize size, int minimum,
         w = std::max(rightRoom, leftRoom);
         x = rightRoom >= leftRoom ? main.right() + 1 + kGap : main.left() - kGap - w;
     } else {
-        // At the edge with more room, as narrow as the window may be: as little over the
-        // controls as it can.
+        // At the screen's left edge, as narrow as the window may be: over the drawing area,
+        // which fills the left of the main window, and as little as it can over the controls,
+        // which stand at its right.
         w = std::min(w, std::max(minimum, 1));
-        x = rightRoom >= leftRoom ? room.right() + 1 - w : room.left();
+        x = room.left();
     }
     x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - w));
     const int y = std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() + 1 - h));

@@ -42,6 +42,10 @@ TEST(Placement, BesideTheMainWindowNeverOverIt) {
         // A layout that needs 394 pixels: at the edge, no wider than that.
         {"at the edge, as narrow as it may be", QRect(0, 0, 960, 540), QRect(250, 0, 700, 540),
          QSize(560, 620), 394, QRect(0, 0, 394, 540)},
+        // More room on the right, but for neither side enough: at the left edge all the same,
+        // over the drawing area, not over the controls at the main window's right.
+        {"at the left edge, over the drawing area", QRect(0, 0, 1280, 800), QRect(233, 0, 795, 614),
+         QSize(560, 620), 420, QRect(0, 0, 420, 620)},
         {"kept level and on the screen", screen, QRect(100, 900, 700, 640), QSize(560, 620), 240,
          QRect(808, 460, 560, 620)},
     };
