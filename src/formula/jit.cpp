@@ -222,6 +222,7 @@ class Compiler {
     // counts).
     void wholePower(int k) {
         if (k < 1 || k > kWholeMax) return e_.fail();
+        if (k == 2) return square();
         e_.loadRegister(0); // m = |a|, a beneath it
         e_.fabs();
         e_.loadExtended(kWholeLimits.below[kWholeMax + k]);
@@ -229,11 +230,6 @@ class Compiler {
         const std::size_t ok = e_.jump(kJa);
         e_.giveUp();
         e_.land(ok);
-        if (k == 2) { // binaryPowering's 1 * (m * m) is m * m
-            e_.mulSelf();
-            e_.popUnder();
-            return;
-        }
         // Binary powering with r and base = m, in the order of binaryPowering: st(0) = r,
         // st(1) = base.
         e_.fld1();
@@ -254,6 +250,21 @@ class Compiler {
             e_.land(skip);
         }
         e_.popUnder();
+    }
+
+    // st(0)^2, which is binaryPowering's 1 * (|a| * |a|), checked after the product: a square
+    // below 2^1023 has |a| < 2^512, well under the runner's limit 2^721, and any |a| at or over
+    // that limit has a square of at least 2^1442. A square that is not a number or at least
+    // 2^1023 gives up, sparing the copy and the absolute value that a check of |a| would need;
+    // 2^1023 is the largest power of two that a double holds.
+    void square() {
+        static_assert(kWholeLimits.below[kWholeMax + 2] > 0x1p512L);
+        e_.mulSelf();
+        e_.loadDouble(0x1p1023);
+        e_.compareAndPop(1); // 2^1023 > a^2, ordered
+        const std::size_t ok = e_.jump(kJa);
+        e_.giveUp();
+        e_.land(ok);
     }
 
     // Pushes the operand of source `src` for step s (Acc and Stack are in place already).

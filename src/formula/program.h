@@ -291,12 +291,14 @@ template <int N>
                                                  const Values<N>& v) {
     const Program& p = formula.program(b);
     Real r;
+    // The values as the machine code gives them back when it gives up, so that the caller's
+    // own copies need not be kept aside while it runs. Only arithmetic programs have code; its
+    // path falls straight through, since a taken branch costs as much as the code itself.
+    Values<N> w = v;
+    if constexpr (N <= 2 && jit::kCalls)
+        if (__builtin_expect(p.jit != nullptr, 1) && __builtin_expect(jit::run<N>(p.jit, w.x), 1))
+            return w.x[0];
     if (p.inlineRun == Program::Inline::Arithmetic) {
-        // The values as the machine code gives them back when it gives up, so that the
-        // caller's own copies need not be kept aside while it runs.
-        Values<N> w = v;
-        if constexpr (N <= 2 && jit::kCalls)
-            if (p.jit && jit::run<N>(p.jit, w.x)) return w.x[0];
         if (runInline<Runner::Arithmetic>(p.steps.data(), p.steps.data() + p.steps.size(), w,
                                           formula.slots.data(), r))
             return r;
@@ -304,10 +306,10 @@ template <int N>
         return runProgram(formula, b, copy.x);
     }
     if (p.inlineRun == Program::Inline::Trig &&
-        runInline<Runner::Trig>(p.steps.data(), p.steps.data() + p.steps.size(), v,
+        runInline<Runner::Trig>(p.steps.data(), p.steps.data() + p.steps.size(), w,
                                 formula.slots.data(), r))
         return r;
-    const Values<N> copy = v; // only this path needs the values in memory
+    const Values<N> copy = w; // only this path needs the values in memory
     return runProgram(formula, b, copy.x);
 }
 

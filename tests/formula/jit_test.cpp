@@ -78,6 +78,30 @@ TEST_F(MachineCode, ComputesAndGivesUpWhereTheRunnerCounts) {
     EXPECT_EQ(AppState.overflowCount[1], 0);
     EXPECT_EQ(evaluateT(f, 1e4000L), kBig + 1);
     EXPECT_EQ(AppState.overflowCount[1], 1);
+    // A square is checked after the product, against 2^1023: short of it the code computes,
+    // from it on it gives up although the runner counts only from |t| = 2^721, and a value
+    // that is not a number gives up too. The runner's value is the same either way.
+    const struct {
+        long double t;
+        bool computes;
+    } squares[] = {{-0x1p511L, true}, {0x1p511L * 1.4L, true}, {0x1p512L, false},
+                   {0x1p600L, false}, {std::numeric_limits<long double>::quiet_NaN(), false}};
+    for (const auto& c : squares) {
+        SCOPED_TRACE(static_cast<double>(c.t));
+        x[0] = c.t;
+        EXPECT_EQ(formula::jit::run<1>(code, x), c.computes);
+        if (c.computes) {
+            EXPECT_EQ(x[0], c.t * c.t + 1);
+        }
+        formula::jit::setEnabled(false);
+        CompiledFormula plain;
+        ASSERT_EQ(compileFormula("t^2+1", plain).code, 0);
+        ASSERT_TRUE(checkVariables(plain, "t"));
+        formula::jit::setEnabled(true);
+        const long double runner = evaluateT(plain, c.t);
+        EXPECT_TRUE(runner == evaluateT(f, c.t) || (runner != runner && c.t != c.t));
+    }
+    EXPECT_EQ(AppState.overflowCount[1], 1);
 
     compile("x/y-y", "xy");
     code = f.program(Binding::XY).jit;
