@@ -322,6 +322,10 @@ void buildProgram(const FormulaNode* root, const FormulaSlots& slots, Binding bi
     if (b.runner != Runner::OutOfLine && b.maxDepth - 1 <= kInlineStack)
         program.inlineRun =
             b.runner == Runner::Trig ? Program::Inline::Trig : Program::Inline::Arithmetic;
+    if (program.steps.size() == 1 && program.steps[0].code == kLoadVar) {
+        program.variable = static_cast<std::int8_t>(program.steps[0].index);
+        return; // no code: the entry returns the variable
+    }
     jit::compile(program, binding, slots);
 }
 

@@ -283,8 +283,8 @@ template <Runner R, int N>
 // evaluator.cpp, the tree walk when the formula has no program).
 Real runProgram(const CompiledFormula& formula, Binding b, const Real* v);
 
-// The generators' entry: the machine code of a program of arithmetic where it has one, an
-// inline runner for a program of arithmetic, sines and cosines, the out-of-line runner for
+// The generators' entry: the variable itself for a program that is one variable alone, the
+// machine code of a program of arithmetic where it has one, an inline runner for a program of arithmetic, sines and cosines, the out-of-line runner for
 // any other (or when a step needs it). A formula without a tree gives 0.
 template <int N>
 [[gnu::always_inline]] inline Real evaluateBound(const CompiledFormula& formula, Binding b,
@@ -295,6 +295,7 @@ template <int N>
     // own copies need not be kept aside while it runs. Only arithmetic programs have code; its
     // path falls straight through, since a taken branch costs as much as the code itself.
     Values<N> w = v;
+    if (__builtin_expect(p.variable >= 0, 0)) return w[static_cast<unsigned>(p.variable)];
     if constexpr (N <= 2 && jit::kCalls)
         if (__builtin_expect(p.jit != nullptr, 1) && __builtin_expect(jit::run<N>(p.jit, w.x), 1))
             return w.x[0];

@@ -44,6 +44,9 @@ struct Program {
     // The runner the generators inline: none, or the one of arithmetic only, or the one that
     // also takes sine and cosine (inlined apart, so that the arithmetic runner stays small).
     enum class Inline : std::uint8_t { None, Arithmetic, Trig } inlineRun = Inline::None;
+    // A program that is one variable alone (x(t) = t, the commonest of all): its place in the
+    // value array, which the generators' entry returns without running anything; -1 otherwise.
+    std::int8_t variable = -1;
     // The machine code of an arithmetic program of one or two variables (formula/jit.h), or
     // none; its page is held by jitMemory.
     const void* jit = nullptr;

@@ -277,6 +277,8 @@ class ProgramAgreement : public Evaluator {
 TEST_F(ProgramAgreement, ProgramAgreesWithTheTreeWalk) {
     const std::vector<std::string> texts = {
         "t",
+        "y",
+        "z",
         "2*t+1",
         "t*t-3*t+2",
         "x^2+y^2-1",

@@ -33,15 +33,15 @@ class MachineCode : public TrazolaTest {
 };
 
 // The programs of arithmetic of one or two variables have code, in both bindings where they
-// are arithmetic; programs with sines, other functions or powers by logarithms, and programs
-// of three variables, have none.
+// are arithmetic; programs with sines, other functions or powers by logarithms, programs of
+// three variables, and a variable alone (which the entry gives back as it is), have none.
 TEST_F(MachineCode, ArithmeticProgramsOfOneAndTwoVariablesHaveCode) {
     if (!formula::jit::kCalls) GTEST_SKIP() << "no machine code on this processor";
     const struct {
         const char* text;
         bool code;
     } cases[] = {
-        {"t", true},
+        {"-t", true},
         {"2*t+1", true},
         {"t*t-3*t+2", true},
         {"sqrt(1+t^2)/(1+t)", true},
@@ -60,6 +60,13 @@ TEST_F(MachineCode, ArithmeticProgramsOfOneAndTwoVariablesHaveCode) {
         EXPECT_EQ(f.program(Binding::XY).jit != nullptr, c.code);
         EXPECT_EQ(f.program(Binding::XYZ).jit, nullptr);
     }
+    // A variable alone in its binding: no code, the entry gives back the variable.
+    compile("t", "xyt");
+    EXPECT_EQ(f.program(Binding::T).jit, nullptr);
+    EXPECT_EQ(f.program(Binding::T).variable, 0);
+    compile("y", "xyt");
+    EXPECT_EQ(f.program(Binding::XY).jit, nullptr);
+    EXPECT_EQ(f.program(Binding::XY).variable, 1);
 }
 
 // The code computes the runner's value, and gives the values back untouched where the runner
