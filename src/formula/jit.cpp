@@ -83,6 +83,19 @@ class Emitter {
         grow(1);
     }
 
+    // st(0) = st(0) op st(i), or with `reversed` st(i) op st(0), where op is one of x87's
+    // register forms: 0 add, 1 multiply, 4 subtract (5 reversed); no push, no pop.
+    void withRegister(std::uint8_t op, int i) {
+        bytes({0xD8, static_cast<std::uint8_t>(0xC0 + 8 * op + i)});
+    }
+    // The same with a double read from the code's data (which the operation widens exactly).
+    void withDouble(std::uint8_t op, double d) {
+        Constant c{};
+        std::memcpy(c.bytes, &d, sizeof d);
+        c.isDouble = true;
+        bytes({0xDC, static_cast<std::uint8_t>(0x05 + 8 * op)});
+        fixup(c);
+    }
     void fxch1() { bytes({0xD9, 0xC9}); }
     void pop() { // fstp st(0)
         bytes({0xDD, 0xD8});
@@ -320,8 +333,77 @@ class Compiler {
         }
     }
 
-    // A binary step of form f: its operands as st(1) = a, st(0) = b, then the operation.
+    // a op b in one instruction where a is st(0) (or b is, with `reversed`) and the other a
+    // variable, a square worked out at the start or a double: the same operation as pushing
+    // the operand and popping the result. False where there is no such form (a division,
+    // with its test of b; a negated operand that is not st(0); an extended constant).
+    bool direct(Op op, Source src, const Step& s, bool reversed) {
+        std::uint8_t code;
+        switch (op) {
+        case kAdd:
+            code = 0;
+            break;
+        case kMul:
+            code = 1;
+            break;
+        case kSub:
+            code = reversed ? 5 : 4;
+            break;
+        case kNegAdd: // (-a) + b
+        case kNegSub: // (-a) - b
+            if (reversed) return false;
+            code = op == kNegAdd ? 0 : 4;
+            break;
+        default:
+            return false;
+        }
+        int reg = -1;
+        double d = 0;
+        switch (src) {
+        case Source::Var:
+        case Source::Second: {
+            const int k = src == Source::Var ? s.index : s.second;
+            if (k >= e_.variables()) return false;
+            reg = e_.depth() - e_.variables() + k;
+            break;
+        }
+        case Source::Square:
+            if (s.index >= kMaxVariables || squareAt_[s.index] < 0) return false;
+            reg = e_.depth() - 1 - e_.variables() - squareAt_[s.index];
+            break;
+        case Source::Const:
+            d = s.constant;
+            break;
+        case Source::Slot: {
+            const Real v = slots_[s.index];
+            d = static_cast<double>(v);
+            if (static_cast<Real>(d) != v || (v == 0 && std::signbit(v))) return false;
+            break;
+        }
+        default:
+            return false;
+        }
+        if (op == kNegAdd || op == kNegSub) e_.fchs();
+        if (reg >= 0)
+            e_.withRegister(code, reg);
+        else
+            e_.withDouble(code, d);
+        return true;
+    }
+
+    // A binary step of form f: its operands as st(1) = a, st(0) = b, then the operation (or
+    // the one instruction of `direct` where it has one).
     void binary(const FormEntry& f, Op op, const Step& s) {
+        const bool aLeaf = f.a != Source::Acc && f.a != Source::Stack;
+        const bool bLeaf = f.b != Source::Acc;
+        if (f.a == Source::Acc && bLeaf && direct(op, f.b, s, false)) return;
+        if (f.b == Source::Acc && aLeaf && direct(op, f.a, s, true)) return;
+        if (aLeaf && bLeaf) {
+            operand(f.a, s);
+            if (direct(op, f.b, s, false)) return;
+            operand(f.b, s);
+            return apply(op);
+        }
         if (f.a == Source::Acc && f.b == Source::Acc) {
             e_.loadRegister(0);
         } else if (f.a == Source::Stack || f.a == Source::Acc) {
