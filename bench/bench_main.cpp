@@ -76,63 +76,77 @@ std::optional<std::string> takeFlag(int& argc, char** argv, int i, const char* n
     return value;
 }
 
+// The rounds and the reports they write, taken out of argv.
+struct Rounds {
+    int count = 1;
+    std::string format = "console", out, outFormat = "json";
+};
+
+// Reads --rounds and, with more than one, the report flags that this main then writes itself;
+// false (with a message) for a value it cannot take.
+bool takeRounds(int& argc, char** argv, Rounds& r) {
+    for (int i = 1; i < argc;)
+        if (auto v = takeFlag(argc, argv, i, "--rounds")) {
+            r.count = std::atoi(v->c_str());
+            if (r.count < 1) {
+                std::fprintf(stderr, "--rounds must be a whole number from 1 on\n");
+                return false;
+            }
+        } else {
+            ++i;
+        }
+    for (int i = 1; r.count > 1 && i < argc;)
+        if (auto v = takeFlag(argc, argv, i, "--benchmark_format"))
+            r.format = *v;
+        else if (auto v = takeFlag(argc, argv, i, "--benchmark_out"))
+            r.out = *v;
+        else if (auto v = takeFlag(argc, argv, i, "--benchmark_out_format"))
+            r.outFormat = *v;
+        else
+            ++i;
+    for (const std::string& f : {r.format, r.outFormat})
+        if (f != "console" && f != "json") {
+            std::fprintf(stderr, "--rounds writes the console and json formats only\n");
+            return false;
+        }
+    return true;
+}
+
+// Every row r.count times over, then each row's least time through the reporters.
+bool runRounds(const Rounds& r) {
+    LeastOfRounds least;
+    for (int k = 1; k <= r.count; ++k) {
+        std::fprintf(stderr, "round %d of %d\n", k, r.count);
+        benchmark::RunSpecifiedBenchmarks(&least);
+    }
+    least.reportTo(*reporterFor(r.format, false));
+    if (r.out.empty()) return true;
+    std::ofstream file(r.out);
+    if (!file) {
+        std::fprintf(stderr, "cannot write %s\n", r.out.c_str());
+        return false;
+    }
+    const auto reporter = reporterFor(r.outFormat, true);
+    reporter->SetOutputStream(&file);
+    reporter->SetErrorStream(&file);
+    least.reportTo(*reporter);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    int rounds = 1;
-    std::string format = "console", out, outFormat = "json";
-    for (int i = 1; i < argc;) {
-        if (auto v = takeFlag(argc, argv, i, "--rounds")) {
-            rounds = std::atoi(v->c_str());
-            if (rounds < 1) {
-                std::fprintf(stderr, "--rounds must be a whole number from 1 on\n");
-                return 1;
-            }
-        } else {
-            ++i;
-        }
-    }
-    // With rounds, this main writes the reports; a single round leaves them to the library.
-    for (int i = 1; rounds > 1 && i < argc;) {
-        if (auto v = takeFlag(argc, argv, i, "--benchmark_format"))
-            format = *v;
-        else if (auto v = takeFlag(argc, argv, i, "--benchmark_out"))
-            out = *v;
-        else if (auto v = takeFlag(argc, argv, i, "--benchmark_out_format"))
-            outFormat = *v;
-        else
-            ++i;
-    }
-    for (const std::string& f : {format, outFormat})
-        if (f != "console" && f != "json") {
-            std::fprintf(stderr, "--rounds writes the console and json formats only\n");
-            return 1;
-        }
+    Rounds rounds;
+    if (!takeRounds(argc, argv, rounds)) return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (rounds == 1) {
+    // A single round leaves the reports to the library.
+    if (rounds.count == 1)
         benchmark::RunSpecifiedBenchmarks();
-    } else {
-        LeastOfRounds least;
-        for (int r = 1; r <= rounds; ++r) {
-            std::fprintf(stderr, "round %d of %d\n", r, rounds);
-            benchmark::RunSpecifiedBenchmarks(&least);
-        }
-        least.reportTo(*reporterFor(format, false));
-        if (!out.empty()) {
-            std::ofstream file(out);
-            if (!file) {
-                std::fprintf(stderr, "cannot write %s\n", out.c_str());
-                return 1;
-            }
-            const auto reporter = reporterFor(outFormat, true);
-            reporter->SetOutputStream(&file);
-            reporter->SetErrorStream(&file);
-            least.reportTo(*reporter);
-        }
-    }
+    else if (!runRounds(rounds))
+        return 1;
     benchmark::Shutdown();
     return 0;
 }
