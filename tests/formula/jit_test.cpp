@@ -32,32 +32,36 @@ class MachineCode : public TrazolaTest {
     }
 };
 
-// The programs of arithmetic of one or two variables have code, in both bindings where they
-// are arithmetic; programs with sines, other functions or powers by logarithms, programs of
-// three variables, and a variable alone (which the entry gives back as it is), have none.
+// The programs of arithmetic of one or two variables have code in the bindings whose
+// variables they read (t; x or y); programs with sines, other functions or powers by
+// logarithms, programs of three variables, programs that read none of their binding's
+// variables, and a variable alone (which the entry gives back as it is), have none.
 TEST_F(MachineCode, ArithmeticProgramsOfOneAndTwoVariablesHaveCode) {
     if (!formula::jit::kCalls) GTEST_SKIP() << "no machine code on this processor";
     const struct {
         const char* text;
-        bool code;
+        bool codeT, codeXY;
     } cases[] = {
-        {"-t", true},
-        {"2*t+1", true},
-        {"t*t-3*t+2", true},
-        {"sqrt(1+t^2)/(1+t)", true},
-        {"abs(-t)^3/(t-1)-sqr(t)", true},
-        {"x^2+y^2-1", true},
-        {"(x^2+y^2)^2-2*(x^2-y^2)", true},
-        {"sin(t)", false},
-        {"exp(t)", false},
-        {"t^t", false},
-        {"t^0.5", false},
+        {"-t", true, false},
+        {"2*t+1", true, false},
+        {"t*t-3*t+2", true, false},
+        {"sqrt(1+t^2)/(1+t)", true, false},
+        {"abs(-t)^3/(t-1)-sqr(t)", true, false},
+        {"x^2+y^2-1", false, true},
+        {"(x^2+y^2)^2-2*(x^2-y^2)", false, true},
+        {"y-3", false, true},
+        {"t*x+1", true, true},
+        {"2*p+1", false, false},
+        {"sin(t)", false, false},
+        {"exp(t)", false, false},
+        {"t^t", false, false},
+        {"t^0.5", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         compile(c.text, "xyt");
-        EXPECT_EQ(f.program(Binding::T).jit != nullptr, c.code);
-        EXPECT_EQ(f.program(Binding::XY).jit != nullptr, c.code);
+        EXPECT_EQ(f.program(Binding::T).jit != nullptr, c.codeT);
+        EXPECT_EQ(f.program(Binding::XY).jit != nullptr, c.codeXY);
         EXPECT_EQ(f.program(Binding::XYZ).jit, nullptr);
     }
     // A variable alone in its binding: no code, the entry gives back the variable.
