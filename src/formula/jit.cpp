@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__linux__)
@@ -500,19 +501,58 @@ class Compiler {
     int squareAt_[kMaxVariables] = {-1, -1}; // the place of each square above the variables
 };
 
+// Pages whose code is gone, kept read-only and executable for the next code of one page, so
+// that a compilation (and every parameter step) pays two mprotect calls rather than a mapping,
+// its first touch and an unmapping. Never destroyed: programs may go after it at exit.
+class PagePool {
+  public:
+    static constexpr std::size_t kPages = 16;
+    static PagePool& instance() {
+        static PagePool* pool = new PagePool;
+        return *pool;
+    }
+    void* take() {
+        const std::lock_guard lock(mutex_);
+        if (free_.empty()) return nullptr;
+        void* page = free_.back();
+        free_.pop_back();
+        return page;
+    }
+    bool give(void* page) {
+        const std::lock_guard lock(mutex_);
+        if (free_.size() >= kPages) return false;
+        free_.push_back(page);
+        return true;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<void*> free_;
+};
+
 // The code in a page of its own: written, then made read-only and executable.
 std::shared_ptr<void> place(const std::vector<std::uint8_t>& image) {
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pageSize <= 0) return nullptr;
     const std::size_t size = (image.size() + pageSize - 1) / pageSize * pageSize;
-    void* page = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (page == MAP_FAILED) return nullptr;
+    const bool onePage = size == static_cast<std::size_t>(pageSize);
+    void* page = onePage ? PagePool::instance().take() : nullptr;
+    if (page && mprotect(page, size, PROT_READ | PROT_WRITE) != 0) {
+        munmap(page, size);
+        return nullptr;
+    }
+    if (!page) {
+        page = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page == MAP_FAILED) return nullptr;
+    }
     std::memcpy(page, image.data(), image.size());
     if (mprotect(page, size, PROT_READ | PROT_EXEC) != 0) {
         munmap(page, size);
         return nullptr;
     }
-    return std::shared_ptr<void>(page, [size](void* p) { munmap(p, size); });
+    return std::shared_ptr<void>(page, [size, onePage](void* p) {
+        if (!onePage || !PagePool::instance().give(p)) munmap(p, size);
+    });
 }
 
 #endif

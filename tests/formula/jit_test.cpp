@@ -123,6 +123,21 @@ TEST_F(MachineCode, ComputesAndGivesUpWhereTheRunnerCounts) {
     EXPECT_EQ(evaluateXY(f, 2, 0), 2 * kBig); // the quotient's guard
 }
 
+// The page of code that is gone serves the next code, which is written again before it runs:
+// a new formula in the place of the old one computes its own value.
+TEST_F(MachineCode, APageWhoseCodeIsGoneServesTheNextCode) {
+    if (!formula::jit::kCalls) GTEST_SKIP() << "no machine code on this processor";
+    compile("t*t+1", "t");
+    const void* first = f.program(Binding::T).jit;
+    ASSERT_NE(first, nullptr);
+    compile("2*t-5", "t"); // the old programs go before the new ones are built
+    EXPECT_EQ(f.program(Binding::T).jit, first);
+    EXPECT_EQ(evaluateT(f, 3), 1.0L);
+    long double x[1] = {4};
+    EXPECT_TRUE(formula::jit::run<1>(f.program(Binding::T).jit, x));
+    EXPECT_EQ(x[0], 3.0L);
+}
+
 // The pages of the code are readable and executable, never writable; no page of the process
 // is writable and executable at once.
 TEST_F(MachineCode, NoPageIsWritableAndExecutable) {
