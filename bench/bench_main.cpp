@@ -3,9 +3,9 @@
 //
 // --rounds=N (N > 1) runs every row N times over, all the rows in their order once per round,
 // and reports for each row its round with the least CPU time, through the reporters that
-// --benchmark_format and --benchmark_out(_format) name (console or json). A drift of the machine that lasts
-// seconds (seen here: a stretch of consecutive rows, native code among them, 5 to 7 % slower
-// in one process) then slows one round of a row, not every repetition of it, and each row
+// --benchmark_format and --benchmark_out(_format) name (console or json). A drift of the machine
+// that lasts seconds (seen here: a stretch of consecutive rows, native code among them, 5 to 7 %
+// slower in one process) then slows one round of a row, not every repetition of it, and each row
 // still runs after the same row as in a single round.
 #include <QApplication>
 #include <benchmark/benchmark.h>

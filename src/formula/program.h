@@ -284,8 +284,9 @@ template <Runner R, int N>
 Real runProgram(const CompiledFormula& formula, Binding b, const Real* v);
 
 // The generators' entry: the variable itself for a program that is one variable alone, the
-// machine code of a program of arithmetic where it has one, an inline runner for a program of arithmetic, sines and cosines, the out-of-line runner for
-// any other (or when a step needs it). A formula without a tree gives 0.
+// machine code of a program of arithmetic where it has one, an inline runner for a program of
+// arithmetic, sines and cosines, the out-of-line runner for any other (or when a step needs
+// it). A formula without a tree gives 0.
 template <int N>
 [[gnu::always_inline]] inline Real evaluateBound(const CompiledFormula& formula, Binding b,
                                                  const Values<N>& v) {

@@ -95,8 +95,11 @@ TEST_F(MachineCode, ComputesAndGivesUpWhereTheRunnerCounts) {
     const struct {
         long double t;
         bool computes;
-    } squares[] = {{-0x1p511L, true}, {0x1p511L * 1.4L, true}, {0x1p512L, false},
-                   {0x1p600L, false}, {std::numeric_limits<long double>::quiet_NaN(), false}};
+    } squares[] = {{-0x1p511L, true},
+                   {0x1p511L * 1.4L, true},
+                   {0x1p512L, false},
+                   {0x1p600L, false},
+                   {std::numeric_limits<long double>::quiet_NaN(), false}};
     for (const auto& c : squares) {
         SCOPED_TRACE(static_cast<double>(c.t));
         x[0] = c.t;
