@@ -10,8 +10,7 @@
 #include "platform/dialog.h"
 #include "store/store.h"
 #include "view/picker.h"
-#include "view/planeview.h"
-#include "view/spaceview.h"
+#include "view/views.h"
 
 namespace {
 
@@ -155,10 +154,7 @@ void runAcceptTail(platform::Dialog& d, const AcceptRow& row) {
     generateCurve(row);
     // A view that refuses the figure clears AppState.curveDrawn, and nothing after it sets the
     // flag again: a refused curve has no constructions and cannot be saved.
-    if (isPlaneKind(row.kind))
-        drawPlaneView();
-    else
-        drawSpaceView();
+    drawViewOf(row.kind);
     // The construction buttons follow the curve now shown, for every kind (a curve in a
     // curvature field has the plane constructions like any other plane curve).
     AppState.shownKind = row.kind;

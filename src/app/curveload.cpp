@@ -2,14 +2,10 @@
 
 #include "files/files.h"
 #include "state/state.h"
-#include "view/planeview.h"
-#include "view/spaceview.h"
+#include "view/views.h"
 
 void showLoadedCurve() {
-    if (isPlaneKind(AppState.shownKind))
-        drawPlaneView();
-    else
-        drawSpaceView();
+    drawViewOf(AppState.shownKind);
 }
 
 bool loadAndShowCurve(const std::string& name) {

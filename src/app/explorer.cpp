@@ -8,6 +8,7 @@
 #include "view/fit/navigate.h"
 #include "view/planeview.h"
 #include "view/spaceview.h"
+#include "view/views.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -133,10 +134,7 @@ void Explorer::stopAnimationByKey() {
 
 void Explorer::redrawPicture() {
     if (!AppState.curveDrawn || !AppState.drawDC) return;
-    if (isPlaneKind(AppState.shownKind))
-        drawPlaneView();
-    else
-        drawSpaceView();
+    drawViewOf(AppState.shownKind);
 }
 
 void Explorer::zoomPicture(Extended factor, QPointF at) {

@@ -19,8 +19,7 @@
 #include "store/store.h"
 #include "view/constructions.h"
 #include "view/drawing.h"
-#include "view/planeview.h"
-#include "view/spaceview.h"
+#include "view/views.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -316,12 +315,7 @@ void MainDialog::paint() {
     AppState.dialDC->ellipse(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, true);
     AppState.dialDC->ellipse(r.left + 4, r.top + 4, r.right - 4, r.bottom - 4, true);
     redrawKeptDial();
-    if (AppState.curveDrawn) {
-        if (isPlaneKind(AppState.shownKind))
-            drawPlaneView();
-        else
-            drawSpaceView();
-    }
+    if (AppState.curveDrawn) drawViewOf(AppState.shownKind);
 }
 
 void MainDialog::closeRequested() {

@@ -8,8 +8,7 @@
 #include "store/store.h"
 #include "view/constructions.h"
 #include "view/drawing.h"
-#include "view/planeview.h"
-#include "view/spaceview.h"
+#include "view/views.h"
 
 #include <cmath>
 #include <cstdint>
@@ -135,10 +134,7 @@ ErrorCode recomputeCurveShown() {
                 generateCurve(*row);
             }
             restoreView();
-            if (isPlaneKind(row->kind))
-                drawPlaneView();
-            else
-                drawSpaceView();
+            drawViewOf(row->kind);
         }
         if (code == kNoError) code = static_cast<ErrorCode>(quiet.firstCode());
     }

@@ -11,8 +11,7 @@
 #include "platform/vectorsink.h"
 #include "state/state.h"
 #include "view/drawing.h"
-#include "view/planeview.h"
-#include "view/spaceview.h"
+#include "view/views.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -60,10 +59,7 @@ void paintPictureOn(platform::VectorSink& sink) {
     surface->setVectorSink(&sink);
     // The field is painted as the views paint it: the views draw everything again.
     if (AppState.curveDrawn) {
-        if (isPlaneKind(AppState.shownKind))
-            drawPlaneView();
-        else
-            drawSpaceView();
+        drawViewOf(AppState.shownKind);
     } else {
         surface->clearWhite();
     }

@@ -308,13 +308,6 @@ struct Builder {
     }
 };
 
-// Whether the tree reads one of `letters` (a variable is a leaf of a small letter).
-bool readsAny(const FormulaNode* n, const char* letters) {
-    if (!n) return false;
-    if (n->op >= 'a' && n->op <= 'z') return std::strchr(letters, n->op) != nullptr;
-    return readsAny(n->left.get(), letters) || readsAny(n->right.get(), letters);
-}
-
 // Fills `program` from `root` for one binding; leaves it empty (the tree is walked) for a
 // shape the compiler never builds or a stack deeper than the runner's.
 void buildProgram(const FormulaNode* root, const FormulaSlots& slots, Binding binding,
@@ -336,7 +329,10 @@ void buildProgram(const FormulaNode* root, const FormulaSlots& slots, Binding bi
     // Machine code only for a program that reads a variable of its binding: a formula's
     // programs of the other bindings (x(t) at a plane point) are seldom run, and every code
     // costs a page and its system calls at each compilation and parameter step.
-    if (readsAny(root, kBound[static_cast<int>(binding)])) jit::compile(program, binding, slots);
+    unsigned bound = 0;
+    for (const char* v = kBound[static_cast<int>(binding)]; *v; ++v)
+        bound |= 1u << (*v - 'a');
+    if (lettersRead(root) & bound) jit::compile(program, binding, slots);
 }
 
 // The out-of-line runner: every step.

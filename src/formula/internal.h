@@ -60,4 +60,8 @@ ErrorCode compileWithoutBox(std::string_view text, CompiledFormula& formula);
 // reference the program must agree with, bit for bit.
 Extended evaluateTree(const FormulaNode* node, const Extended* table);
 
+// The letters whose slots the tree reads (bit k for 'a' + k): its numbers, parameters and
+// variables (variables.cpp).
+unsigned lettersRead(const FormulaNode* node);
+
 } // namespace formula

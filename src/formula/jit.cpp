@@ -64,10 +64,14 @@ class Emitter {
         if (k >= vars_) return fail();
         loadRegister(depth_ - vars_ + k);
     }
+    // Whether a double holds v exactly (and so gives it back, sign of zero included): d.
+    static bool asDouble(Real v, double& d) {
+        d = static_cast<double>(v);
+        return static_cast<Real>(d) == v && !(v == 0 && std::signbit(v));
+    }
     // fld tbyte [rip + constant], or fld qword where a double holds the value exactly.
     void loadExtended(Real v) {
-        const double d = static_cast<double>(v);
-        if (static_cast<Real>(d) == v && !(v == 0 && std::signbit(v))) return loadDouble(d);
+        if (double d; asDouble(v, d)) return loadDouble(d);
         Constant c{};
         std::memcpy(c.bytes, &v, 10);
         bytes({0xDB, 0x2D});
@@ -76,11 +80,8 @@ class Emitter {
     }
     // fld qword [rip + constant]: a double, read exactly and faster than an extended real.
     void loadDouble(double d) {
-        Constant c{};
-        std::memcpy(c.bytes, &d, sizeof d);
-        c.isDouble = true;
         bytes({0xDD, 0x05});
-        fixup(c);
+        fixupDouble(d);
         grow(1);
     }
 
@@ -91,11 +92,8 @@ class Emitter {
     }
     // The same with a double read from the code's data (which the operation widens exactly).
     void withDouble(std::uint8_t op, double d) {
-        Constant c{};
-        std::memcpy(c.bytes, &d, sizeof d);
-        c.isDouble = true;
         bytes({0xDC, static_cast<std::uint8_t>(0x05 + 8 * op)});
-        fixup(c);
+        fixupDouble(d);
     }
     void fxch1() { bytes({0xD9, 0xC9}); }
     void pop() { // fstp st(0)
@@ -190,6 +188,12 @@ class Emitter {
             return isDouble == o.isDouble && std::memcmp(bytes, o.bytes, sizeof bytes) == 0;
         }
     };
+    void fixupDouble(double d) {
+        Constant c{};
+        std::memcpy(c.bytes, &d, sizeof d);
+        c.isDouble = true;
+        fixup(c);
+    }
     void fixup(const Constant& c) {
         std::size_t index = constants_.size();
         for (std::size_t i = 0; i < constants_.size(); ++i)
@@ -375,12 +379,9 @@ class Compiler {
         case Source::Const:
             d = s.constant;
             break;
-        case Source::Slot: {
-            const Real v = slots_[s.index];
-            d = static_cast<double>(v);
-            if (static_cast<Real>(d) != v || (v == 0 && std::signbit(v))) return false;
+        case Source::Slot:
+            if (!Emitter::asDouble(slots_[s.index], d)) return false;
             break;
-        }
         default:
             return false;
         }

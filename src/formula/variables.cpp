@@ -21,9 +21,7 @@ bool isConstantLeaf(const FormulaNode* n) {
 
 // The letters of the parameters a formula's tree uses (bit 0 p, bit 1 q, bit 2 r).
 unsigned parameterLetters(const FormulaNode* n) {
-    if (!n) return 0;
-    if (isLeaf(n)) return isParameter(n->op) ? 1u << (n->op - kFirstParameter) : 0u;
-    return parameterLetters(n->left.get()) | parameterLetters(n->right.get());
+    return (formula::lettersRead(n) >> (kFirstParameter - 'a')) & ((1u << kParameterSlots) - 1);
 }
 
 // The walk of the tree: true when it uses only `allowed` and the parameters; marks '^' with a
@@ -41,6 +39,12 @@ bool markAndCheck(FormulaNode* root, std::string_view allowed) {
 }
 
 } // namespace
+
+unsigned formula::lettersRead(const FormulaNode* n) {
+    if (!n) return 0;
+    if (isLeaf(n)) return n->op >= 'a' && n->op <= 'z' ? 1u << (n->op - 'a') : 0u;
+    return lettersRead(n->left.get()) | lettersRead(n->right.get());
+}
 
 bool checkVariables(CompiledFormula& formula, std::string_view allowed) {
     const bool ok = markAndCheck(formula::Access::tree(formula), allowed);

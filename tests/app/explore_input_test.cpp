@@ -1,5 +1,6 @@
 // The picture's input in the units the user gives it: the table of the zoom keys, the wheel's
 // notch of 120, a drag's half degree per pixel, and the space bar held down during a play.
+#include "area_input.h"
 #include "main_fixture.h"
 #include "scrollbar_input.h"
 
@@ -30,17 +31,8 @@ class ExploreInputTest : public MainDialogFixture {
     }
     QWidget* area() { return AppState.drawArea; }
     QScrollBar* bar() { return main->window().controlAs<QScrollBar>(Main::kScrollBar); }
-    void wheel(QPointF at, int delta) {
-        QWheelEvent e(at, area()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::ControlModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(area(), &e);
-    }
-    void drag(QPoint from, QPoint to) {
-        QTest::mousePress(area(), Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(area(), (from + to) / 2);
-        QTest::mouseMove(area(), to);
-        QTest::mouseRelease(area(), Qt::LeftButton, Qt::NoModifier, to);
-    }
+    void wheel(QPointF at, int delta) { sendAreaWheel(area(), at, delta); }
+    void drag(QPoint from, QPoint to) { dragArea(area(), from, to); }
 };
 
 // Every zoom key, in the direction it names; Ctrl+0 goes back to the fitted view between them.

@@ -1,6 +1,7 @@
 // Looking at the picture through real input on the main dialog: Ctrl + wheel, drags, the zoom
 // keys, the drawing area's context menu, the coordinates in the title and the play of a
 // construction along the curve.
+#include "area_input.h"
 #include "main_fixture.h"
 #include "picture_menu.h"
 #include "scrollbar_input.h"
@@ -63,16 +64,9 @@ class ExploreTest : public MainDialogFixture {
     }
 
     void wheel(QPointF at, int delta, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
-        QWheelEvent e(at, area()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
-                      Qt::NoScrollPhase, false);
-        QApplication::sendEvent(area(), &e);
+        sendAreaWheel(area(), at, delta, mods);
     }
-    void drag(QPoint from, QPoint to) {
-        QTest::mousePress(area(), Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(area(), (from + to) / 2);
-        QTest::mouseMove(area(), to);
-        QTest::mouseRelease(area(), Qt::LeftButton, Qt::NoModifier, to);
-    }
+    void drag(QPoint from, QPoint to) { dragArea(area(), from, to); }
     // Opens the drawing area's context menu and triggers its entry `text`; false when the
     // entry is missing or disabled.
     bool menuEntry(const QString& text) {

@@ -12,6 +12,7 @@
 // fails.
 //
 // TRAZOLA_SOAK_SEED and TRAZOLA_SOAK_ACTIONS choose the run (scripts/soak SEED ACTIONS).
+#include "area_input.h"
 #include "main_fixture.h"
 #include "picture_menu.h"
 #include "scrollbar_input.h"
@@ -604,9 +605,7 @@ class Soak : public MainDialogFixture {
             const int d = pick(deltas);
             log("ctrl+wheel " + std::to_string(d) + " at " + std::to_string(at.x()) + "," +
                 std::to_string(at.y()));
-            QWheelEvent e(QPointF(at), QPointF(area()->mapToGlobal(at)), QPoint(), QPoint(0, d),
-                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(area(), &e);
+            sendAreaWheel(area(), QPointF(at), d);
             break;
         }
         case 1: { // a drag over the picture: pans a plane curve, turns a space curve
